@@ -60,3 +60,15 @@ bool ParseLevelBallName(const std::string& name, int& level) {
 }
 
 }  // namespace zoble
+
+namespace zoble {
+
+LobbyArrivalPopup DecideLobbyArrivalPopup(const LobbyArrivalState& s) {
+  if (s.lastSpinOnEarlierDay && s.firstLobby) return LobbyArrivalPopup::DailySpin;
+  if (s.calendarPackDue) return LobbyArrivalPopup::CalendarPack;
+  if (s.payCount == 0 && s.currentLevelNo >= EpisodeMapLayout::StarterPackLevel && s.storeKnowsStarterPack)
+    return LobbyArrivalPopup::StarterPack;
+  return LobbyArrivalPopup::None;
+}
+
+}  // namespace zoble

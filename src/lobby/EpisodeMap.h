@@ -68,3 +68,20 @@ std::string EpisodeRangeText(const EpisodeRowInfo& row, const std::string& level
 bool ParseLevelBallName(const std::string& name, int& level);
 
 }  // namespace zoble
+
+namespace zoble {
+
+/// The one automatic popup arriving in the lobby may open.
+enum class LobbyArrivalPopup { None, DailySpin, CalendarPack, StarterPack };
+
+struct LobbyArrivalState {
+  bool firstLobby = false;            ///< first lobby show of the process
+  bool lastSpinOnEarlierDay = false;  ///< the last daily spin lies on an earlier local day
+  bool calendarPackDue = false;       ///< in the window, not bought, product known to the store
+  int payCount = 0;
+  int currentLevelNo = 1;
+  bool storeKnowsStarterPack = false;
+};
+LobbyArrivalPopup DecideLobbyArrivalPopup(const LobbyArrivalState& s);
+
+}  // namespace zoble

@@ -71,3 +71,31 @@ TEST(EpisodeMap, RangeTextAndBallNames) {
 
 }  // namespace
 }  // namespace zoble
+
+namespace zoble {
+namespace {
+
+TEST(LobbyArrival, OneAutomaticPopupInChainOrder) {
+  LobbyArrivalState s;
+  s.firstLobby = true;
+  s.lastSpinOnEarlierDay = true;
+  s.calendarPackDue = true;
+  s.currentLevelNo = 60;
+  s.storeKnowsStarterPack = true;
+  EXPECT_EQ(DecideLobbyArrivalPopup(s), LobbyArrivalPopup::DailySpin);
+  s.firstLobby = false;  // back from a level the same run: no daily spin
+  EXPECT_EQ(DecideLobbyArrivalPopup(s), LobbyArrivalPopup::CalendarPack);
+  s.calendarPackDue = false;
+  EXPECT_EQ(DecideLobbyArrivalPopup(s), LobbyArrivalPopup::StarterPack);
+  s.currentLevelNo = 49;
+  EXPECT_EQ(DecideLobbyArrivalPopup(s), LobbyArrivalPopup::None);
+  s.currentLevelNo = 50;
+  s.storeKnowsStarterPack = false;  // no product: no offer
+  EXPECT_EQ(DecideLobbyArrivalPopup(s), LobbyArrivalPopup::None);
+  s.storeKnowsStarterPack = true;
+  s.payCount = 1;
+  EXPECT_EQ(DecideLobbyArrivalPopup(s), LobbyArrivalPopup::None);
+}
+
+}  // namespace
+}  // namespace zoble
