@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "play/AnimationAssistant.h"
 #include "play/GameMain.h"
+#include "play/InputRules.h"
 #include "play/PlayHost.h"
 
 namespace zoble {
@@ -23,25 +24,8 @@ namespace zoble {
 using namespace zoble::engine;
 
 namespace {
-constexpr Side kStraight[4] = {Side::Top, Side::Bottom, Side::Right, Side::Left};
-Vector2 SideDir(Side s) {
-    switch (s) {
-        case Side::Top: return {0, 1};
-        case Side::Bottom: return {0, -1};
-        case Side::Right: return {1, 0};
-        case Side::Left: return {-1, 0};
-        default: return {0, 0};
-    }
-}
+using inputrules::kStraightSides;
 }  // namespace
-
-bool IsWithinSide(float dx, float dy, Side side) {
-    const Vector2 d = SideDir(side);
-    const float len = std::sqrt(dx * dx + dy * dy);
-    if (len <= 0) return false;
-    // cos(angle) >= cos(45 degrees), with a small tolerance so an exact diagonal counts for both sides.
-    return (dx * d.x + dy * d.y) / len >= std::cos(3.14159265f / 4) - 1e-5f;
-}
 
 void ControlAssistant::Awake() { main = this; }
 
@@ -96,7 +80,7 @@ void ControlAssistant::Press(Vector2 at) {
         Slot* ps = pressed->parentSlot ? pressed->parentSlot->slot : nullptr;
         Slot* qs = picked->parentSlot ? picked->parentSlot->slot : nullptr;
         if (ps && qs) {
-            for (Side side : kStraight)
+            for (Side side : kStraightSides)
                 if ((*ps)[side] == qs) {
                     CheckSwap(at.x - pressPoint.x, at.y - pressPoint.y);
                     return;
@@ -155,9 +139,9 @@ void ControlAssistant::CheckSwap(float moveX, float moveY) {
         ReleasePressedChip();
         return;
     }
-    if (std::sqrt(moveX * moveX + moveY * moveY) >= kDragPixels) {
-        for (Side side : kStraight) {
-            if (!IsWithinSide(moveX, moveY, side)) continue;
+    if (inputrules::IsDrag(moveX, moveY)) {
+        for (Side side : kStraightSides) {
+            if (!inputrules::IsWithinSide(moveX, moveY, side)) continue;
             Chip* candy = pressedCandyChip.get();
             if (candy && candy->parentSlot && candy->parentSlot->slot) {
                 Slot* cs = candy->parentSlot->slot;

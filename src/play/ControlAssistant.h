@@ -19,8 +19,6 @@ class ControlAssistant : public engine::Component {
 public:
     static inline engine::Ref<ControlAssistant> main;
 
-    /// Minimum drag length in screen pixels.
-    static constexpr float kDragPixels = 30.f;
 
     engine::Ref<engine::Camera> controlCamera;  ///< screen points to board positions (the main camera when none)
     bool isMobilePlatform = false;
@@ -56,7 +54,5 @@ private:
     void Hold(engine::Vector2 at, bool mobile);
 };
 
-/// Whether a move of (dx, dy) lies within 45 degrees (included) of a straight side's direction.
-bool IsWithinSide(float dx, float dy, Side side);
 
 }  // namespace zoble

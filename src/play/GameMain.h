@@ -241,6 +241,8 @@ public:
     /// Copies the live board into `grid` (pieces, cells, the data grids).
     void CaptureBoard(MatchGrid& grid) const;
     std::vector<Solution> FindSolutions();
+    /// Match analysis of one cell's piece on the live board (`SlotForChip.MatchAnaliz`).
+    std::optional<Solution> MatchAnaliz(const SlotForChip* holder);
     void MatchSolution(const Solution& s);
     void IncCombo();
     engine::Routine FindingSolutionsRoutine();

@@ -1,6 +1,7 @@
 // End-of-level bonus, buff pieces and the fail-streak help.
 #include <algorithm>
 
+#include "board/BlockInterface.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"

@@ -59,6 +59,13 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() {
     return grid_.FindSolutions();
 }
 
+std::optional<GameMain::Solution> GameMain::MatchAnaliz(const SlotForChip* holder) {
+    if (!holder || !holder->slot) return std::nullopt;
+    MatchGrid g;
+    CaptureBoard(g);
+    return g.Analyze(holder->slot->x, holder->slot->y);
+}
+
 void GameMain::IncCombo() {
     const int c = comboCount_;
     comboCount_ = c + 1;

@@ -77,7 +77,7 @@ bool HasSlotGroup() {
 
 void DestroySlotGroup() {
     BoardManager* bm = BoardManager::main;
-    if (bm && bm->slotGroup) GameObject::Destroy(bm->slotGroup.get());
+    if (bm && bm->slotGroup) engine::Destroy(bm->slotGroup.get());
 }
 
 void DespawnEffectsAndBlocks() {
@@ -116,8 +116,8 @@ void RemoveTutorialOutline() {
 void ArmMovingGroupsForTurn() {
     BoardManager* bm = BoardManager::main;
     if (!bm || !bm->boardData) return;
-    for (auto& g : bm->boardData->listMovingSlot) g.TurnStartGamePlay();
-    for (auto& g : bm->boardData->listRotationSlot) g.TurnStartGamePlay();
+    for (auto& g : bm->boardData->listMovingSlot) g->TurnStartGamePlay();
+    for (auto& g : bm->boardData->listRotationSlot) g->TurnStartGamePlay();
 }
 
 void GenerateJellyFirst() {
@@ -162,14 +162,14 @@ void SpawnFinale() {
     if (!e) return;
     const float y = bm && bm->slotGroup ? bm->slotGroup->transform()->position().y : 0;
     e->transform()->position(Vector3(0, y - 4 * BoardManager::slotoffset, 800));
-    GameObject::Destroy(e, 2.2f);
+    engine::Destroy(e, 2.2f);
 }
 
 void SpawnBoosterEffect(Vector3 at) {
     GameObject* e = boardfx::MakeItem("Eff_DB_booster");
     if (!e) return;
     e->transform()->position(at);
-    GameObject::Destroy(e, 2.f);
+    engine::Destroy(e, 2.f);
 }
 
 Vector3 GetPosition(GameObject* obj) { return obj ? obj->transform()->position() : Vector3{}; }
@@ -224,7 +224,7 @@ void ThrowAlongCurve(Component* owner, GameObject* obj, Vector3 target, float f)
 void RemoveThrowCollectItem(GameObject* obj, const char* pool) {
     if (!obj) return;
     if (!pool) {
-        GameObject::Destroy(obj);
+        engine::Destroy(obj);
         return;
     }
     obj->transform()->localScale(Vector3(1, 1, 1));
@@ -241,7 +241,7 @@ void PlaySoundCappedAfter(Component* owner, float delay, const char* sfx) {
     }));
 }
 
-void SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate(fps); }
+void SetTargetFrameRate(int fps) { Application::targetFrameRate(fps); }
 void SetLobbyAfterFailed(bool v) { g_lobbyAfterFailed = v; }
 
 }  // namespace zoble::playaccess

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "leveldata/MapData.h"
+#include "play/GameMain.h"
+
 namespace zoble {
 
 namespace {
@@ -94,7 +97,15 @@ void PlayHost::PressNegative() {
 void PlayHost::PanelReset(int startScore, int moves, std::array<int, 3>, int levelId) {
     Record("PanelReset", {std::to_string(startScore), std::to_string(moves), std::to_string(levelId)});
 }
-void PlayHost::SetTargetScore(int) {}
+void PlayHost::SetTargetScore(int score) {
+    // The panel's star gauge records the stars reached in the play controller.
+    if (GameMain::main && MapData::main) {
+        int stars = 0;
+        for (int threshold : MapData::main->scorePoint)
+            if (score >= threshold) ++stars;
+        GameMain::main->StarPoint = std::max(GameMain::main->StarPoint, stars);
+    }
+}
 void PlayHost::SetMoveCount(int) {}
 void PlayHost::UpdateCollect(int collectType, int count) {
     Record("UpdateCollect", {std::to_string(collectType), std::to_string(count)});

@@ -7,6 +7,7 @@
 #include "board/Slot.h"
 #include "board/SpawnString.h"
 #include "engine/GameObject.h"
+#include "leveldata/MapBoardData.h"
 #include "engine/Time.h"
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
