@@ -592,8 +592,12 @@ void GameMain::ResultGameWin() {
     isPlaying = false;
     isGameResult = true;
     Host().HideUITween();
-    DoStartSweetFestival();
-    if (playaccess::LevelId() == Host().currentLevelNo) Host().StoreLastLevelStreakFailCount(0);
+    // Whether this is the player's current level is decided before the bonus, which may hand over to
+    // the clear chain (and so advance the current level) at once on an empty board.
+    const bool current = playaccess::LevelId() == Host().currentLevelNo;
+    Host().PlaySound("SweetFestivalFireworks");
+    StartCoroutine(ProcessSweetFestival());
+    if (current) Host().StoreLastLevelStreakFailCount(0);
 }
 
 void GameMain::ResultGameLose(GameFailResultReason reason) {

@@ -78,6 +78,7 @@ public:
     static inline int retryCount = 0;
 
     // -- state (defaults as when the object is created) --
+    std::string SpriteFilledMilk = "board/milk_filled";  ///< milk tile picture (a sprite name)
     bool doingStartCameraTween = false;
     int animate = 0, matching = 0, rolling = 0, gravity = 0;  ///< busy counters
     int lastMovementId = 0;

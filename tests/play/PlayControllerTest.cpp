@@ -2,8 +2,9 @@
 // end bonus's skip and the quiet-board wait.
 #include <gtest/gtest.h>
 
-#include "Harness.h"
+#include "support/Harness.h"
 #include "engine/GameObject.h"
+#include "board/Slot.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
@@ -18,7 +19,9 @@ protected:
         PlayHost::Set(&host);
         AppEventTempBox::m_TempBox() = AppEventTempBox{};
         MapData::main = std::make_shared<MapData>(7);
+        MapData::main->gid = 7;
         MapData::main->moveCount = 10;
+        Slot::isFirstJellyComplete = true;
         MapData::main->collectBlocks[0] = MapDataCollectBlock("N1", 2);
         host.currentLevelNo = 7;
         auto* go = engine::GameObject::Create("GameMain");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Harness.h"
+#include "support/Harness.h"
 #include "engine/Math.h"
 #include "foundation/Side.h"
 #include "play/PlayHost.h"
