@@ -13,6 +13,9 @@
 #include "leveldata/MapData.h"
 #include "leveldata/MapDataRecords.h"
 #include "play/GameMain.h"
+#if __has_include("play/AnimationController.h")
+#include "play/AnimationController.h"
+#endif
 #include "play/PlayHost.h"
 
 namespace zoble::playaccess {
@@ -125,7 +128,11 @@ void GenerateJellyFirst() {
 }
 bool IsFirstJellyComplete() { return Slot::isFirstJellyComplete; }
 void SetFirstJellyComplete(bool v) { Slot::isFirstJellyComplete = v; }
-void StartIdleAnimationQueue() {}
+void StartIdleAnimationQueue() {
+#if __has_include("play/AnimationController.h")
+    AnimationController::Instance().ProcessAnimation();
+#endif
+}
 
 void DecreaseRescueFriendInBoard() {
     if (BoardManager* bm = BoardManager::main) --bm->remainRescueFriendInBoard;
