@@ -48,6 +48,8 @@ void BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* sl
     piece->id = targetId;
     piece->targetId = targetId;
     piece->subId = subId;
+    // A combination never falls and is never part of a match while it runs.
+    piece->canMove = false;
     piece->StartMixEffect();
     const bool candyBomb = (pair.a == static_cast<int>(ChipType::SimpleBomb) && pair.b == static_cast<int>(ChipType::CandyChip)) ||
                            (pair.b == static_cast<int>(ChipType::SimpleBomb) && pair.a == static_cast<int>(ChipType::CandyChip));
