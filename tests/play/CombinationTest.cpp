@@ -97,13 +97,13 @@ TEST_F(Combination, RainbowWithAPlainPieceClearsThatColourAndHoldsTheBoardUntilT
     LevelRunner r(h);
     r.Start(PatternBoard({{{4, 4}, 'W'}}));
     ASSERT_TRUE(r.WaitSettled());
-    const int blue = r.ColorAt(4, 5);
-    ASSERT_GT(PiecesOfColour(r, blue), 5);
+    const int target = r.ColorAt(4, 5);
+    ASSERT_GT(PiecesOfColour(r, target), 5);
     r.Swipe(4, 4, Side::Top);
     // The turn cannot settle while throws are in the air: when it settles, no piece of the colour is left.
     ASSERT_TRUE(r.StepUntil([&] { return !r.gm().isTurnResultEnd; }, 30));
     ASSERT_TRUE(r.StepUntil([&] { return r.gm().isTurnResultEnd; }, 2000));
-    EXPECT_EQ(PiecesOfColour(r, blue), 0);
+    EXPECT_EQ(PiecesOfColour(r, target), 0);
     ASSERT_TRUE(r.WaitSettled());
     EXPECT_TRUE(r.CountersZero());
 }
