@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -9,7 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
 #include "foundation/Side.h"
+
+namespace zoble::engine {
+class GameObject;
+}
 
 namespace zoble {
 
@@ -65,6 +74,27 @@ class Utils {
   }
   /// 1970-01-01 00:00 UTC plus the seconds.
   static std::chrono::system_clock::time_point UnixTimeStampToDateTime(double seconds);
+
+  /// A frame-stepped wait that ends once the condition has held without a break for longer than
+  /// `delay` unscaled seconds. The condition is first tested in the step that starts the wait.
+  static engine::Routine WaitFor(std::function<bool()> condition, float delay);
+
+  /// Turns a thrown object each frame so that its up axis follows its flight, for `flyingTime`
+  /// scaled seconds. Ends early when the object is gone.
+  static engine::Routine LookAtTarget(engine::GameObject* obj, float flyingTime);
+
+  /// The quadratic Bezier point at t (clamped to 0..1).
+  static engine::Vector3 Bezier(float t, engine::Vector3 start, engine::Vector3 control, engine::Vector3 target) {
+    return engine::Vector3::Lerp(engine::Vector3::Lerp(start, control, t), engine::Vector3::Lerp(control, target, t), t);
+  }
+
+  /// Shuffles in place with a new random source seeded from the game's random source.
+  template <class T>
+  static void Shuffle(std::vector<T>* list) {
+    if (list == nullptr) return;
+    engine::RandomSource random;
+    Shuffle(list, [&](int n) { return random.Next(n); });
+  }
 
   /// Fisher-Yates from the end with the given random source (a function int(int n) giving 0..n-1).
   template <class T, class RandomBelow>

@@ -1,9 +1,15 @@
 #include "leveldata/LevelText.h"
 
+#include "leveldata/MapData.h"
+
+#ifdef ZOBLE_LEVELDATA_WITHOUT_ENGINE
+// Stand-alone builds of the level text readers (the fuzz targets) carry no engine.
 #include <iostream>
 #include <random>
-
-#include "leveldata/MapData.h"
+#else
+#include "engine/Log.h"
+#include "engine/Time.h"
+#endif
 
 namespace zoble::leveltext {
 
@@ -36,7 +42,11 @@ void Log(const std::string& message) {
     MapData::hooks.log(message);
     return;
   }
+#ifdef ZOBLE_LEVELDATA_WITHOUT_ENGINE
   std::cerr << "[leveldata] " << message << '\n';
+#else
+  engine::Debug::LogWarning(message);
+#endif
 }
 
 int RandomBelow(int n) {
@@ -45,8 +55,12 @@ int RandomBelow(int n) {
     int v = MapData::hooks.randomBelow(n);
     return v >= 0 && v < n ? v : 0;
   }
+#ifdef ZOBLE_LEVELDATA_WITHOUT_ENGINE
   static std::mt19937 gen(12345);
   return std::uniform_int_distribution<int>(0, n - 1)(gen);
+#else
+  return engine::Random::Range(0, n);
+#endif
 }
 
 }  // namespace zoble::leveltext
