@@ -333,6 +333,15 @@ struct GameServer::Impl {
   void Serve(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest r;
     r.path = req.path.size() > 1 ? req.path.substr(1) : "";
+    if (r.path == "ping") {  // the game's reachability probe; not recorded
+      if (failStatus.load() != 0) {
+        res.status = failStatus.load();
+        res.set_content("<html><body>Server error</body></html>", "text/html");
+      } else {
+        res.set_content("{\"pong\":1}", "application/json");
+      }
+      return;
+    }
     const auto q = req.target.find('?');
     if (q != std::string::npos) r.query = req.target.substr(q + 1);
     r.body = req.body;
