@@ -1,5 +1,6 @@
 #include "play/AnimationAssistant.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardManager.h"
@@ -205,6 +206,39 @@ Routine AnimationAssistant::ShakeRoutine(Chip* chip) {
         at = to;
     }
     co_await rotateTo(at, 0, 0.05f);
+}
+
+void AnimationAssistant::TeleportChip(Chip* chip, Slot* target) {
+    if (!chip || !chip->parentSlot) return;
+    StartCoroutine(TeleportRoutine(chip, target));
+}
+
+// Shrinks the piece, moves it into the target cell (unless that cell got a piece meanwhile) and
+// grows it back. The flickering light between the cells is the content's to show.
+Routine AnimationAssistant::TeleportRoutine(Chip* chip, Slot* target) {
+    Ref<Chip> ref(chip);
+    Ref<Slot> to(target);
+    const float normal = chip->transform()->localScale().x;
+    float scale = normal;
+    while (scale > 0) {
+        scale -= 10 * Time::deltaTime();
+        if (!ref) co_return;
+        const float s = std::max(scale, 0.f);
+        ref->transform()->localScale(Vector3(s, s, s));
+        co_await NextFrame{};
+    }
+    if (ref && to && ref->parentSlot && !to->GetChip()) {
+        to->SetChip(ref.get());
+        ref->transform()->position(to->transform()->position());
+    }
+    scale = 0.2f;
+    while (scale < normal) {
+        if (!ref) co_return;
+        ref->transform()->localScale(Vector3(scale, scale, scale));
+        co_await NextFrame{};
+        scale += 10 * Time::deltaTime();
+    }
+    if (ref) ref->transform()->localScale(Vector3(normal, normal, normal));
 }
 
 void AnimationAssistant::ShakeChip(Chip* chip) {

@@ -42,6 +42,7 @@ protected:
 
 private:
     static engine::Routine ShakeRoutine(Chip* chip);
+    engine::Routine TeleportRoutine(Chip* chip, Slot* target);
     bool swaping_ = false;
 };
 

@@ -33,6 +33,21 @@ void ControlAssistant::OnDestroy() {
     if (main.get() == this) main.reset();
 }
 
+Slot* ControlAssistant::SlotAtWorld(Vector3 world) const {
+    BoardManager* bm = BoardManager::main;
+    if (!bm || !bm->slotGroup) return nullptr;
+    const float scale = bm->slotGroup->transform()->lossyScale().x;
+    const float half = BoardManager::slotoffset * 0.5f * (scale > 0 ? scale : 1.f);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            Slot* s = bm->GetSlot(x, y);
+            if (!s) continue;
+            const Vector3 c = s->transform()->position();
+            if (std::fabs(world.x - c.x) < half && std::fabs(world.y - c.y) < half) return s;
+        }
+    return nullptr;
+}
+
 Chip* ControlAssistant::PickChip(Vector2 screen, bool* hit, Slot** cell) {
     if (hit) *hit = false;
     if (cell) *cell = nullptr;
@@ -40,8 +55,13 @@ Chip* ControlAssistant::PickChip(Vector2 screen, bool* hit, Slot** cell) {
     if (!cam) return nullptr;
     const Vector3 world = cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0));
     Collider2D* col = Physics2D::OverlapPoint(Vector2(world.x, world.y));
-    if (!col) return nullptr;
-    GameObject* go = col->gameObject();
+    GameObject* go = col ? col->gameObject() : nullptr;
+    if (!go) {
+        // Cells are squares of one pitch: a point inside a cell's square picks that cell, as a cell
+        // collider of that size would.
+        if (Slot* s = SlotAtWorld(world)) go = s->gameObject();
+    }
+    if (!go) return nullptr;
     if (Chip* c = go->GetComponent<Chip>()) {
         if (hit) *hit = true;
         if (cell && c->parentSlot) *cell = c->parentSlot->slot;

@@ -50,6 +50,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Slot* SlotAtWorld(engine::Vector3 world) const;
     void Press(engine::Vector2 at);
     void Hold(engine::Vector2 at, bool mobile);
 };

@@ -4,6 +4,7 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "engine/Time.h"
 #include "play/AnimationAssistant.h"
 #include "play/GameMain.h"
 #include "support/Harness.h"
@@ -58,13 +59,15 @@ TEST_F(LevelPlay, SwapWithoutAMatchSlidesBackWithoutSpendingAMove) {
 
 TEST_F(LevelPlay, FourInALineMakesALineBombOnTheSwappedPiece) {
     LevelRunner r(h);
-    // Swapping the red at (4,1) down into (4,0) completes R R R R on the bottom row: a vertical bomb.
-    r.Start(Picture({"GBGBG", "BGBGR", "RRRGB"}));
+    // Swapping the red at (2,1) down into (2,0) completes R R R R on the bottom row: a vertical bomb
+    // is born where the moved piece landed.
+    r.Start(Picture({"BGBGY", "GBRGB", "RRGRB"}));
     ASSERT_TRUE(r.WaitSettled());
-    r.Swipe(4, 1, Side::Bottom);
-    ASSERT_TRUE(r.StepUntil([&] { return r.KindAt(3, 0) == static_cast<int>(ChipType::VBomb); }, 30)) << r.KindAt(3, 0);
-    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(2, 1, Side::Bottom);
+    ASSERT_TRUE(r.StepUntil([&] { return r.KindAt(2, 0) == static_cast<int>(ChipType::VBomb); }, 30)) << r.KindAt(2, 0);
+    // The line bomb's match is the first of the turn: its unit and three extra pieces, combo 1.
     EXPECT_EQ(r.Score(), 120 + 3 * 20);
+    ASSERT_TRUE(r.WaitSettled());
 }
 
 TEST_F(LevelPlay, LevelWonByGoals) {
@@ -125,7 +128,7 @@ TEST_F(LevelPlay, DragThresholdsAndTheDiagonalTie) {
         test::Harness hh;
         LevelRunner r(hh);
         // (0,1) swapped right or up completes a line either way.
-        r.Start(Picture({"RBRG", "GRBB", "BRGG"}));
+        r.Start(Picture({"GRRB", "RBGY", "BRBG"}));
         ASSERT_TRUE(r.WaitSettled());
         r.Drag(0, 1, c.dx, c.dy);
         ASSERT_TRUE(r.WaitSettled());
@@ -159,11 +162,31 @@ TEST_F(LevelPlay, HintAfterFourIdleSecondsOncePerBoardChange) {
     LevelRunner r(h);
     r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}));
     ASSERT_TRUE(r.WaitSettled());
-    ASSERT_TRUE(r.StepUntil([&] { return r.gm().bestMove.has_value(); }, 300));
-    const long at = h.frame();
-    EXPECT_GE(at, 150);  // more than four seconds of 0.02 s after the start
-    // No new event: no second hint choice is made (the move stays), and it is the only move.
-    EXPECT_EQ(r.gm().bestMove->fromX, 0);
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.StepUntil([&] { return !r.gm().CanIWait(); }, 20));
+    double quietFrom = 0;
+    ASSERT_TRUE(r.StepUntil(
+        [&] {
+            if (!r.gm().CanIWait()) quietFrom = engine::Time::timeAsDouble();
+            return r.gm().bestMove.has_value();
+        },
+        600));
+    // 0.5 s of quiet board, then 3.5 s more (at the idle frame rate of 30).
+    const double seconds = engine::Time::timeAsDouble() - quietFrom;
+    EXPECT_GT(seconds, 3.95);
+    EXPECT_LT(seconds, 4.15);
+    const GameMain::Move shown = *r.gm().bestMove;
+    bool legal = false;
+    for (const auto& m : r.gm().FindMoves())
+        legal = legal || (m.fromX == shown.fromX && m.fromY == shown.fromY && m.toX == shown.toX && m.toY == shown.toY);
+    EXPECT_TRUE(legal);
+    // Without a new board event no further hint is chosen.
+    r.gm().SetBestMovesNull();
+    r.Step(300);
+    EXPECT_FALSE(r.gm().bestMove.has_value());
+    // A tap is a new event: one more hint after another four idle seconds.
+    r.Tap(0, 2);
+    ASSERT_TRUE(r.StepUntil([&] { return r.gm().bestMove.has_value(); }, 400));
 }
 
 TEST_F(LevelPlay, SwapResolverOrderWithinAFrame) {

@@ -181,9 +181,10 @@ void LevelRunner::Swipe(int x, int y, Side side) {
 }
 
 void LevelRunner::Tap(int x, int y) {
+    // A press that rests a few frames before its release, as a finger's tap does.
     const Vector2 at = ScreenOf(x, y);
     PointerDown(at);
-    h.Step(1);
+    h.Step(3);
     PointerUp(at);
     h.Step(1);
 }

@@ -1,6 +1,10 @@
 #include "support/play/PlaySceneSetup.h"
 
+#include "board/BoardEngine.h"
 #include "board/BoardManager.h"
+#include "board/SpawnString.h"
+#include "board/combination/CombinationTemplates.h"
+#include "content/board/BoardContent.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "play/AnimationAssistant.h"
@@ -12,6 +16,9 @@ namespace zoble::playtest {
 using namespace zoble::engine;
 
 GameObject* BuildPlayScene() {
+    content::RegisterBoardContent();
+    RegisterCombinationTemplates();
+    for (const char* pool : {poolname::Blocks, poolname::GameEffect, poolname::GamePlaying}) boardfx::CreatePool(pool);
     GameObject* root = GameObject::Create("Game");
     GameObject* cam = GameObject::Create("Main Camera", root->transform());
     Camera* c = cam->AddComponent<Camera>();
