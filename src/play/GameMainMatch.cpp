@@ -26,28 +26,30 @@ AppEventTempBox& Box() { return AppEventTempBox::m_TempBox(); }
 
 void GameMain::CaptureBoard(MatchGrid& g) const {
     g.Clear();
-    BoardManager* bm = BoardManager::main;
+    BoardManager* bm = BoardManager::main.get();
     if (!bm || !bm->boardData) {
         g.Finish();
         return;
     }
-    MapBoardData& bd = *bm->boardData;
-    g.width = bd.width;
-    g.height = bd.height;
+    const MapBoardData& bd = *bm->boardData;
+    const int w = std::min(bd.width, MatchGrid::kSize), hgt = std::min(bd.height, MatchGrid::kSize);
+    g.width = w;
+    g.height = hgt;
     g.boardActive = bm->slotGroup && bm->slotGroup->activeInHierarchy();
-    for (int x = 0; x < bd.width && x < MatchGrid::kSize; ++x) {
-        for (int y = 0; y < bd.height && y < MatchGrid::kSize; ++y) {
-            g.SetWallV(x, y, bd.wallsV.Get(x, y, false));
-            g.SetWallH(x, y, bd.wallsH.Get(x, y, false));
-            Slot* s = bm->GetSlot(x, y);
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < hgt; ++y) {
+            if (bd.wallsV.Get(x, y, false)) g.SetWallV(x, y, true);
+            if (bd.wallsH.Get(x, y, false)) g.SetWallH(x, y, true);
+            if (!bd.slots.Get(x, y, false)) continue;
+            Slot* s = bm->slots[static_cast<size_t>(y + 9 * x)].get();
             if (!s) continue;
             g.SetCell(x, y, s->canBeCrush, bd.blocks.Get(x, y, IBlockType::None) != IBlockType::None,
                       bd.tunnel.Get(x, y, 0));
-            g.SetSlotBlock(x, y, s->GetBlock() != nullptr);
+            if (s->block) g.SetSlotBlock(x, y, true);
             g.SetChipsValue(x, y, bd.chips.Get(x, y, -1));
             Chip* c = s->GetChip();
             if (!c) continue;
-            g.SetPiece(x, y, static_cast<int>(c->chipType), c->id, c->IsMatchable(), c->IsMuteki(), c->powerId,
+            g.SetPiece(x, y, static_cast<int>(c->chipType), c->id, c->IsMatchable(), c->isMuteki, c->powerId,
                        c->movementID);
         }
     }
