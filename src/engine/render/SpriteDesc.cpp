@@ -103,6 +103,15 @@ void SpriteSheet::Register(SpriteDesc desc) {
   ++version_;
 }
 
+void SpriteSheet::RegisterImage(const std::string& name, Image image, float pivotX, float pivotY, float ppu) {
+  SpriteDesc d(name, image.width, image.height);
+  d.pivotX = pivotX;
+  d.pivotY = pivotY;
+  d.pixelsPerUnit = ppu;
+  d.image = std::make_shared<const Image>(std::move(image));
+  Register(std::move(d));
+}
+
 const SpriteDesc* SpriteSheet::Find(const std::string& name) const {
   auto it = descs_.find(name);
   return it == descs_.end() ? nullptr : &it->second;

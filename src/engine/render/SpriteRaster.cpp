@@ -179,6 +179,7 @@ void DrawTextLayer(Accum& acc, const Prepared& P) {
 }  // namespace
 
 Image RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
+  if (desc.image) return *desc.image;
   Accum acc{std::vector<float>(static_cast<size_t>(std::max(desc.width, 1)) * std::max(desc.height, 1) * 4, 0.f),
             std::max(desc.width, 1), std::max(desc.height, 1)};
   for (const ShapeLayer& L : desc.layers) {
