@@ -8,11 +8,11 @@
 using namespace zoble::engine;
 
 namespace {
-std::uint8_t Alpha(const Image& img, int x, int y) { return static_cast<std::uint8_t>(img.At(x, y) & 0xFF); }
+std::uint8_t Alpha(const Bitmap& img, int x, int y) { return static_cast<std::uint8_t>(img.At(x, y) & 0xFF); }
 }  // namespace
 
 TEST(Png, RoundTripKeepsEveryPixel) {
-  Image img;
+  Bitmap img;
   img.width = 7;
   img.height = 5;
   img.rgba.resize(7 * 5 * 4);
@@ -20,7 +20,7 @@ TEST(Png, RoundTripKeepsEveryPixel) {
   std::vector<std::uint8_t> bytes = EncodePng(img);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes[1], 'P');
-  Image back;
+  Bitmap back;
   ASSERT_TRUE(DecodePng(bytes, back));
   EXPECT_EQ(back.width, 7);
   EXPECT_EQ(back.height, 5);
@@ -28,9 +28,9 @@ TEST(Png, RoundTripKeepsEveryPixel) {
 }
 
 TEST(Png, RejectsGarbageAndEmptyImages) {
-  Image out;
+  Bitmap out;
   EXPECT_FALSE(DecodePng({1, 2, 3}, out));
-  EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", Image{}));
+  EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", Bitmap{}));
 }
 
 TEST(SpriteRaster, ShapesCoverTheirInsideAndLeaveTheOutsideClear) {
@@ -53,7 +53,7 @@ TEST(SpriteRaster, ShapesCoverTheirInsideAndLeaveTheOutsideClear) {
   for (auto& c : cases) {
     SpriteDesc d("t", 64, 64);
     d.Add(c.layer);
-    Image img = RasteriseSprite(d);
+    Bitmap img = RasteriseSprite(d);
     EXPECT_EQ(Alpha(img, c.insideX, c.insideY), 255) << c.name;
     EXPECT_EQ(Alpha(img, c.outsideX, c.outsideY), 0) << c.name;
   }
@@ -64,7 +64,7 @@ TEST(SpriteRaster, OutlineStripesAndGlowPaintWhereTheySay) {
   SpriteDesc d("bomb", 64, 64);
   d.Add(shape::Rect(32, 32, 48, 48).Fill(fill).Outline(3, dark).Stripes(3, false, Rgba8{255, 255, 255}, 4)
             .Glow(6, Rgba8{255, 255, 0, 200}));
-  Image img = RasteriseSprite(d);
+  Bitmap img = RasteriseSprite(d);
   EXPECT_EQ(img.At(32, 9), 0x0A285AFFu) << "outline along the top edge";
   EXPECT_EQ(img.At(32, 16), 0xFFFFFFFFu) << "first of three stripes at a sixth of the height";
   EXPECT_EQ(img.At(32, 22), 0x1E88E5FFu) << "fill between stripes";
@@ -73,7 +73,7 @@ TEST(SpriteRaster, OutlineStripesAndGlowPaintWhereTheySay) {
 }
 
 TEST(SpriteRaster, PlaceholderIsAMagentaChecker) {
-  Image img = PlaceholderImage(64, 64);
+  Bitmap img = PlaceholderImage(64, 64);
   EXPECT_EQ(img.At(0, 0), 0xFF00FFFFu);
   EXPECT_EQ(img.At(12, 4), 0x000000FFu);
 }

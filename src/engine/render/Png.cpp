@@ -8,7 +8,7 @@
 
 namespace zoble::engine {
 
-std::uint32_t Image::At(int x, int y) const {
+std::uint32_t Bitmap::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -41,7 +41,7 @@ const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
+std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
   std::vector<std::uint8_t> out(kSignature, kSignature + 8);
   std::vector<std::uint8_t> ihdr;
   PutU32(ihdr, static_cast<std::uint32_t>(image.width));
@@ -71,7 +71,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   return out;
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const Bitmap& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     std::fprintf(stderr, "[render] cannot write PNG %s: empty or malformed image\n", path.c_str());
@@ -87,7 +87,7 @@ bool WritePng(const std::string& path, const Image& image) {
   return static_cast<bool>(f);
 }
 
-bool DecodePng(const std::vector<std::uint8_t>& bytes, Image& out) {
+bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out) {
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
   size_t pos = 8;
   int w = 0, h = 0, colourType = 0;

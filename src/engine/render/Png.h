@@ -6,7 +6,7 @@
 namespace zoble::engine {
 
 /// An RGBA image with 8 bits per channel, rows top to bottom, no padding.
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
@@ -16,12 +16,12 @@ struct Image {
 };
 
 /// Encodes an RGBA image as a PNG file in memory (8-bit RGBA, zlib-compressed).
-std::vector<std::uint8_t> EncodePng(const Image& image);
+std::vector<std::uint8_t> EncodePng(const Bitmap& image);
 
 /// Writes the image as a PNG file; false (and a log line) when the file cannot be written.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const Bitmap& image);
 
 /// Reads back a PNG written by EncodePng (8-bit RGBA or RGB, no interlace); false for anything else.
-bool DecodePng(const std::vector<std::uint8_t>& bytes, Image& out);
+bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out);
 
 }  // namespace zoble::engine

@@ -98,6 +98,8 @@ void RenderDevice::Present() {
 
 void RenderDevice::EndFrame() {
   ++frame_;
+  // Run-time pictures are keyed by address: drop entries whose picture may be gone after a while.
+  if (runtime_.size() > 64) runtime_.clear();
   if (textCache_.size() > kTextCacheSoftLimit / 4) {
     for (auto it = textCache_.begin(); it != textCache_.end();) {
       if (frame_ - it->second.lastUsed > kTextMaxAge) it = textCache_.erase(it);
@@ -106,8 +108,8 @@ void RenderDevice::EndFrame() {
   }
 }
 
-Image RenderDevice::ReadPixels() {
-  Image img;
+Bitmap RenderDevice::ReadPixels() {
+  Bitmap img;
   SDL_RenderFlush(renderer_);
   if (surface_) {
     img.width = surface_->w;
@@ -137,7 +139,7 @@ Image RenderDevice::ReadPixels() {
   img.width = r.w;
   img.height = r.h;
   img.rgba.resize(static_cast<size_t>(r.w) * r.h * 4);
-  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) img = Image{};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) img = Bitmap{};
   SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
   return img;
 }
@@ -152,7 +154,7 @@ void RenderDevice::ClearClip() {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Image& image, bool linear) {
+std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Bitmap& image, bool linear) {
   auto t = std::make_shared<DeviceTexture>();
   if (image.width <= 0 || image.height <= 0) return t;
   t->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
@@ -179,7 +181,7 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
   SpriteAsset a;
   a.name = name;
   const SpriteDesc* desc = sheet.Find(name);
-  Image img;
+  Bitmap img;
   if (desc) {
     img = RasteriseSprite(*desc, [](const std::string& t, float size, bool bold) {
       return Fonts::Instance().GlyphMask(t, size, bold);
@@ -200,6 +202,15 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
   a.height = img.height;
   a.texture = MakeTexture(img);
   return sprites_.emplace(name, std::move(a)).first->second;
+}
+
+std::shared_ptr<DeviceTexture> RenderDevice::TextureFor(const Texture2D& t) {
+  auto& slot = runtime_[&t];
+  if (!slot.second || slot.first != t.version()) {
+    slot.second = MakeTexture(t.image());
+    slot.first = t.version();
+  }
+  return slot.second;
 }
 
 void RenderDevice::PrepareAllSprites() {

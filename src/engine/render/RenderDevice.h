@@ -14,6 +14,7 @@
 #include "engine/render/Png.h"
 #include "engine/render/SpriteDesc.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture2D.h"
 
 namespace zoble::engine {
 
@@ -67,7 +68,7 @@ class RenderDevice {
   /// Shows the frame on the window (nothing when headless).
   void Present();
   /// The current frame as an RGBA image of the logical size.
-  Image ReadPixels();
+  Bitmap ReadPixels();
 
   /// Limits drawing to a canvas rectangle; an empty rectangle (w <= 0) draws nothing until ClearClip.
   void SetClip(const SDL_Rect& r);
@@ -79,7 +80,10 @@ class RenderDevice {
   /// Rasterises every registered sprite now (start-up), so no frame pays for it later.
   void PrepareAllSprites();
   /// A texture made from an image (raw images, masks). The device keeps nothing of it but the texture.
-  std::shared_ptr<DeviceTexture> MakeTexture(const Image& image, bool linear = true);
+  std::shared_ptr<DeviceTexture> MakeTexture(const Bitmap& image, bool linear = true);
+
+  /// The device texture of a run-time picture, re-uploaded when its pixels were applied again.
+  std::shared_ptr<DeviceTexture> TextureFor(const Texture2D& t);
 
   /// Draws part of a texture into a canvas rectangle, rotated clockwise by angle degrees around
   /// (cx, cy) relative to the rectangle's corner, optionally mirrored, tinted and faded.
@@ -118,6 +122,7 @@ class RenderDevice {
   };
   std::map<TextKey, TextEntry> textCache_;
   std::uint64_t frame_ = 0;
+  std::map<const Texture2D*, std::pair<std::uint64_t, std::shared_ptr<DeviceTexture>>> runtime_;
   bool clipEmpty_ = false;
 };
 

@@ -103,12 +103,12 @@ void SpriteSheet::Register(SpriteDesc desc) {
   ++version_;
 }
 
-void SpriteSheet::RegisterImage(const std::string& name, Image image, float pivotX, float pivotY, float ppu) {
+void SpriteSheet::RegisterImage(const std::string& name, Bitmap image, float pivotX, float pivotY, float ppu) {
   SpriteDesc d(name, image.width, image.height);
   d.pivotX = pivotX;
   d.pivotY = pivotY;
   d.pixelsPerUnit = ppu;
-  d.image = std::make_shared<const Image>(std::move(image));
+  d.image = std::make_shared<const Bitmap>(std::move(image));
   Register(std::move(d));
 }
 

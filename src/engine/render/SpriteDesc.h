@@ -129,7 +129,7 @@ struct SpriteDesc {
   float pixelsPerUnit = 1;             ///< world units per sprite pixel are 1 / pixelsPerUnit
   int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< nine-slice insets in pixels
   std::vector<ShapeLayer> layers;
-  std::shared_ptr<const Image> image;  ///< a ready picture (masks made at run time); layers are then ignored
+  std::shared_ptr<const Bitmap> image;  ///< a ready picture (masks made at run time); layers are then ignored
 
   SpriteDesc() = default;
   SpriteDesc(std::string n, int w, int h) : name(std::move(n)), width(w), height(h) {}
@@ -148,7 +148,7 @@ class SpriteSheet {
 
   void Register(SpriteDesc desc);
   /// Registers a picture made at run time as a sprite (pivot as a share from the left and the bottom).
-  void RegisterImage(const std::string& name, Image image, float pivotX = 0.5f, float pivotY = 0.5f,
+  void RegisterImage(const std::string& name, Bitmap image, float pivotX = 0.5f, float pivotY = 0.5f,
                      float pixelsPerUnit = 1);
   /// The description of `name`, or nullptr.
   const SpriteDesc* Find(const std::string& name) const;

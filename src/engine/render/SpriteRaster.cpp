@@ -59,7 +59,7 @@ struct Prepared {
   const ShapeLayer* L;
   std::vector<V2> verts;
   float cosR = 1, sinR = 0;
-  Image mask;  // Text layers
+  Bitmap mask;  // Text layers
   float reach = 0;  // how far from the centre any effect can reach
 };
 
@@ -150,7 +150,7 @@ Rgba8 PaintAt(const ShapeLayer& L, V2 q) {
 
 void DrawTextLayer(Accum& acc, const Prepared& P) {
   const ShapeLayer& L = *P.L;
-  const Image& m = P.mask;
+  const Bitmap& m = P.mask;
   if (m.width == 0) return;
   int ox = static_cast<int>(std::lround(L.cx - m.width / 2.f));
   int oy = static_cast<int>(std::lround(L.cy - m.height / 2.f));
@@ -178,7 +178,7 @@ void DrawTextLayer(Accum& acc, const Prepared& P) {
 
 }  // namespace
 
-Image RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
+Bitmap RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
   if (desc.image) return *desc.image;
   Accum acc{std::vector<float>(static_cast<size_t>(std::max(desc.width, 1)) * std::max(desc.height, 1) * 4, 0.f),
             std::max(desc.width, 1), std::max(desc.height, 1)};
@@ -241,7 +241,7 @@ Image RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
       }
     }
   }
-  Image img;
+  Bitmap img;
   img.width = acc.w;
   img.height = acc.h;
   img.rgba.resize(acc.px.size());
@@ -256,8 +256,8 @@ Image RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
   return img;
 }
 
-Image PlaceholderImage(int width, int height) {
-  Image img;
+Bitmap PlaceholderImage(int width, int height) {
+  Bitmap img;
   img.width = width;
   img.height = height;
   img.rgba.resize(static_cast<size_t>(width) * height * 4);

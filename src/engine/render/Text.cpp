@@ -172,7 +172,7 @@ bool IsCjk(char32_t cp) {
          (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 
-void BlitMask(Image& dst, SDL_Surface* s, int ox, int oy, Rgba8 c) {
+void BlitMask(Bitmap& dst, SDL_Surface* s, int ox, int oy, Rgba8 c) {
   if (!s) return;
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
@@ -377,7 +377,7 @@ TextImage Fonts::Render(const std::string& text, const TextStyle& st) {
   return out;
 }
 
-Image Fonts::GlyphMask(const std::string& text, float fontSize, bool bold) {
+Bitmap Fonts::GlyphMask(const std::string& text, float fontSize, bool bold) {
   TextStyle st;
   st.fontSize = std::max(1, static_cast<int>(fontSize + 0.5f));
   st.fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;

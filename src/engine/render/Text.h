@@ -59,7 +59,7 @@ std::string EncodeUtf8(const std::u32string& text);
 
 /// The rendered text: pixels plus where its first line's baseline lies.
 struct TextImage {
-  Image image;
+  Bitmap image;
   int lineCount = 0;
   int lineHeight = 0;
   int padding = 0;  ///< outline/shadow margin added on each side
@@ -79,7 +79,7 @@ class Fonts {
   /// Renders text into an image of its own size (no box: alignment only orders lines relative to each other).
   TextImage Render(const std::string& text, const TextStyle& style);
   /// White coverage mask of a single-line text, for procedural sprites.
-  Image GlyphMask(const std::string& text, float fontSize, bool bold);
+  Bitmap GlyphMask(const std::string& text, float fontSize, bool bold);
   /// Line height of a face at a size.
   int LineHeight(int fontSize, FontStyle style);
 

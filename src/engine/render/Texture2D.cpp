@@ -5,6 +5,15 @@
 
 namespace zoble::engine {
 
+// Versions are unique across all pictures, so a cache keyed by address never mistakes a new picture
+// for a freed one at the same address.
+std::uint64_t Texture2D::NextVersion() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
+void Texture2D::Apply() { version_ = NextVersion(); }
+
 Texture2D::Texture2D(int w, int h) {
   image_.width = std::max(0, w);
   image_.height = std::max(0, h);

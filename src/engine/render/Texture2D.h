@@ -16,14 +16,15 @@ class Texture2D {
   void SetPixel(int x, int y, Color c);  ///< y counts from the bottom row
   Color GetPixel(int x, int y) const;
   /// Marks the pixels changed.
-  void Apply() { ++version_; }
+  void Apply();
   std::uint64_t version() const { return version_; }
-  const Image& image() const { return image_; }
-  Image& image() { return image_; }
+  const Bitmap& image() const { return image_; }
+  Bitmap& image() { return image_; }
 
  private:
-  Image image_;
-  std::uint64_t version_ = 1;
+  Bitmap image_;
+  std::uint64_t version_ = NextVersion();
+  static std::uint64_t NextVersion();
 };
 
 }  // namespace zoble::engine
