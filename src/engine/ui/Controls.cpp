@@ -346,7 +346,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
   UpdateBounds();
   pointerStart_ = {};
-  ScreenToViewLocal(e.position, pointerStart_);
+  // From the press, so the distance moved before the drag threshold is not lost.
+  ScreenToViewLocal(e.pressPosition, pointerStart_);
   contentStart_ = content->anchoredPosition();
   dragging_ = true;
 }
