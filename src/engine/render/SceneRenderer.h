@@ -36,8 +36,10 @@ class SceneRenderer : public IRenderBackend {
   /// Paths written so far (for the app's log and tests).
   const std::vector<std::string>& written() const { return written_; }
 
- private:
+  /// Draws one canvas batch (the world pass calls it for camera canvases).
   void DrawCanvasBatch(const UICanvasBatch& batch);
+
+ private:
   std::unique_ptr<RenderDevice> device_;
   std::multimap<long, std::string> shots_;
   std::vector<std::string> written_;
