@@ -47,6 +47,7 @@ TEST(ClipSynth, NotesAndWavHeader) {
 
 TEST(MixerAudio, EffectsRespectGroupCapsAndUnknownClipsPlayNothing) {
   ClipSheet::Instance().Register(ClipDesc("test-long").Add(voice::Tone(440, 2.0f)));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // the same on every machine, device or not
   auto audio = MixerAudio::Open();
   if (!audio) GTEST_SKIP() << "no audio driver";
   EXPECT_EQ(audio->PlayEffect("no-such-clip"), -1);
