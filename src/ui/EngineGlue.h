@@ -4,6 +4,7 @@
 // the input switch, the back key and sound effects.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -51,5 +52,30 @@ namespace zoble {
 
 /// Opens an http or https address in the system browser (an argument list, no shell); others are refused.
 void OpenUrl(const std::string& url);
+
+}  // namespace zoble
+
+namespace zoble {
+
+/// Registers a builder of a template by name (the content's contract with the UI layer).
+void RegisterUiTemplate(const std::string& name, std::function<engine::GameObject*()> build);
+/// Registers a builder of a scene by name.
+void RegisterUiScene(const std::string& name, std::function<void()> build);
+bool HasUiScene(const std::string& name);
+/// Makes the next frame see a released back key (tests and scripted input).
+void InjectBackKeyRelease();
+
+/// A sound effect asked for, as the silent sound layer records it.
+struct PlayedSound {
+  std::string clip;
+  std::string group;
+  bool loop = false;
+  float delay = 0;
+  bool capped = false;
+};
+/// Every sound asked for so far (tests clear it).
+std::vector<PlayedSound>& PlayedSounds();
+/// Scale tweens still running.
+int RunningScaleTweens();
 
 }  // namespace zoble

@@ -1,7 +1,7 @@
 #include "ui/PopupCommon.h"
 
 #include "engine/Time.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/Controls.h"
 #include "services/QXCrossPromotion.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
@@ -98,6 +98,18 @@ void PopupAppQuit::OnEventAppQuitByBackButton() {
     PopupManager::Instance()->Open(PopupType::PopupAppQuitCrossPromotion, true);
   else
     Application::Quit();
+}
+
+}  // namespace zoble
+
+namespace zoble {
+
+void PopupAppQuitCrossPromotion::Start() {
+  if (!QXCrossPromotion::Instance()->IsCompleted()) {
+    engine::Application::Quit();
+    return;
+  }
+  PopupCombination::Start();
 }
 
 }  // namespace zoble

@@ -59,3 +59,14 @@ class PopupAppQuit : public Popup {
 };
 
 }  // namespace zoble
+
+namespace zoble {
+
+/// The lobby's quit popup that shows the cross-promotion image. Placeholder until cross-promotion exists:
+/// with no image to show, the app quits at once, as the back key in the lobby asks.
+class PopupAppQuitCrossPromotion : public PopupCombination {
+ protected:
+  void Start() override;
+};
+
+}  // namespace zoble

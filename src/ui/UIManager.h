@@ -7,9 +7,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Canvas.h"
-#include "foundation/MonoSingleton.h"
+#include "ui/Singleton.h"
 #include "ui/UIModalLoading.h"
 
 namespace zoble {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
 #include "ui/CoverFade.h"
 
 namespace zoble {

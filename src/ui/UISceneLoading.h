@@ -5,7 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "ui/CoverFade.h"
 #include "ui/SceneType.h"

@@ -1,5 +1,7 @@
 #include "ui/UITweens.h"
 
+#ifdef ZOBLE_HAS_UI_TWEENER
+
 #include <algorithm>
 #include <cmath>
 
@@ -137,3 +139,5 @@ Routine TweenLoopAnimation::Loop() {
 }
 
 }  // namespace zoble
+
+#endif

@@ -1,5 +1,9 @@
 #pragma once
 
+// The game's own tweens on the base tweener of the UI controls.
+#if __has_include("engine/ui/Tweener.h")
+#define ZOBLE_HAS_UI_TWEENER 1
+
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -119,3 +123,5 @@ class TweenLoopAnimation : public engine::Component {
 };
 
 }  // namespace zoble
+
+#endif
