@@ -1,5 +1,8 @@
 #include "ui/DataHooks.h"
 
+#include "ui/SceneControlManager.h"
+#include "ui/UIManager.h"
+
 namespace zoble {
 
 namespace {
@@ -15,7 +18,11 @@ DataHooks::Table Defaults() {
   t.SessionTimeMinute = [] { return 10.0; };
   t.LoadConfigData = [] {};
   t.LoadLangTableFromLocalFile = [] {};
-  t.MoveToLobbyScene = [] {};
+  // Until the data layer's move to the lobby exists: the cover hidden and the lobby requested.
+  t.MoveToLobbyScene = [] {
+    UIManager::Instance()->HideLoading();
+    SceneControlManager::Instance()->LoadScene(SceneType::Lobby, SceneChangeEffect::Color, engine::Color(0, 0, 0, 0));
+  };
   t.StartLoadData = [] {};
   t.CurrentNetStatus = [] { return NetStatus::Offline; };
   t.RequestResume = [] {};

@@ -43,7 +43,7 @@ Routine SceneControlManager::LoadSceneAsync(SceneType newSceneType, SceneChangeE
     if (effect == SceneChangeEffect::Color && sceneChangeLoading) {
       sceneChangeLoading->FadeIn(newSceneType, effect, nullptr, fadeColor);
       Ref<UISceneLoading> cover = sceneChangeLoading;
-      co_await WaitUntil([cover] { return !cover || cover->IsOpaque(); });
+      while (cover && !cover->IsOpaque()) co_await NextFrame();
     }
     if (OldScene) OldScene->OnSceneHideStart();
   }
@@ -97,7 +97,7 @@ Routine SceneControlManager::FadeOutCover() {
   auto ended = std::make_shared<bool>(false);
   sceneChangeLoading->FadeOut([ended] { *ended = true; });
   Ref<UISceneLoading> cover = sceneChangeLoading;
-  co_await WaitUntil([ended, cover] { return *ended || !cover; });
+  while (!*ended && cover) co_await NextFrame();
 }
 
 Routine SceneControlManager::AddSceneOfType(SceneType type) {
@@ -129,7 +129,7 @@ Routine SceneControlManager::ReloadGameSceneAsync() {
   if (sceneChangeLoading) {
     sceneChangeLoading->FadeIn(SceneType::Game, SceneChangeEffect::Color, nullptr, Color(0, 0, 0, 1));
     Ref<UISceneLoading> cover = sceneChangeLoading;
-    co_await WaitUntil([cover] { return !cover || cover->IsOpaque(); });
+    while (cover && !cover->IsOpaque()) co_await NextFrame();
   }
   RemoveCurrentScene();
   OldScene = CurrentScene;
