@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/ui/Graphic.h"
-#include "ui/Singleton.h"
+#include "foundation/MonoSingleton.h"
 #include "ui/SystemLanguage.h"
 
 namespace zoble {

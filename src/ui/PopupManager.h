@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "ui/Singleton.h"
+#include "foundation/MonoSingleton.h"
 #include "ui/Popup.h"
 #include "ui/PopupList.h"
 #include "ui/PopupType.h"

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "ui/Singleton.h"
+#include "foundation/MonoSingleton.h"
 #include "ui/SceneClass.h"
 #include "ui/SceneType.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Canvas.h"
-#include "ui/Singleton.h"
+#include "foundation/MonoSingleton.h"
 #include "ui/UIModalLoading.h"
 
 namespace zoble {

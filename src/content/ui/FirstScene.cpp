@@ -1,7 +1,8 @@
 #include "content/ui/FirstScene.h"
 
 #include "content/ui/PopupTemplates.h"
-#include "content/ui/SfxClips.h"
+#include "content/sounds/Clips.h"
+#include "content/sprites/Sprites.h"
 #include "content/ui/UiBuild.h"
 #include "content/ui/UiSprites.h"
 #include "services/ServiceComponents.h"
@@ -140,8 +141,9 @@ void BuildFirstScene() {
 }
 
 void RegisterUiContent() {
+  RegisterBaseSprites();
   RegisterUiSprites();
-  RegisterSfxClips();
+  RegisterClips();
   RegisterPopupTemplates();
   RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
 }

@@ -25,7 +25,7 @@ const Color kBodyColour(0.24f, 0.16f, 0.36f, 1);
 // The panel every popup shares: a rounded lilac panel, a title band and a close button.
 RectTransform* MakePanel(GameObject* root, float w, float h, Text** title, Button** close) {
   RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, w, h);
-  AddImage(panel->gameObject(), "UI/PopupPanel", Color::white(), true);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", 0, h / 2 - 52, w - 80, 72);
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
   *title = MakeText(band, "TextTitle", "", 0, 2, w - 120, 64, 38, true, kTitleColour, TextAnchor::MiddleCenter, true);
@@ -51,15 +51,15 @@ GameObject* BuildCommon(const char* name, bool twoButtons) {
   });
   popup->CloseTweeningButtons.push_back(close->gameObject());
   if (twoButtons) {
-    Button* yes = MakeButton(panel, "ButtonYes", "UI/ButtonGreen", "Yes", 130, -160, 220, 84, [self] {
+    Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", "Yes", 130, -160, 220, 84, [self] {
       if (self) self->OnEventOK();
     });
-    Button* no = MakeButton(panel, "ButtonNo", "UI/ButtonGrey", "No", -130, -160, 220, 84, [self] {
+    Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", "No", -130, -160, 220, 84, [self] {
       if (self) self->OnEventNegative();
     });
     popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
   } else {
-    Button* ok = MakeButton(panel, "ButtonOK", "UI/ButtonGreen", "OK", 0, -160, 260, 84, [self] {
+    Button* ok = MakeButton(panel, "ButtonOK", "UI/Button/Green", "OK", 0, -160, 260, 84, [self] {
       if (self) self->OnEventOK();
     });
     popup->TextButton = ok->GetComponentInChildren<Text>(true);
@@ -73,7 +73,7 @@ GameObject* BuildCombinationBg() {
   GameObject* root = GameObject::Create("PopupCombinationBG");
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 460);
-  AddImage(panel->gameObject(), "UI/PopupPanel", Color::white(), true);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 270, 200, 68, 68);
   RectTransform* band = MakeRect(panel, "TitleBand", 0, 178, 520, 72);
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace zoble::content {
-
-/// Registers the synthesised clips of every sound-effect index that has a clip.
-void RegisterSfxClips();
-
-}  // namespace zoble::content
