@@ -1,0 +1,10 @@
+#include "services/IAPManager.h"
+
+namespace zoble {
+
+IAPManager* IAPManager::Instance() {
+  static IAPManager instance;
+  return &instance;
+}
+
+}  // namespace zoble

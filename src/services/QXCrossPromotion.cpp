@@ -1,0 +1,10 @@
+#include "services/QXCrossPromotion.h"
+
+namespace zoble {
+
+QXCrossPromotion* QXCrossPromotion::Instance() {
+  static QXCrossPromotion instance;
+  return &instance;
+}
+
+}  // namespace zoble

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "board/combination/BombPair.h"
+#include "support/play/GridText.h"
+#include "play/MatchGrid.h"
+
+namespace zoble {
+namespace {
+
+class MoveSearch : public ::testing::Test {
+protected:
+    void SetUp() override { BombPairTable::Initialize(); }
+};
+
+TEST_F(MoveSearch, FindsTheSwapThatCompletesALine) {
+    MatchGrid g = testgrid::Make({"RGRR", "GBGB"});
+    auto moves = g.FindMoves();
+    // Swapping (0,1)-(1,1) gives RRGR? no; (1,1)-(1,0): G<->B no; the move is (1,1)<->(0,1)? R G -> G R: "GRRR" makes three.
+    bool found = false;
+    for (auto& m : moves)
+        if (m.fromX == 0 && m.fromY == 1 && m.toX == 1 && m.toY == 1) {
+            found = true;
+            ASSERT_TRUE(m.solution);
+            EXPECT_EQ(m.solution->count, 3);
+            EXPECT_GT(m.potencial, 0);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MoveSearch, SameColourSwapIsNeverAMove) {
+    MatchGrid g = testgrid::Make({"RRGR", "RBOY"});
+    for (auto& m : g.FindMoves()) EXPECT_NE(g.Color(m.fromX, m.fromY), g.Color(m.toX, m.toY));
+}
+
+TEST_F(MoveSearch, CombinationPairsAreMovesWithoutSolution) {
+    MatchGrid g = testgrid::Make({"WGB", "OYP"});
+    auto moves = g.FindMoves();
+    int combos = 0;
+    for (auto& m : moves)
+        if (!m.solution) {
+            ++combos;
+            EXPECT_EQ(m.potencial, 0);
+        }
+    EXPECT_EQ(combos, 2);  // rainbow with its right and its lower neighbour
+    EXPECT_TRUE(g.IsCanMixMoves());
+}
+
+TEST_F(MoveSearch, ObstaclesWallsAndTunnelsBlockPairs) {
+    // "RGRR": only (0,0)<->(1,0) makes a line... with a wall between them nothing.
+    MatchGrid g = testgrid::Make({"RGRR"});
+    EXPECT_FALSE(g.FindMoves().empty());
+    g.SetWallV(0, 0, true);
+    g.Finish();
+    for (auto& m : g.FindMoves()) EXPECT_FALSE(m.fromX == 0 && m.toX == 1);
+    MatchGrid t = testgrid::Make({"RGRR"});
+    t.SetCell(0, 0, true, false, 1);  // a tunnel cell
+    t.Finish();
+    for (auto& m : t.FindMoves()) EXPECT_FALSE(m.fromX == 0);
+    MatchGrid j = testgrid::Make({"JGRR"});
+    for (auto& m : j.FindMoves()) EXPECT_FALSE(m.fromX == 0);
+}
+
+TEST_F(MoveSearch, OrderIsHorizontalPairsThenVertical) {
+    MatchGrid g = testgrid::Make({"GRGG", "RGRR", "GRGG"});
+    auto moves = g.FindMoves();
+    ASSERT_GE(moves.size(), 2u);
+    bool seenVertical = false;
+    for (auto& m : moves) {
+        const bool vertical = m.fromX == m.toX;
+        if (vertical) seenVertical = true;
+        else EXPECT_FALSE(seenVertical);
+    }
+}
+
+TEST_F(MoveSearch, CandyRollCountsAsMixMove) {
+    EXPECT_TRUE(testgrid::Make({"CR"}).IsCanMixMoves());
+    EXPECT_TRUE(testgrid::Make({"RC"}).IsCanMixMoves());
+    EXPECT_FALSE(testgrid::Make({"RG"}).IsCanMixMoves());
+    EXPECT_FALSE(testgrid::Make({"JW"}).IsCanMixMoves());  // an obstacle keeps the rainbow from its partner
+}
+
+TEST_F(MoveSearch, AnalizSwapTwiceRestores) {
+    MatchGrid g = testgrid::Make({"RGRR"});
+    g.AnalizSwap(0, 0, 1, 0);
+    EXPECT_EQ(g.Color(0, 0), 3);
+    g.AnalizSwap(0, 0, 1, 0);
+    EXPECT_EQ(g.Color(0, 0), 0);
+}
+
+// Reshuffle passes until a move exists and no match is ready; only plain pieces move.
+TEST_F(MoveSearch, ShufflePassesKeepSpecialsAndEndWithAMove) {
+    MatchGrid g = testgrid::Make({"RGBRGB", "GBRGBR", "BRABRG", "RGBRJB", "GBRGBR", "BRGBRG"});
+    std::mt19937 rng(7);
+    auto rand = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int lastId = 0, passes = 0;
+    std::vector<Move> moves;
+    do {
+        g.ShufflePass(rand, lastId);
+        ++passes;
+        moves.clear();
+        g.FindMoves(moves);
+    } while ((moves.empty() || !g.FindSolutions().empty()) && passes < 1001);
+    EXPECT_LT(passes, 1001);
+    EXPECT_FALSE(moves.empty());
+    EXPECT_TRUE(g.FindSolutions().empty());
+    EXPECT_EQ(g.Kind(2, 3), chipkind::SimpleBomb);  // the area bomb kept its cell
+    EXPECT_EQ(g.Origin(4, 2), MatchGrid::Index(4, 2));  // so did the piece under the obstacle
+    // The colours are a permutation of the starting ones.
+    int count[6] = {};
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            if (g.Kind(x, y) == chipkind::SimpleChip && g.Color(x, y) >= 0) ++count[g.Color(x, y)];
+    EXPECT_EQ(count[0], 13);  // eleven R and the red piece under the obstacle
+    EXPECT_GT(lastId, 0);
+}
+
+TEST_F(MoveSearch, BoardWithoutAnyArrangementNeverFindsAMove) {
+    // Two colours alternating on a 2x2 board: no arrangement of four pieces gives three in a line.
+    MatchGrid g = testgrid::Make({"RG", "GR"});
+    std::mt19937 rng(1);
+    auto rand = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int lastId = 0;
+    for (int i = 0; i < 1001; ++i) {
+        g.ShufflePass(rand, lastId);
+        ASSERT_FALSE(g.HasAnyMove());
+    }
+}
+
+}  // namespace
+}  // namespace zoble
