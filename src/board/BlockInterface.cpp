@@ -6,6 +6,7 @@
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/SpawnString.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "leveldata/MapBoardData.h"

@@ -301,6 +301,7 @@ void BoardManager::GenerateRescueGingerMan() {
             if (h < w) overlay->transform()->localEulerAngles({0, 0, 90});
             ObjRescueGingerMan[std::to_string(x) + "x" + std::to_string(y)] = overlay;
         }
+    }
 }
 
 }  // namespace zoble

@@ -3,6 +3,7 @@
 // pools by name, templates by name, sprite renderers, animators, particles, tweens and sounds.
 // A missing pool, template, animator or clip makes each call do nothing (and answer none/false).
 
+#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -23,12 +24,16 @@ void DespawnAll(const char* pool);
 bool IsPoolRegistered(const char* pool);
 /// The pool's own object (parent of its idle instances), or none.
 engine::Transform* PoolRoot(const char* pool);
+/// Registers an empty pool of that name (its objects are made from the templates by name).
+void CreatePool(const char* pool);
 /// Adds an existing object to the named pool under a template name, idle.
 void AddToPool(const char* pool, const std::string& templateName, engine::GameObject* obj);
 
 // ---- templates ----
 /// A new object made from the template registered under `name`; none when there is no such template.
 engine::GameObject* MakeItem(const std::string& name);
+/// Registers (or replaces) a template: a builder of an object with its components.
+void RegisterTemplate(const std::string& name, std::function<engine::GameObject*()> build);
 
 // ---- sprites ----
 /// Switches every sprite renderer of the object and its descendants on or off.
@@ -46,7 +51,15 @@ void SetSortingOrder(engine::GameObject* obj, int order);
 /// The sorting layer of the object's own renderer ("Default" when it has none).
 std::string GetSortingLayer(engine::GameObject* obj);
 
+/// Adds a sprite renderer showing a sprite by name on a sorting layer and order.
+void AddSprite(engine::GameObject* obj, const std::string& sprite, const char* layer, int order);
+/// Adds a fade: the object grows to `scaleTo` and fades out over `life` seconds from each hand-out.
+void AddFadeOut(engine::GameObject* obj, float life, float scaleTo);
+
 // ---- animators ----
+enum class AnimatorKind { Piece, Obstacle };
+/// Adds an animator with the states of a piece (bounce, tap, hint) or an obstacle (idle, level down).
+void AddAnimator(engine::GameObject* obj, AnimatorKind kind);
 bool HasAnimator(engine::GameObject* obj);
 void SetTrigger(engine::GameObject* obj, const char* trigger);
 void SetBool(engine::GameObject* obj, const char* name, bool value);
@@ -69,6 +82,10 @@ void TweenMove(engine::Transform* t, engine::Vector3 to, float duration, const c
 void TweenLocalMoveY(engine::Transform* t, float to, float duration, const char* ease = "Linear");
 /// Kills every tween on the transform.
 void KillTweens(engine::Transform* t);
+
+// ---- frames ----
+/// Writes the current frame as a PNG file; false when nothing can draw it.
+bool WriteScreenshot(const std::string& path);
 
 // ---- sounds (by `SFXIndex`) ----
 void PlaySfx(int sfxIndex);

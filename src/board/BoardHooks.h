@@ -4,6 +4,7 @@
 // board sits at the origin and goal icons answer the origin.
 
 #include <functional>
+#include <string>
 
 #include "engine/Math.h"
 #include "foundation/Side.h"
@@ -34,10 +35,18 @@ struct BoardHooks {
     /// `SmallCandyMixEffect.Rolling`: the rolling candy made in `slot` starts rolling toward a side.
     static inline std::function<void(engine::GameObject* mix, Slot* slot, Side side)> smallCandyRolling;
 
+    /// `SoundSFX.Play` / `SoundSFX.PlayCap` by `SFXIndex`.
+    static inline std::function<void(int sfxIndex, bool capped)> playSfx;
+    /// Writes the current frame as PNG (the drawing backend's screenshot).
+    static inline std::function<bool(const std::string& path)> writeScreenshot;
+
     static bool IsPopupOpen() { return isPopupOpen && isPopupOpen(); }
     static void CheckRescueGingerMan(int x, int y) {
         if (checkRescueGingerMan) checkRescueGingerMan(x, y);
     }
+    /// `GameMain.SpriteFilledMilk`: the picture of a filled milk tile.
+    static inline const char* SpriteFilledMilk = "board/milk_filled";
+
     static engine::Vector3 BoardPosition() { return getBoardPosition ? getBoardPosition() : engine::Vector3{}; }
     static engine::Vector3 CollectObjectGameCameraPosition(int collectType) {
         return getCollectObjectGameCameraPosition ? getCollectObjectGameCameraPosition(collectType)

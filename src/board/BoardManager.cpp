@@ -107,7 +107,7 @@ void BoardManager::RemoveBoard() {
 
 void BoardManager::GenerateSlots() {
     MapBoardData& d = *boardData;
-    const int W = d.width, H = d.height;
+    const int W = std::clamp(d.width, 0, 9), H = std::clamp(d.height, 0, 9);
     GameObject* root = GameObject::Create("Slots", transform());
     slotGroup = root;
     root->transform()->position(BoardHooks::BoardPosition());
@@ -191,7 +191,8 @@ void BoardManager::GenerateSlots() {
                 for (auto& e : special->second->dropBlocks) total += e.prob;
                 special->second->totalProb = total;
             }
-            bringDownGenerator[std::size_t(x)][std::size_t(y)] = d.bringDownGenerator.Get(x, y, false);
+            const bool bdGen = d.bringDownGenerator.Get(x, y, false);
+            if (unsigned(x) < 9u && unsigned(y) < 9u) bringDownGenerator[unsigned(x)][unsigned(y)] = bdGen;
             if (int id = d.teleport.Get(x, y, 0); id > 0) go->AddComponent<SlotTeleport>()->targetID = id;
             if (int t = d.tunnel.Get(x, y, 0); t != 0)
                 if (GameObject* mark = boardfx::MakeItem("TunnelMark")) {
@@ -217,8 +218,7 @@ void BoardManager::GenerateSlots() {
                 s->bringDownEndSlot = true;
                 marker("BringDownEndInfo", kEndPos[di], kRot[di]);
             }
-            if ((target == GoalTarget::BringDown || target == GoalTarget::CollectCracker) &&
-                bringDownGenerator[std::size_t(x)][std::size_t(y)])
+            if ((target == GoalTarget::BringDown || target == GoalTarget::CollectCracker) && bdGen)
                 marker("BringDownStartInfo", kStartPos[di], kRot[di]);
             if (target == GoalTarget::CollectCracker && goal) {
                 s->bringDownEndSlot = true;

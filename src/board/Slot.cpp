@@ -419,7 +419,7 @@ Routine Slot::FillRoutine() {
     fillMilkFrameCount = 1;
     co_await WaitForSeconds(0.12f);
     if (MilkLayer) {
-        if (GameMain* gm = GameMain::main.get()) boardfx::SetSprite(MilkLayer.get(), gm->SpriteFilledMilk);
+        boardfx::SetSprite(MilkLayer.get(), BoardHooks::SpriteFilledMilk);
         boardfx::EnableAllSprites(MilkLayer.get(), true, false);
         if (Transform* child = MilkLayer->transform()->GetChild(0)) child->gameObject()->SetActive(true);
     }

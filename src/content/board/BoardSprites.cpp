@@ -1,5 +1,6 @@
 #include "content/board/BoardSprites.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/SpriteDesc.h"
@@ -210,6 +211,14 @@ void RegisterBoardSprites() {
             sheet.Register(std::move(d));
         }
     }
+    // Score digits in each piece colour.
+    const char* digitColours[6] = {"red", "orange", "yellow", "green", "blue", "purple"};
+    for (int c = 0; c < 6; ++c)
+        for (int d = 0; d <= 9; ++d) {
+            SpriteDesc g(std::string("board/digit_") + digitColours[c] + "_" + std::to_string(d), 14, 20);
+            g.Add(shape::Text(7, 10, std::to_string(d), 18, Lighten(Hex(kFills[c]), 0.15f)));
+            sheet.Register(std::move(g));
+        }
     for (int n = 1; n <= 9; ++n) sheet.Register(NumberChocolateBlockSprite("board/numchoc_block" + std::to_string(n), n));
     sheet.Register(Rainbow("board/rainbow"));
     sheet.Register(SmallCandy("board/smallcandy"));
