@@ -208,16 +208,15 @@ TEST(TileLayers, JellyIsPaintedOnceAndOnlyInJellyLevels) {
 }
 
 TEST(Scores, UnitsTimesTheComboCount) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
     ScoreManager& s = ScoreManager::Instance();
     EXPECT_EQ(s.GetScoreUnit(ScoreType::None), 0);
     EXPECT_EQ(s.GetScoreUnit(ScoreType::Match3), 60);
     EXPECT_EQ(s.GetScoreUnit(ScoreType::MixItem5x1to5x1), 800);
     EXPECT_EQ(s.GetScoreUnit(ScoreType::CollectItem), 4000);
     EXPECT_EQ(s.GetScoreUnit(ScoreType::Max), 0);
-
-    BoardSpec spec;
-    spec.rows = Rows("N1");
-    BoardHarness h(spec);
     ASSERT_TRUE(h.StepUntilIdle());
     struct Case {
         int combo;
