@@ -111,8 +111,12 @@ TEST(Gravity, DiagonalSlideOnlyIntoCellsNoFallCanReach) {
         ASSERT_TRUE(h.StepUntilIdle()) << c.name;
         Chip* got = h.ChipAt(4, 4);
         EXPECT_EQ(got != nullptr, c.filled) << c.name;
-        if (got && c.fromAbove) EXPECT_EQ(got, above) << c.name;
-        if (got && !c.fromAbove) EXPECT_TRUE(got->id == 1 || got->id == 2) << c.name;
+        if (got && c.fromAbove) {
+            EXPECT_EQ(got, above) << c.name;
+        }
+        if (got && !c.fromAbove) {
+            EXPECT_TRUE(got->id == 1 || got->id == 2) << c.name;
+        }
         EXPECT_EQ(h.gm().gravity, 0) << c.name;
     }
 }
