@@ -47,7 +47,10 @@ TEST(InputScript, PlaysThroughTheNormalInputPathAtItsFrames) {
   Button* b = img->gameObject()->AddComponent<Button>();
   b->onClick.AddListener([&] { clickFrames.push_back(s.harness.frame()); });
   // Canvas pixels from the top-left: the button's centre is (360, 640).
-  InputScriptPlayer player(s.harness.engine(), ParseInputScript("f3 click 360 640\n0.2s click 360 640\nf20 quit\n"));
+  auto platform = std::make_unique<ScriptedPlatform>(std::make_unique<NullPlatform>(720, 1280),
+                                                     ParseInputScript("f3 click 360 640\n0.2s click 360 640\nf20 quit\n"));
+  const InputScriptPlayer& player = platform->player();
+  s.harness.engine().SetPlatform(std::move(platform));
   s.Frame(12);
   // The release comes one frame after the press; at 50 fps frame 10 is the first at 0.2 s.
   EXPECT_EQ(clickFrames, (std::vector<long>{4, 11}));

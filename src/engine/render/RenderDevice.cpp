@@ -181,6 +181,15 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
   SpriteAsset a;
   a.name = name;
   const SpriteDesc* desc = sheet.Find(name);
+  if (!desc && name == kParticleDotSprite) {
+    // The engine's own soft dot for particle systems without a sprite.
+    static const SpriteDesc dot = [] {
+      SpriteDesc d(kParticleDotSprite, 32, 32);
+      d.Add(shape::Circle(16, 16, 16).Fill(Paint::Radial(Rgba8{255, 255, 255, 255}, Rgba8{255, 255, 255, 0})));
+      return d;
+    }();
+    desc = &dot;
+  }
   Bitmap img;
   if (desc) {
     img = RasteriseSprite(*desc, [](const std::string& t, float size, bool bold) {

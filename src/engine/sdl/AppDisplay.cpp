@@ -13,9 +13,6 @@
 namespace zoble::engine {
 
 namespace {
-struct DisplayServices {
-  std::unique_ptr<InputScriptPlayer> script;
-};
 
 bool ReadFrame(const std::string& s, long& out) {
   char* end = nullptr;
@@ -90,6 +87,19 @@ bool ParseDisplayArgs(std::vector<std::string>& args, DisplayOptions& out, std::
 }
 
 bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error) {
+  std::vector<ScriptEvent> events;
+  if (!o.inputScript.empty()) {
+    std::vector<std::string> problems;
+    if (!LoadInputScript(o.inputScript, events, &problems)) {
+      error = "cannot read the input script " + o.inputScript;
+      return false;
+    }
+    for (const std::string& p : problems) Debug::LogWarning("input script " + o.inputScript + ", " + p);
+  }
+  auto withScript = [&](std::unique_ptr<IPlatformBackend> p) -> std::unique_ptr<IPlatformBackend> {
+    if (o.inputScript.empty()) return p;
+    return std::make_unique<ScriptedPlatform>(std::move(p), std::move(events));
+  };
   if (!o.headless) {
     int w, h;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -103,7 +113,7 @@ bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error)
       return false;
     }
     SDL_Window* window = device->Window();
-    engine.SetPlatform(std::make_unique<SdlPlatform>(window, o.logicalWidth, o.logicalHeight));
+    engine.SetPlatform(withScript(std::make_unique<SdlPlatform>(window, o.logicalWidth, o.logicalHeight)));
     auto renderer = std::make_unique<SceneRenderer>(std::move(device));
     renderer->device().PrepareAllSprites();
     for (auto& [frame, path] : o.screenshots) renderer->ScreenshotAt(frame, path);
@@ -119,16 +129,8 @@ bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error)
     for (auto& [frame, path] : o.screenshots) renderer->ScreenshotAt(frame, path);
     engine.SetRenderer(std::move(renderer));
   }
-  if (!o.inputScript.empty()) {
-    std::vector<ScriptEvent> events;
-    std::vector<std::string> problems;
-    if (!LoadInputScript(o.inputScript, events, &problems)) {
-      error = "cannot read the input script " + o.inputScript;
-      return false;
-    }
-    for (const std::string& p : problems) Debug::LogWarning("input script " + o.inputScript + ", " + p);
-    engine.Service<DisplayServices>().script = std::make_unique<InputScriptPlayer>(engine, std::move(events));
-  }
+  if (o.headless && !o.inputScript.empty())
+    engine.SetPlatform(withScript(std::make_unique<NullPlatform>(o.logicalWidth, o.logicalHeight)));
   return true;
 }
 
