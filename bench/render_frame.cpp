@@ -22,7 +22,7 @@ struct Scene {
   SceneRenderer* renderer = nullptr;
   std::vector<Text*> texts;
 
-  explicit Scene(int rotatedEvery) {
+  explicit Scene(int rotatedEvery, int sprites = 300, int textCount = 50) {
     zoble::content::RegisterBaseSprites();
     EngineOptions o;
     o.headless = true;
@@ -38,7 +38,7 @@ struct Scene {
     camGo->transform()->position({0, 0, -10});
     static const char* colours[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple"};
     RandomSource rnd(7);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < sprites; ++i) {
       GameObject* go = GameObject::Create("piece");
       auto* sr = go->AddComponent<SpriteRenderer>();
       sr->sprite(std::string("Piece/") + colours[i % 6] + (i % 10 == 0 ? "/LineH" : ""));
@@ -50,7 +50,7 @@ struct Scene {
     EnsureRectTransform(canvasGo);
     canvasGo->AddComponent<Canvas>();
     canvasGo->AddComponent<CanvasScaler>();
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < textCount; ++i) {
       GameObject* go = GameObject::Create("text", canvasGo->transform());
       RectTransform* rt = EnsureRectTransform(go);
       rt->sizeDelta({300, 40});
@@ -91,5 +91,12 @@ void BM_RenderFrameChangingTexts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrameChangingTexts)->Unit(benchmark::kMillisecond);
+
+// The parts on their own: an empty frame (clearing), sprites only, texts only.
+void BM_RenderFrameParts(benchmark::State& state) {
+  Scene s(0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) s.renderer->Render(*s.engine);
+}
+BENCHMARK(BM_RenderFrameParts)->Args({0, 0})->Args({300, 0})->Args({0, 50})->Unit(benchmark::kMillisecond);
 
 }  // namespace

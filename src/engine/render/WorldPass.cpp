@@ -164,12 +164,25 @@ void DrawParticles(SceneRenderer& r, Camera* cam, ParticleSystem* ps, float H) {
 
 }  // namespace
 
-void DrawWorld(SceneRenderer& r, Engine& engine) {
+Camera* FirstFullScreenClear(RenderDevice& d, Rgba8& colour) {
+  for (Camera* cam : Camera::allCameras()) {
+    if (!IsCameraLive(cam)) continue;
+    if (cam->clearFlags() != CameraClearFlags::SolidColor && cam->clearFlags() != CameraClearFlags::Skybox) return nullptr;
+    Rect pr = cam->pixelRect();
+    if (pr.x > 0 || pr.y > 0 || pr.xMax() < d.Width() || pr.yMax() < d.Height()) return nullptr;
+    Color bg = cam->backgroundColor();
+    bg.a = 1;
+    colour = ToRgba8(bg);
+    return cam;
+  }
+  return nullptr;
+}
+
+void DrawWorld(SceneRenderer& r, Engine& engine, const std::vector<UICanvasBatch>& batches, Camera* skipClear) {
   RenderDevice& d = r.device();
   const float H = static_cast<float>(d.Height());
   std::vector<Camera*> cams = Camera::allCameras();
   if (cams.empty()) return;
-  std::vector<UICanvasBatch> batches = CollectCanvasBatches();
   std::vector<Renderer*> renderers = FindObjectsOfType<Renderer>();
   for (Camera* cam : cams) {
     if (!IsCameraLive(cam)) continue;
@@ -177,7 +190,8 @@ void DrawWorld(SceneRenderer& r, Engine& engine) {
     SDL_Rect clip{static_cast<int>(std::floor(pr.x)), static_cast<int>(std::floor(H - pr.yMax())),
                   static_cast<int>(std::ceil(pr.width)), static_cast<int>(std::ceil(pr.height))};
     d.ClearClip();
-    if (cam->clearFlags() == CameraClearFlags::SolidColor || cam->clearFlags() == CameraClearFlags::Skybox) {
+    if (cam != skipClear &&
+        (cam->clearFlags() == CameraClearFlags::SolidColor || cam->clearFlags() == CameraClearFlags::Skybox)) {
       Color bg = cam->backgroundColor();
       bg.a = 1;
       d.FillRect(SDL_FRect{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
