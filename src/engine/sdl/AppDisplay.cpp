@@ -23,9 +23,9 @@ bool ReadFrame(const std::string& s, long& out) {
 }
 }  // namespace
 
-const char* DisplayUsage() {
-  return "  --input-script FILE        play timed pointer and key events from FILE\n"
-         "  --screenshot FILE --at-frame N   write frame N as a PNG file (repeatable)\n";
+std::vector<std::string> DisplayUsage() {
+  return {"--input-script FILE  play timed pointer and key events from FILE (see engine/sdl/InputScript.h)",
+          "--screenshot FILE --at-frame N  write frame N as a PNG file (repeatable)"};
 }
 
 bool ParseDisplayArgs(std::vector<std::string>& args, DisplayOptions& out, std::string& error) {

@@ -22,8 +22,8 @@ struct DisplayOptions {
 /// without its frame.
 bool ParseDisplayArgs(std::vector<std::string>& args, DisplayOptions& out, std::string& error);
 
-/// The usage lines of these options.
-const char* DisplayUsage();
+/// The usage lines of these options (one option per line, no indent).
+std::vector<std::string> DisplayUsage();
 
 /// Installs the drawing backend (software renderer headless, the window otherwise) and the window
 /// platform, loads the input script and schedules the screenshots. False with a message when a window
