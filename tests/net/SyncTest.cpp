@@ -143,7 +143,9 @@ TEST_F(Sync, NewLevelsAreAnnouncedByTheRules) {
     EXPECT_EQ(!popupTitles.empty(), c.announced) << c.previous << "->" << c.next << " at " << c.current;
     EXPECT_EQ(player->CurrentLevelNo, c.currentAfter);
     EXPECT_EQ(player->AllLevelCleared, c.allClearedAfter);
-    if (c.announced && !popupTitles.empty()) EXPECT_EQ(popupTitles.front(), "New levels!");
+    if (c.announced && !popupTitles.empty()) {
+      EXPECT_EQ(popupTitles.front(), "New levels!");
+    }
   }
 }
 
