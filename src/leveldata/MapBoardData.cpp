@@ -74,8 +74,15 @@ MapBoardData MapBoardData::Clone() const {
   c.isNewMap = isNewMap;
   c.jellyTile = jellyTile;
   c.knot = knot;
-  for (const auto& g : listMovingSlot) c.listMovingSlot.push_back(std::make_shared<MapDataMovingSlot>(*g));
-  for (const auto& g : listRotationSlot) c.listRotationSlot.push_back(std::make_shared<MapDataRotationSlot>(*g));
+  // Effect objects belong to the board in play; a copy starts without them.
+  for (const auto& g : listMovingSlot) {
+    c.listMovingSlot.push_back(std::make_shared<MapDataMovingSlot>(*g));
+    c.listMovingSlot.back()->listEffects.clear();
+  }
+  for (const auto& g : listRotationSlot) {
+    c.listRotationSlot.push_back(std::make_shared<MapDataRotationSlot>(*g));
+    c.listRotationSlot.back()->listEffects.clear();
+  }
   c.milkTile = milkTile;
   c.param1 = param1;
   c.param2 = param2;
