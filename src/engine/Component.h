@@ -115,6 +115,7 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
   friend class Transform;
+  friend class SpawnPool;
   GameObject* gameObject_ = nullptr;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
   bool enabled_ = true;
