@@ -219,21 +219,23 @@ protected:
         const float k = life > 0 ? std::min(1.f, t_ / life) : 1.f;
         const float s = base_ * (1.f + (scaleTo - 1.f) * k);
         transform()->localScale({s, s, 1});
-        for (SpriteRenderer* r : GetComponentsInChildren<SpriteRenderer>()) {
-            Color c = r->color();
+        if (sprite_) {
+            Color c = sprite_->color();
             c.a = 1.f - k;
-            r->color(c);
+            sprite_->color(c);
         }
     }
 
 private:
     void Begin() {
+        if (!sprite_) sprite_ = GetComponent<SpriteRenderer>();
         t_ = 0;
         base_ = transform()->localScale().x;
         if (base_ <= 0) base_ = 1;
     }
     float t_ = 0;
     float base_ = 1;
+    SpriteRenderer* sprite_ = nullptr;
 };
 }  // namespace
 
