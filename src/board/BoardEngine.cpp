@@ -12,6 +12,7 @@
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "play/ContentAssistant.h"
 
 namespace zoble::boardfx {
 
@@ -59,10 +60,7 @@ void CreatePool(const char* pool) { PoolManager::Create(pool); }
 
 // ---- templates ----
 
-GameObject* MakeItem(const std::string& name) {
-    if (name.empty() || !Templates::Has(name)) return nullptr;
-    return Templates::Instantiate(name);
-}
+GameObject* MakeItem(const std::string& name) { return ContentAssistant::GetItem(name); }
 
 void RegisterTemplate(const std::string& name, std::function<GameObject*()> build) {
     Templates::Register(name, std::move(build));
