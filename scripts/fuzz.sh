@@ -13,7 +13,7 @@ for t in level_record board_cells board_lists; do
   mkdir -p "$corpus"
   echo "== fuzz_$t for ${seconds}s"
   "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-    -print_final_stats=1 "$corpus" "fuzz/seeds/$t" 2>&1 | tail -n 12
+    -print_final_stats=1 -artifact_prefix="$build/" "$corpus" "fuzz/seeds/$t" 2>&1 | tail -n 12
   test "${PIPESTATUS[0]}" -eq 0
 done
 echo "fuzzing found nothing"

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "content/ui/FirstScene.h"
 
 using namespace zoble::engine;
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   Engine engine(eo);
   Debug::OpenFile(PersistentDataPath() + "/zoble.log");
   Debug::Log("zoble started" + std::string(opt.headless ? " (headless)" : ""));
+  zoble::content::BootFirstScene();
   long frames = engine.Run(opt.frames);
   Debug::Log("zoble quit after " + std::to_string(frames) + " frames");
   Debug::OpenFile("");

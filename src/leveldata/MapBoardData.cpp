@@ -517,8 +517,9 @@ void MapBoardData::AppendSlotInfo(std::string& out, int x, int y, GoalTarget goa
 
   if (exists) {
     const BoardPosition pos(x, y);
+    // A cell may carry both kinds of list; both are written so neither is lost on the next read.
     if (dicGeneratorSpecialDropBlock.ContainsKey(pos)) out += ":GS";
-    else if (dicGeneratorDropBlock.ContainsKey(pos)) out += ":G";
+    if (dicGeneratorDropBlock.ContainsKey(pos)) out += ":G";
 
     const DropDirection dir = dropDirection(x, y);
     const bool locked = dropLock(x, y);

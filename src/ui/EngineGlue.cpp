@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Sound.h"
+#include "engine/Templates.h"
+#include "engine/Tween.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UITween.h"
 
 extern char** environ;
@@ -20,11 +25,7 @@ using namespace zoble::engine;
 namespace {
 
 struct GlueState {
-  std::map<std::string, std::function<GameObject*()>> templates;
-  std::map<std::string, std::function<void()>> scenes;
-  bool inputOn = true;
-  long backKeyFrame = -1;
-  int nextSound = 0;
+  int stopAllCount = 0;
   std::vector<PlayedSound> played;
 };
 
@@ -33,25 +34,24 @@ GlueState& G() {
   return g;
 }
 
+// Voices at once in one capped group.
+constexpr int kCappedVoices = 3;
+
 }  // namespace
 
 void RegisterUiTemplate(const std::string& name, std::function<GameObject*()> build) {
-  G().templates[name] = std::move(build);
+  Templates::Register(name, std::move(build));
 }
 
-void RegisterUiScene(const std::string& name, std::function<void()> build) { G().scenes[name] = std::move(build); }
+void RegisterUiScene(const std::string& name, std::function<void()> build) {
+  SceneManager::RegisterBuilder(name, [build = std::move(build)](Scene&) { build(); });
+}
 
-bool HasUiScene(const std::string& name) { return G().scenes.count(name) != 0; }
+bool HasUiScene(const std::string& name) { return SceneManager::HasBuilder(name); }
 
 GameObject* InstantiateTemplate(const std::string& name) {
   if (name.empty()) return nullptr;
-  auto it = G().templates.find(name);
-  if (it == G().templates.end()) {
-    Debug::LogWarning("no template named " + name);
-    return nullptr;
-  }
-  BuildScope scope;
-  return it->second();
+  return Templates::Instantiate(name);
 }
 
 void DestroyObject(GameObject* obj) {
@@ -61,50 +61,49 @@ void DestroyObject(GameObject* obj) {
 }
 
 void AddSceneNow(const std::string& name) {
-  Engine& e = Engine::Current();
-  Scene& previous = e.activeScene();
-  Scene& scene = e.AddScene(name);
-  e.SetActiveScene(scene);
-  {
-    BuildScope scope;
-    auto it = G().scenes.find(name);
-    if (it != G().scenes.end()) it->second();
-  }
-  e.SetActiveScene(previous);
+  // The scene builder decides what the scene holds; the active scene stays the first scene.
+  Scene& previous = SceneManager::GetActiveScene();
+  SceneManager::LoadScene(name, LoadSceneMode::Additive);
+  SceneManager::SetActiveScene(previous);
 }
 
 Routine AddSceneAsync(const std::string& name) {
-  // Loading takes a frame, as an engine's additive load does.
-  co_await NextFrame();
-  AddSceneNow(name);
+  Scene& previous = SceneManager::GetActiveScene();
+  Scene* keep = &previous;
+  co_await SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
+  SceneManager::SetActiveScene(*keep);
 }
 
 void ReleaseUnusedAssets() {}
 
-void SetInputEnabled(bool on) { G().inputOn = on; }
-bool IsInputEnabled() { return G().inputOn; }
+void SetInputEnabled(bool on) { EventSystem::enabled(on); }
+bool IsInputEnabled() { return EventSystem::enabled(); }
 
-bool BackKeyReleasedThisFrame() {
-  Engine* e = Engine::CurrentOrNull();
-  return e != nullptr && G().backKeyFrame == e->time().frameCount;
-}
+bool BackKeyReleasedThisFrame() { return Input::GetKeyUp(KeyCode::Escape); }
 
 void InjectBackKeyRelease() {
-  Engine* e = Engine::CurrentOrNull();
-  if (e != nullptr) G().backKeyFrame = e->time().frameCount + 1;
+  Input::InjectKeyDown(KeyCode::Escape);
+  Input::InjectKeyUp(KeyCode::Escape);
 }
 
-SoundHandle PlayEffectClip(const std::string& clip, bool loop, float delay, float pitch, std::function<void()> onEnd) {
+SoundHandle PlayEffectClip(const std::string& clip, bool loop, float delay, float /*pitch*/, std::function<void()> onEnd) {
   G().played.push_back({clip, std::string(), loop, delay, false});
-  return SoundHandle{++G().nextSound};
+  return SoundHandle{Sound::PlayEffect(clip, loop, delay, std::move(onEnd))};
 }
 
 SoundHandle PlayCappedClip(const std::string& clip, const std::string& group) {
   G().played.push_back({clip, group, false, 0.f, true});
-  return SoundHandle{++G().nextSound};
+  // Without a group name the clip is capped among its own voices.
+  const std::string g = group.empty() ? clip : group;
+  Sound::SetGroupCap(g, kCappedVoices);
+  return SoundHandle{Sound::PlayEffect(clip, false, 0.f, {}, g)};
 }
 
-void StopAllSoundEffects() { G().played.push_back({"<stop all>", std::string(), false, 0.f, false}); }
+void StopAllSoundEffects() {
+  ++G().stopAllCount;
+  G().played.push_back({"<stop all>", std::string(), false, 0.f, false});
+  Sound::StopAllEffects();
+}
 
 std::vector<PlayedSound>& PlayedSounds() { return G().played; }
 
@@ -135,90 +134,17 @@ void OpenUrl(const std::string& url) {
   waitpid(pid, nullptr, WNOHANG);
 }
 
-// ---- tweens: scale with the OutBack curve, stepped in the engine's tween step ----
-
-namespace {
-
-float OutBack(float t) {
-  const float c1 = 1.70158f, c3 = c1 + 1.f;
-  const float u = t - 1.f;
-  return 1.f + c3 * u * u * u + c1 * u * u;
-}
-
-struct ScaleTween {
-  Ref<Transform> target;
-  Vector3 from, to;
-  float duration, delay, elapsed = 0;
-  bool started = false;
-  std::function<void()> onComplete;
-};
-
-struct TweenRunner {
-  bool hooked = false;
-  std::vector<ScaleTween> tweens;
-};
-
-void StepTweens(TweenRunner& run) {
-  const float dt = Time::deltaTime();
-  auto list = std::move(run.tweens);
-  run.tweens.clear();
-  std::vector<ScaleTween> keep;
-  std::vector<std::function<void()>> done;
-  for (auto& t : list) {
-    if (!t.target) continue;
-    if (t.delay > 0) {
-      t.delay -= dt;
-      if (t.delay > 0) {
-        keep.push_back(std::move(t));
-        continue;
-      }
-    }
-    if (!t.started) t.started = true;
-    t.elapsed += dt;
-    const float f = t.duration > 0 ? std::min(t.elapsed / t.duration, 1.f) : 1.f;
-    t.target->localScale(t.from + (t.to - t.from) * OutBack(f));
-    if (f >= 1.f) {
-      if (t.onComplete) done.push_back(std::move(t.onComplete));
-    } else {
-      keep.push_back(std::move(t));
-    }
-  }
-  for (auto& t : run.tweens) keep.push_back(std::move(t));  // started by a completion of this step
-  run.tweens = std::move(keep);
-  for (auto& fn : done) fn();
-}
-
-TweenRunner& Runner() {
-  Engine& e = Engine::Current();
-  auto& r = e.Service<TweenRunner>();
-  if (!r.hooked) {
-    r.hooked = true;
-    TweenRunner* run = &r;
-    e.AddFrameHook(FramePhase::Tweens, [run] { StepTweens(*run); });
-  }
-  return r;
-}
-
-}  // namespace
+// ---- tweens ----
 
 void ScaleTo(Transform* t, Vector3 target, float duration, float delay, std::function<void()> onComplete) {
   if (t == nullptr) return;
-  ScaleTween tw;
-  tw.target = t;
-  tw.from = t->localScale();
-  tw.to = target;
-  tw.duration = duration;
-  tw.delay = delay;
-  tw.onComplete = std::move(onComplete);
-  Runner().tweens.push_back(std::move(tw));
+  Tween tw = DOScale(t, target, duration).SetEase(Ease::OutBack).SetDelay(delay);
+  if (onComplete) tw.OnComplete(std::move(onComplete));
 }
 
-int RunningScaleTweens() { return static_cast<int>(Runner().tweens.size()); }
-
 void SetObjectSize(GameObject* obj, float width, float height) {
-  (void)obj;
-  (void)width;
-  (void)height;
+  if (obj == nullptr) return;
+  if (auto* rt = dynamic_cast<RectTransform*>(obj->transform())) rt->sizeDelta(Vector2(width, height));
 }
 
 bool HasRestartableAnimation(GameObject*) { return false; }

@@ -75,7 +75,5 @@ struct PlayedSound {
 };
 /// Every sound asked for so far (tests clear it).
 std::vector<PlayedSound>& PlayedSounds();
-/// Scale tweens still running.
-int RunningScaleTweens();
 
 }  // namespace zoble

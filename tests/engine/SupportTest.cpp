@@ -230,3 +230,33 @@ TEST(Sound, CapsDelaysAndEndCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads input the way game code does: on a press, pick the collider under the pointer.
+class Picker : public Component {
+ public:
+  std::vector<std::string> picked;
+
+ protected:
+  void Update() override {
+    if (!Input::GetMouseButtonDown(0)) return;
+    Vector3 w = Camera::main()->ScreenToWorldPoint(Input::mousePosition());
+    if (Collider2D* c = Physics2D::OverlapPoint(Vector2(w))) picked.push_back(c->gameObject()->name());
+  }
+};
+
+TEST(Harness, TapGoesThroughThePlayersInputPath) {
+  Harness h;
+  GameObject* cam = GameObject::Create("cam");
+  cam->AddComponent<Camera>()->orthographicSize(640);
+  GameObject* target = GameObject::Create("target");
+  target->transform()->position({100, 0, 0});
+  target->AddComponent<BoxCollider2D>()->size({50, 50});
+  auto* picker = GameObject::Create("picker")->AddComponent<Picker>();
+  h.Tap({360 + 100, 640});
+  h.Tap({10, 10});
+  EXPECT_EQ(picker->picked, (std::vector<std::string>{"target"}));
+}
+
+}  // namespace

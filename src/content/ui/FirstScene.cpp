@@ -6,6 +6,7 @@
 #include "content/ui/UiBuild.h"
 #include "content/ui/UiSprites.h"
 #include "services/ServiceComponents.h"
+#include "engine/Engine.h"
 #include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
@@ -138,6 +139,23 @@ void BuildFirstScene() {
   scenes->sceneChangeLoading = BuildSceneCover();
 
   GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+}
+
+void BootFirstScene() {
+  RegisterUiContent();
+  // Until the lobby's own scene is registered, the start-up switch lands on a plain lobby root, so the
+  // first scene still hands over to a current lobby scene.
+  if (!HasUiScene(SceneControlManager::kLobbyScene)) {
+    RegisterUiScene(SceneControlManager::kLobbyScene, [] {
+      GameObject* root = GameObject::Create("SceneLobby");
+      EnsureRectTransform(root);
+      root->AddComponent<SceneClass>();
+      GameObject* canvas = MakeCanvas("LobbyBackground", 0, root->transform());
+      AddImage(MakeStretch(canvas->transform(), "Background")->gameObject(), "BG/Lobby");
+    });
+  }
+  BuildScope scope;
+  BuildFirstScene();
 }
 
 void RegisterUiContent() {

@@ -10,6 +10,10 @@ void RegisterUiContent();
 /// the coin layer, the modal loading cover, the scene-change cover and the first scene's root.
 void BuildFirstScene();
 
+/// Registers the UI content and builds the first scene into the running engine's first scene; its
+/// start step then runs the start-up sequence in the first frame.
+void BootFirstScene();
+
 /// Name of the first scene's builder.
 inline constexpr const char* kFirstSceneName = "FirstLoad";
 
