@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -118,7 +120,7 @@ bool Fonts::Init() {
   if (initTried_) return ok_;
   initTried_ = true;
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    std::fprintf(stderr, "[text] SDL2_ttf init failed: %s\n", TTF_GetError());
+    Debug::LogError(std::string("SDL2_ttf init failed: ") + TTF_GetError());
     return ok_ = false;
   }
   std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
@@ -128,7 +130,7 @@ bool Fonts::Init() {
   paths_[Bold] = dejavu + "DejaVuSans-Bold.ttf";
   paths_[Cjk] = wqy + "wqy-microhei.ttc";
   ok_ = Get(Regular, 16, 0) != nullptr;
-  if (!ok_) std::fprintf(stderr, "[text] no Latin font at %s: texts are not drawn\n", paths_[Regular].c_str());
+  if (!ok_) Debug::LogError("no Latin font at " + paths_[Regular] + ": texts are not drawn");
   return ok_;
 }
 
