@@ -113,7 +113,11 @@ Fonts& Fonts::Instance() {
 }
 
 Fonts::~Fonts() {
-  // Fonts live for the process; TTF may already be shut down at static destruction, so they are not closed.
+  // Nothing else shuts SDL2_ttf down, so the faces can be closed here at the end of the process.
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  fonts_.clear();
+  if (TTF_WasInit()) TTF_Quit();
 }
 
 bool Fonts::Init() {
