@@ -8,19 +8,28 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "content/ui/FirstScene.h"
+#include "engine/audio/MixerSoundBackend.h"
+#include "engine/sdl/AppDisplay.h"
 
 using namespace zoble::engine;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> usageExtra = DisplayUsage();
+  DisplayOptions display;
+  std::string displayError;
+  if (!ParseDisplayArgs(args, display, displayError)) {
+    std::fprintf(stderr, "zoble: %s\n%s", displayError.c_str(), AppUsage(usageExtra).c_str());
+    return 2;
+  }
   AppOptionsResult parsed = ParseAppOptions(args);
   if (!parsed.options) {
-    std::fprintf(stderr, "zoble: %s\n%s", parsed.error.c_str(), AppUsage().c_str());
+    std::fprintf(stderr, "zoble: %s\n%s", parsed.error.c_str(), AppUsage(usageExtra).c_str());
     return 2;
   }
   const AppOptions& opt = *parsed.options;
   if (opt.help) {
-    std::fputs(AppUsage().c_str(), stdout);
+    std::fputs(AppUsage(usageExtra).c_str(), stdout);
     return 0;
   }
   if (!opt.headless && !DisplayAvailable()) {
@@ -29,17 +38,20 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
-  if (!opt.headless) {
-    // The window backend plugs in here (SDL2 platform and drawing backends).
-    std::fputs("zoble: this build has no window backend yet; run with --headless\n", stderr);
-    return 1;
-  }
 
   EngineOptions eo;
   eo.headless = opt.headless;
   eo.dataDir = opt.dataDir;
   eo.seed = opt.seedGiven ? opt.seed : 1;
   Engine engine(eo);
+  display.headless = opt.headless;
+  display.title = "zoble";
+  if (!InstallDisplay(engine, display, displayError)) {
+    std::fprintf(stderr, "zoble: %s\n", displayError.c_str());
+    return 1;
+  }
+  // Real sound in the window; headless (and without an audio device) the silent backend stays.
+  if (!opt.headless) MixerSoundBackend::Install();
   Debug::OpenFile(PersistentDataPath() + "/zoble.log");
   Debug::Log("zoble started" + std::string(opt.headless ? " (headless)" : ""));
   zoble::content::BootFirstScene();

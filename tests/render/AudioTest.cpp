@@ -66,3 +66,26 @@ TEST(MixerAudio, EffectsRespectGroupCapsAndUnknownClipsPlayNothing) {
   audio->PlayMusic("missing-music", 0.5f);
   EXPECT_EQ(audio->currentMusic(), "");
 }
+
+#include "engine/Sound.h"
+#include "engine/audio/MixerSoundBackend.h"
+#include "support/Harness.h"
+
+TEST(MixerSoundBackend, TheEngineSoundInterfacePlaysSynthesisedClips) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ClipSheet::Instance().Register(ClipDesc("test-ping").Add(voice::Tone(880, 1.5f)));
+  zoble::test::Harness h;
+  if (!MixerSoundBackend::Install()) GTEST_SKIP() << "no audio driver";
+  EXPECT_EQ(Sound::silent(), nullptr);
+  int id = Sound::PlayEffect("test-ping");
+  EXPECT_GT(id, 0);
+  h.Step(1);
+  EXPECT_TRUE(Sound::IsPlaying(id));
+  EXPECT_EQ(Sound::PlayEffect("no-such-clip"), 0);
+  Sound::StopEffect(id);
+  h.Step(1);
+  EXPECT_FALSE(Sound::IsPlaying(id));
+  Sound::PlayMusic("test-ping", 0.2f);
+  EXPECT_EQ(Sound::currentMusic(), "test-ping");
+  Sound::SetBackend(nullptr);  // closes the device before the engine goes
+}

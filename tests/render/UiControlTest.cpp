@@ -19,25 +19,25 @@ TEST(UiControls, ButtonClicksOnlyWhenPressAndReleaseHitIt) {
   int clicks = 0;
   Button* b = MakeButton(s, s.canvas->transform(), {0, 0}, clicks);
   s.Frame();
-  UiScene::Click(360, 640);
+  s.Click(360, 640);
   EXPECT_EQ(clicks, 1);
-  UiScene::Down(360, 640);  // pressed, moved off, released elsewhere: no click
-  UiScene::Move(600, 100);
-  UiScene::Up(600, 100);
+  s.Down(360, 640);  // pressed, moved off, released elsewhere: no click
+  s.Move(600, 100);
+  s.Up(600, 100);
   EXPECT_EQ(clicks, 1);
-  UiScene::Click(100, 100);  // misses
+  s.Click(100, 100);  // misses
   EXPECT_EQ(clicks, 1);
   b->interactable(false);
-  UiScene::Click(360, 640);
+  s.Click(360, 640);
   EXPECT_EQ(clicks, 1);
   b->interactable(true);
   CanvasGroup* g = s.canvas->gameObject()->AddComponent<CanvasGroup>();
   g->interactable(false);
-  UiScene::Click(360, 640);
+  s.Click(360, 640);
   EXPECT_EQ(clicks, 1) << "a group that is not interactable disables its buttons";
   g->interactable(true);
   g->blocksRaycasts(false);
-  UiScene::Click(360, 640);
+  s.Click(360, 640);
   EXPECT_EQ(clicks, 1) << "a group that does not block ray casts lets the press through";
 }
 
@@ -47,9 +47,9 @@ TEST(UiControls, PressedButtonIsTintedDarker) {
   Button* b = MakeButton(s, s.canvas->transform(), {0, 0}, clicks);
   Graphic* g = b->targetGraphic();
   ASSERT_NE(g, nullptr);
-  UiScene::Down(360, 640);
+  s.Down(360, 640);
   EXPECT_LT(g->tint().r, 0.95f);
-  UiScene::Up(360, 640);
+  s.Up(360, 640);
   EXPECT_GT(g->tint().r, 0.95f);
 }
 
@@ -60,7 +60,7 @@ TEST(UiControls, TopmostGraphicTakesThePress) {
   Canvas* popup = s.MakeCanvas("Popup", 10);
   MakeButton(s, popup->transform(), {0, 0}, over);
   s.Frame();
-  UiScene::Click(360, 640);
+  s.Click(360, 640);
   EXPECT_EQ(over, 1);
   EXPECT_EQ(under, 0);
 }
@@ -79,16 +79,16 @@ TEST(UiControls, ToggleGroupKeepsOneOn) {
     toggles.push_back(t);
   }
   s.Frame();
-  UiScene::Click(360 + 200, 640);  // the third
+  s.Click(360 + 200, 640);  // the third
   EXPECT_FALSE(toggles[0]->isOn());
   EXPECT_FALSE(toggles[1]->isOn());
   EXPECT_TRUE(toggles[2]->isOn());
   EXPECT_EQ(changes, (std::vector<int>{1, 0, 1}));
-  UiScene::Click(360 + 200, 640);  // clicking the one that is on keeps it on
+  s.Click(360 + 200, 640);  // clicking the one that is on keeps it on
   EXPECT_TRUE(toggles[2]->isOn());
   EXPECT_EQ(changes[2], 1);
   group->allowSwitchOff = true;
-  UiScene::Click(360 + 200, 640);
+  s.Click(360 + 200, 640);
   EXPECT_FALSE(toggles[2]->isOn());
   EXPECT_FALSE(group->AnyTogglesOn());
 }
@@ -105,11 +105,11 @@ TEST(UiControls, DropDownValueChangesFireOnceAndOnlyOnChange) {
   d->onValueChanged.AddListener([&fired](int v) { fired.push_back(v); });
   s.Frame();
   EXPECT_EQ(d->captionText->text(), "Easy");
-  UiScene::Click(360, 940);  // open
+  s.Click(360, 940);  // open
   ASSERT_TRUE(d->IsExpanded());
   s.Frame();
   // Rows of 40 hang below the drop-down's bottom edge (screen y 910): the third row's centre is y 810.
-  UiScene::Click(360, 810);
+  s.Click(360, 810);
   EXPECT_EQ(fired, (std::vector<int>{2}));
   EXPECT_EQ(d->value(), 2);
   EXPECT_EQ(d->captionText->text(), "Hard");
@@ -122,9 +122,9 @@ TEST(UiControls, DropDownValueChangesFireOnceAndOnlyOnChange) {
   EXPECT_EQ(fired.size(), 1u);
   EXPECT_EQ(d->captionText->text(), "Easy");
   // A click outside an open list closes it without a change.
-  UiScene::Click(360, 940);
+  s.Click(360, 940);
   s.Frame();
-  UiScene::Click(50, 50);
+  s.Click(50, 50);
   s.Frame();
   EXPECT_FALSE(d->IsExpanded());
   EXPECT_EQ(fired.size(), 1u);
@@ -148,13 +148,10 @@ TEST(UiControls, ScrollViewDragsWithElasticEdgesAndInertia) {
   s.Frame();
   EXPECT_NEAR(sr->verticalNormalizedPosition(), 1, 1e-3);
   // Drag up by 300 over a few frames: the content follows the pointer.
-  UiScene::Down(360, 600);
-  for (int i = 1; i <= 6; ++i) {
-    UiScene::Move(360, 600 + 50.f * i);
-    s.Frame();
-  }
+  s.Down(360, 600);
+  for (int i = 1; i <= 6; ++i) s.Move(360, 600 + 50.f * i);
   EXPECT_NEAR(crt->anchoredPosition().y, 300, 0.5);
-  UiScene::Up(360, 900);
+  s.Up(360, 900);
   EXPECT_FALSE(sr->dragging());
   float atRelease = crt->anchoredPosition().y;
   s.Frame(5);
@@ -165,14 +162,13 @@ TEST(UiControls, ScrollViewDragsWithElasticEdgesAndInertia) {
   sr->StopMovement();
   crt->anchoredPosition({0, 0});
   s.Frame();
-  UiScene::Down(360, 600);
-  UiScene::Move(360, 500);
-  UiScene::Move(360, 400);
-  s.Frame();
+  s.Down(360, 600);
+  s.Move(360, 500);
+  s.Move(360, 400);
   float stretched = crt->anchoredPosition().y;
   EXPECT_LT(stretched, 0);
   EXPECT_GT(stretched, -200);
-  UiScene::Up(360, 400);
+  s.Up(360, 400);
   s.Frame(120);
   EXPECT_NEAR(crt->anchoredPosition().y, 0, 0.5);
 }
@@ -189,20 +185,20 @@ TEST(UiControls, InputFieldEndsEditOnReturnWithTheTypedText) {
   f->onEndEdit.AddListener([&ended](const std::string& t) { ended.push_back(t); });
   f->onValueChanged.AddListener([&changed](const std::string& t) { changed.push_back(t); });
   s.Frame();
-  UIInputModule::Instance().ProcessText("9");  // not focused yet: ignored
-  UiScene::Click(360, 640);
+  s.Type("9");  // not focused yet: ignored
+  s.Click(360, 640);
   EXPECT_TRUE(f->isFocused());
-  UIInputModule::Instance().ProcessText("12a5");
-  UIInputModule::Instance().ProcessKey("Backspace");
-  UIInputModule::Instance().ProcessText("0");
-  UIInputModule::Instance().ProcessKey("Return");
+  s.Type("12a5");
+  s.Key(KeyCode::Backspace);
+  s.Type("0");
+  s.Key(KeyCode::Return);
   EXPECT_FALSE(f->isFocused());
   EXPECT_EQ(f->text(), "120");
   EXPECT_EQ(ended, (std::vector<std::string>{"120"}));
   EXPECT_EQ(changed, (std::vector<std::string>{"125", "12", "120"}));
   // A press elsewhere also ends editing.
-  UiScene::Click(360, 640);
-  UiScene::Click(50, 50);
+  s.Click(360, 640);
+  s.Click(50, 50);
   EXPECT_EQ(ended.size(), 2u);
 }
 
@@ -226,9 +222,9 @@ TEST(UiControls, PointerEnterWhileHeldCarriesTheButton) {
   cell("A", -100);
   cell("B", 100);
   s.Frame();
-  UiScene::Down(260, 640, PointerButton::Right);
-  UiScene::Move(460, 640);
-  UiScene::Up(460, 640, PointerButton::Right);
+  s.Down(260, 640, PointerButton::Right);
+  s.Move(460, 640);
+  s.Up(460, 640, PointerButton::Right);
   std::vector<std::string> names;
   for (auto& e : seen) names.push_back(e.what);
   EXPECT_EQ(names, (std::vector<std::string>{"A enter", "A down", "A exit", "B enter", "A up"}));
@@ -248,8 +244,8 @@ TEST(UiControls, SliderFollowsThePointer) {
   std::vector<float> values;
   sl->onValueChanged.AddListener([&values](float v) { values.push_back(v); });
   s.Frame();
-  UiScene::Down(160 + 100, 640);  // a quarter along
-  UiScene::Move(160 + 300, 640);  // three quarters
-  UiScene::Up(160 + 300, 640);
+  s.Down(160 + 100, 640);  // a quarter along
+  s.Move(160 + 300, 640);  // three quarters
+  s.Up(160 + 300, 640);
   EXPECT_EQ(values, (std::vector<float>{3, 8}));
 }

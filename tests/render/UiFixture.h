@@ -4,6 +4,7 @@
 
 #include "support/Harness.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -59,19 +60,31 @@ struct UiScene {
   }
   void Frame(int n = 1) { harness.Step(n); }
 
-  // Pointer input in screen pixels (y up), as the platform delivers it.
-  static void Down(float x, float y, engine::PointerButton b = engine::PointerButton::Left) {
-    engine::UIInputModule::Instance().Process({engine::PointerSample::Kind::Down, {x, y}, b, {}});
+  // Pointer input in screen pixels (y up), injected as the platform does; each call runs one frame.
+  void Down(float x, float y, engine::PointerButton b = engine::PointerButton::Left) {
+    engine::Input::InjectPointerDown({x, y}, static_cast<int>(b));
+    Frame();
   }
-  static void Move(float x, float y) {
-    engine::UIInputModule::Instance().Process({engine::PointerSample::Kind::Move, {x, y}, engine::PointerButton::Left, {}});
+  void Move(float x, float y) {
+    engine::Input::InjectPointerMove({x, y});
+    Frame();
   }
-  static void Up(float x, float y, engine::PointerButton b = engine::PointerButton::Left) {
-    engine::UIInputModule::Instance().Process({engine::PointerSample::Kind::Up, {x, y}, b, {}});
+  void Up(float x, float y, engine::PointerButton b = engine::PointerButton::Left) {
+    engine::Input::InjectPointerUp({x, y}, static_cast<int>(b));
+    Frame();
   }
-  static void Click(float x, float y) {
+  void Click(float x, float y) {
     Down(x, y);
     Up(x, y);
+  }
+  void Type(const std::string& text) {
+    engine::Input::InjectText(text);
+    Frame();
+  }
+  void Key(engine::KeyCode k) {
+    engine::Input::InjectKeyDown(k);
+    engine::Input::InjectKeyUp(k);
+    Frame();
   }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/ColorTargets.h"
 
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "engine/ui/Graphic.h"
 
 namespace zoble::engine {
@@ -11,6 +12,10 @@ bool GetTargetColour(GameObject* go, Color& out) {
     out = g->color();
     return true;
   }
+  if (auto* s = go->GetComponent<SpriteRenderer>()) {
+    out = s->color();
+    return true;
+  }
   return false;
 }
 
@@ -18,6 +23,10 @@ bool SetTargetColour(GameObject* go, Color c) {
   if (!go) return false;
   if (auto* g = go->GetComponent<Graphic>()) {
     g->color(c);
+    return true;
+  }
+  if (auto* s = go->GetComponent<SpriteRenderer>()) {
+    s->color(c);
     return true;
   }
   return false;

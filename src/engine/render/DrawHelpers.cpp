@@ -40,12 +40,13 @@ void DrawQuad(RenderDevice& d, const DeviceTexture* tex, SDL_Rect src, const Dev
     d.DrawTriangles(nullptr, v, {0, 1, 2, 0, 2, 3});
     return;
   }
-  double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979;
-  float cross = ex.x * ey.y - ex.y * ey.x;
-  bool mirrored = cross > 0;
-  SDL_FPoint c{(p0.x + p2.x) / 2, (p0.y + p2.y) / 2};
-  SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-  d.DrawTexture(*tex, src, dst, angle, {w / 2, h / 2}, false, mirrored, tint);
+  // Rotated or skewed: two textured triangles (the software renderer's rotated copy makes a temporary
+  // rotated surface per call, which is several times slower).
+  const float u0 = static_cast<float>(src.x) / tex->width, u1 = static_cast<float>(src.x + src.w) / tex->width;
+  const float v0 = static_cast<float>(src.y) / tex->height, v1 = static_cast<float>(src.y + src.h) / tex->height;
+  std::vector<DrawVertex> v = {{p0.x, p0.y, u0, v1, tint}, {p1.x, p1.y, u0, v0, tint}, {p2.x, p2.y, u1, v0, tint},
+                               {p3.x, p3.y, u1, v1, tint}};
+  d.DrawTriangles(tex, v, {0, 1, 2, 0, 2, 3});
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/RenderDevice.h"
@@ -13,6 +14,7 @@ class Engine;
 class SceneRenderer;
 class Camera;
 struct UIDrawItem;
+struct UICanvasBatch;
 
 /// Corners of a quad in device pixels: lower-left, upper-left, upper-right, lower-right of its source.
 struct DeviceQuad {
@@ -25,8 +27,11 @@ void DrawQuad(RenderDevice& d, const DeviceTexture* tex, SDL_Rect src, const Dev
 /// Draws one UI item; toDevice maps the graphic's local points to device pixels.
 void DrawUIItem(SceneRenderer& r, const UIDrawItem& item, Color colour,
                 const std::function<SDL_FPoint(Vector2)>& toDevice, float screenScale, Color tint);
-/// Draws every camera by depth with its sprites, particles, lines and camera canvases.
-void DrawWorld(SceneRenderer& r, Engine& engine);
+/// Draws every camera by depth with its sprites, particles, lines and camera canvases. `skipClear` is
+/// a camera whose clear the frame's clear already did.
+void DrawWorld(SceneRenderer& r, Engine& engine, const std::vector<UICanvasBatch>& batches, Camera* skipClear);
+/// The first camera to draw, when it clears the whole screen to a colour (its colour in `colour`).
+Camera* FirstFullScreenClear(RenderDevice& d, Rgba8& colour);
 /// Whether a camera is enabled and active (its canvases are drawn with it).
 bool IsCameraLive(Camera* cam);
 

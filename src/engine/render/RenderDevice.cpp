@@ -82,13 +82,20 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
 
 void RenderDevice::BeginFrame(Rgba8 c) {
   ClearClip();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);  // whole output, bars included
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_FRect all{0, 0, static_cast<float>(logicalW_), static_cast<float>(logicalH_)};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectF(renderer_, &all);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // One fill for the whole output: in a window the letter-box bars take the same colour as the canvas
+  // would, so they are filled black first only when the canvas colour is not black.
+  if (window_ && (c.r | c.g | c.b) != 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_FRect all{0, 0, static_cast<float>(logicalW_), static_cast<float>(logicalH_)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(renderer_, &all);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
 }
 
 void RenderDevice::Present() {
@@ -181,6 +188,15 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
   SpriteAsset a;
   a.name = name;
   const SpriteDesc* desc = sheet.Find(name);
+  if (!desc && name == kParticleDotSprite) {
+    // The engine's own soft dot for particle systems without a sprite.
+    static const SpriteDesc dot = [] {
+      SpriteDesc d(kParticleDotSprite, 32, 32);
+      d.Add(shape::Circle(16, 16, 16).Fill(Paint::Radial(Rgba8{255, 255, 255, 255}, Rgba8{255, 255, 255, 0})));
+      return d;
+    }();
+    desc = &dot;
+  }
   Bitmap img;
   if (desc) {
     img = RasteriseSprite(*desc, [](const std::string& t, float size, bool bold) {
@@ -241,6 +257,7 @@ void RenderDevice::DrawTriangles(const DeviceTexture* tex, const std::vector<Dra
   }
   SDL_Texture* t = tex ? tex->texture : nullptr;
   if (t) {
+    // Vertex colours carry the tint; the texture's own modulation must not add to it.
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
   }

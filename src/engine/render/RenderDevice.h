@@ -18,6 +18,9 @@
 
 namespace zoble::engine {
 
+/// The sprite name of the engine's own soft dot (particles without a sprite).
+inline constexpr const char* kParticleDotSprite = "Engine/ParticleDot";
+
 /// A texture owned by the device.
 struct DeviceTexture {
   SDL_Texture* texture = nullptr;

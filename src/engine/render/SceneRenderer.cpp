@@ -38,9 +38,12 @@ bool SceneRenderer::SaveScreenshot(const std::string& path) {
 void SceneRenderer::Render(Engine& engine) {
   g_current = this;
   RenderDevice& d = *device_;
-  d.BeginFrame(clearColour);
-  DrawWorld(*this, engine);
   std::vector<UICanvasBatch> batches = CollectCanvasBatches();
+  // When the first camera clears the whole screen to a colour, that clear is the frame's clear.
+  Rgba8 clear = clearColour;
+  Camera* fullClear = FirstFullScreenClear(d, clear);
+  d.BeginFrame(clear);
+  DrawWorld(*this, engine, batches, fullClear);
   // Camera canvases were drawn with their cameras; what is left are the overlay canvases.
   for (const UICanvasBatch& b : batches)
     if (!b.camera || !IsCameraLive(b.camera)) DrawCanvasBatch(b);

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/sdl/EngineInput.h"
+#include "engine/Input.h"
 
 namespace zoble::engine {
 
@@ -179,35 +179,51 @@ bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& out, std
 }
 
 void InputRouter::Pointer(const PointerSample& s) {
-  EngineInput::Pointer(s);
-  UIInputModule::Instance().Process(s);
+  int b = static_cast<int>(s.button);
+  switch (s.kind) {
+    case PointerSample::Kind::Down: Input::InjectPointerDown(s.position, b); break;
+    case PointerSample::Kind::Up: Input::InjectPointerUp(s.position, b); break;
+    case PointerSample::Kind::Move: Input::InjectPointerMove(s.position); break;
+    case PointerSample::Kind::Scroll: Input::InjectScroll(s.scroll); break;
+  }
 }
 
 void InputRouter::Key(const std::string& name, bool down) {
-  EngineInput::Key(name, down);
-  if (!down) return;
-  static const std::pair<const char*, const char*> names[] = {
-      {"return", "Return"}, {"enter", "Return"}, {"backspace", "Backspace"}, {"escape", "Escape"}};
-  for (auto& [k, v] : names)
-    if (name == k) UIInputModule::Instance().ProcessKey(v);
+  KeyCode k = KeyCodeFromName(name);
+  if (k == KeyCode::None) {
+    // Script key names are lower case; the engine's are "Escape", "A", "Alpha1", "UpArrow".
+    static const std::pair<const char*, const char*> aliases[] = {
+        {"escape", "Escape"}, {"back", "Escape"}, {"return", "Return"}, {"enter", "Return"}, {"space", "Space"},
+        {"backspace", "Backspace"}, {"tab", "Tab"}, {"delete", "Delete"}, {"up", "UpArrow"}, {"down", "DownArrow"},
+        {"left", "LeftArrow"}, {"right", "RightArrow"}, {"home", "Home"}, {"end", "End"}};
+    for (auto& [from, to] : aliases)
+      if (name == from) k = KeyCodeFromName(to);
+    if (k == KeyCode::None && name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
+      k = KeyCodeFromName(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))));
+    if (k == KeyCode::None && name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
+      k = KeyCodeFromName("Alpha" + name);
+  }
+  if (k == KeyCode::None) {
+    Debug::LogWarning("unknown key name: " + name);
+    return;
+  }
+  if (down) Input::InjectKeyDown(k);
+  else Input::InjectKeyUp(k);
 }
 
-void InputRouter::Text(const std::string& utf8) { UIInputModule::Instance().ProcessText(utf8); }
+void InputRouter::Text(const std::string& utf8) { Input::InjectText(utf8); }
 
-InputScriptPlayer::InputScriptPlayer(Engine& engine, std::vector<ScriptEvent> events) : engine_(engine) {
+InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events) {
   for (auto& e : events) events_.push_back({std::move(e), -1, false});
-  hook_ = engine_.AddFrameHook(FramePhase::Input, [this] { Tick(); });
 }
-
-InputScriptPlayer::~InputScriptPlayer() { engine_.RemoveFrameHook(hook_); }
 
 bool InputScriptPlayer::finished() const {
   return std::all_of(events_.begin(), events_.end(), [](const Pending& p) { return p.done; });
 }
 
-void InputScriptPlayer::Tick() {
-  const long frame = engine_.time().frameCount;
-  const double t = engine_.time().unscaledTime;
+void InputScriptPlayer::Deliver(Engine& engine) {
+  const long frame = engine.time().frameCount;
+  const double t = engine.time().unscaledTime;
   const float H = static_cast<float>(Screen::height());
   for (Pending& p : events_) {
     if (p.done) continue;
@@ -231,7 +247,7 @@ void InputScriptPlayer::Tick() {
       case ScriptEvent::Kind::KeyDown: InputRouter::Key(e.key, true); break;
       case ScriptEvent::Kind::KeyUp: InputRouter::Key(e.key, false); break;
       case ScriptEvent::Kind::Text: InputRouter::Text(e.text); break;
-      case ScriptEvent::Kind::Quit: engine_.Quit(); break;
+      case ScriptEvent::Kind::Quit: engine.Quit(); break;
     }
     if (e.kind == ScriptEvent::Kind::Down || e.kind == ScriptEvent::Kind::Up || e.kind == ScriptEvent::Kind::Move)
       lastPointer_ = screen;

@@ -18,9 +18,11 @@
 //
 // X and Y are canvas pixels from the top-left corner of the 720 x 1280 canvas, as read off a screenshot.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Backend.h"
 #include "engine/Math.h"
 #include "engine/ui/EventSystem.h"
 
@@ -58,30 +60,49 @@ struct InputRouter {
   static void Text(const std::string& utf8);
 };
 
-/// Plays a parsed script on an engine, at the input step of each frame. Events due in the same frame are
-/// delivered in script order.
+/// Delivers a parsed script's events as the platform's own events of each frame (before the engine applies
+/// the frame's input), so an event written for frame N is seen by the game in frame N. Events due in the
+/// same frame keep their script order.
 class InputScriptPlayer {
  public:
-  InputScriptPlayer(Engine& engine, std::vector<ScriptEvent> events);
-  ~InputScriptPlayer();
-  InputScriptPlayer(const InputScriptPlayer&) = delete;
-  InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
+  explicit InputScriptPlayer(std::vector<ScriptEvent> events);
+  /// Delivers the events due in the engine's current frame.
+  void Deliver(Engine& engine);
   /// Whether every event has been delivered.
   bool finished() const;
   int delivered() const { return delivered_; }
 
  private:
-  void Tick();
   struct Pending {
     ScriptEvent ev;
     long dueFrame = -1;  // set once its trigger has fired
     bool done = false;
   };
-  Engine& engine_;
   std::vector<Pending> events_;
-  int hook_ = 0;
   int delivered_ = 0;
   Vector2 lastPointer_;
+};
+
+/// A platform that plays a script on top of another platform (the window, or headless).
+class ScriptedPlatform final : public IPlatformBackend {
+ public:
+  ScriptedPlatform(std::unique_ptr<IPlatformBackend> inner, std::vector<ScriptEvent> events)
+      : inner_(std::move(inner)), player_(std::move(events)) {}
+  bool HasDisplay() const override { return inner_->HasDisplay(); }
+  double RealTime() override { return inner_->RealTime(); }
+  void PollEvents(Engine& engine) override {
+    inner_->PollEvents(engine);
+    player_.Deliver(engine);
+  }
+  bool QuitRequested() const override { return inner_->QuitRequested(); }
+  void PaceFrame(int fps) override { inner_->PaceFrame(fps); }
+  int ScreenWidth() const override { return inner_->ScreenWidth(); }
+  int ScreenHeight() const override { return inner_->ScreenHeight(); }
+  const InputScriptPlayer& player() const { return player_; }
+
+ private:
+  std::unique_ptr<IPlatformBackend> inner_;
+  InputScriptPlayer player_;
 };
 
 }  // namespace zoble::engine

@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UICamera.h"
 
 namespace zoble::engine {
 
-void Canvas::Awake() { EnsureRectTransform(gameObject()); }
+void Canvas::Awake() {
+  EnsureRectTransform(gameObject());
+  UIInputModule::Instance();  // a UI exists: make sure pointer events reach it
+}
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform()->parent(); t; t = t->parent())

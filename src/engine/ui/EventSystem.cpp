@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIPass.h"
@@ -58,13 +59,41 @@ bool HasRaycaster(const UICanvasBatch& b) {
 }  // namespace
 
 UIInputModule& UIInputModule::Instance() {
-  static UIInputModule module;
+  // One module per engine, kept with the engine so a new engine starts with fresh pointer state.
   Engine* e = Engine::CurrentOrNull();
-  if (module.engine_ != e) {
-    module.Reset();
-    module.engine_ = e;
+  if (!e) {
+    static UIInputModule detached;
+    return detached;
   }
-  return module;
+  UIInputModule& m = e->Service<UIInputModule>();
+  if (!m.listening_) {
+    m.listening_ = true;
+    // The engine's input step hands every event to the UI, in order, after updating its own state.
+    Input::AddListener([](const InputEvent& ev) { Instance().OnInput(ev); });
+  }
+  return m;
+}
+
+void UIInputModule::OnInput(const InputEvent& ev) {
+  auto button = [&] {
+    return ev.button == 1 ? PointerButton::Right : (ev.button == 2 ? PointerButton::Middle : PointerButton::Left);
+  };
+  switch (ev.kind) {
+    case InputEvent::Kind::PointerDown: Process({PointerSample::Kind::Down, ev.position, button(), {}}); break;
+    case InputEvent::Kind::PointerUp: Process({PointerSample::Kind::Up, ev.position, button(), {}}); break;
+    case InputEvent::Kind::PointerMove: Process({PointerSample::Kind::Move, ev.position, PointerButton::Left, {}}); break;
+    case InputEvent::Kind::Scroll: {
+      Vector3 m = Input::mousePosition();
+      Process({PointerSample::Kind::Scroll, {m.x, m.y}, PointerButton::Left, ev.scroll});
+      break;
+    }
+    case InputEvent::Kind::KeyDown:
+      if (ev.key == KeyCode::Return || ev.key == KeyCode::Backspace || ev.key == KeyCode::Escape)
+        ProcessKey(KeyCodeName(ev.key));
+      break;
+    case InputEvent::Kind::Text: ProcessText(ev.text); break;
+    default: break;
+  }
 }
 
 void UIInputModule::Reset() {
@@ -147,7 +176,7 @@ void UIInputModule::HandleEnterExit(PointerEventData& e, GameObject* target) {
 }
 
 void UIInputModule::Process(const PointerSample& s) {
-  if (!enabled) return;
+  if (!enabled || !EventSystem::enabled()) return;
   PointerEventData& e = data_;
   e.delta = havePosition_ ? s.position - lastPosition_ : Vector2{};
   e.position = s.position;
@@ -238,13 +267,13 @@ void UIInputModule::Process(const PointerSample& s) {
 }
 
 void UIInputModule::ProcessText(const std::string& utf8) {
-  if (!enabled) return;
+  if (!enabled || !EventSystem::enabled()) return;
   if (GameObject* sel = selected_.get())
     Execute<ITextInputHandler>(sel, [&](ITextInputHandler& h) { h.OnTextInput(utf8); });
 }
 
 void UIInputModule::ProcessKey(const std::string& key) {
-  if (!enabled) return;
+  if (!enabled || !EventSystem::enabled()) return;
   if (GameObject* sel = selected_.get())
     Execute<ITextInputHandler>(sel, [&](ITextInputHandler& h) { h.OnKeyInput(key); });
 }

@@ -15,6 +15,7 @@ namespace zoble::engine {
 
 class GameObject;
 class Graphic;
+struct InputEvent;
 
 enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 
@@ -112,8 +113,9 @@ struct PointerSample {
   Vector2 scroll;
 };
 
-/// Turns pointer samples into UI events. One per engine (Instance()); fed by the platform each frame.
-/// While `enabled` is false (input switched off) samples are dropped.
+/// Turns pointer samples into UI events. One per engine (Instance()); it listens to the engine's input
+/// step, so injected and platform events arrive in order each frame. While the event system is switched
+/// off (EventSystem::enabled) or `enabled` is false, samples are dropped.
 class UIInputModule {
  public:
   static UIInputModule& Instance();
@@ -136,13 +138,14 @@ class UIInputModule {
   void Reset();
 
  private:
+  void OnInput(const InputEvent& ev);
   void HandleEnterExit(PointerEventData& e, GameObject* target);
   PointerEventData data_;
   bool pressed_ = false;
   Ref<GameObject> selected_;
   Vector2 lastPosition_;
   bool havePosition_ = false;
-  const void* engine_ = nullptr;
+  bool listening_ = false;
 };
 
 // ---- template body ----
