@@ -1,7 +1,6 @@
 #include "ui/UITweens.h"
 #include "ui/UITweenMath.h"
 
-#ifdef ZOBLE_HAS_UI_TWEENER
 
 #include <gtest/gtest.h>
 
@@ -76,5 +75,3 @@ TEST(TweenListOrder, ListsAreHeldLargestDelayFirst) {
 
 }  // namespace
 }  // namespace zoble
-
-#endif
