@@ -46,27 +46,44 @@ std::string ZobleProgram() {
   return (self.parent_path().parent_path() / "zoble").string();
 }
 
-// Runs zoble until it has drawn the lobby's first frame and quits; returns the wall time in seconds.
+// Starts zoble and measures the wall time until it has drawn the lobby's first frame: the program saves
+// that frame as a PNG file, and the time runs from the spawn until the file appears (process exit, with
+// its audio and window teardown, is not counted). Returns seconds, or -1 when it did not get there.
 double RunZoble(bool headless, int frames) {
   const std::string program = ZobleProgram();
-  const std::string dataDir = (std::filesystem::temp_directory_path() / "zoble-bench-data").string();
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+  const std::string dataDir = (tmp / "zoble-bench-data").string();
+  const std::string shot = (tmp / ("zoble-bench-lobby-" + std::to_string(getpid()) + ".png")).string();
+  std::filesystem::remove(shot);
   const std::string framesText = std::to_string(frames);
+  const std::string quitText = std::to_string(frames + 1);
   std::vector<const char*> argv = {program.c_str()};
   if (headless) argv.push_back("--headless");
-  for (const char* a : {"--frames", framesText.c_str(), "--data-dir", dataDir.c_str()}) argv.push_back(a);
+  for (const char* a : {"--frames", quitText.c_str(), "--data-dir", dataDir.c_str(), "--screenshot", shot.c_str(),
+                        "--at-frame", framesText.c_str()})
+    argv.push_back(a);
   argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&quiet);
   if (rc != 0) return -1;
+  double secs = -1;
   int status = 0;
+  for (;;) {
+    if (std::filesystem::exists(shot)) {
+      secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      break;
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) break;  // ended without drawing the frame
+    usleep(200);
+  }
   waitpid(pid, &status, 0);
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? secs : -1;
+  std::filesystem::remove(shot);
+  return secs;
 }
 
 void BM_ProcessStartToLobbyHeadless(benchmark::State& state) {
