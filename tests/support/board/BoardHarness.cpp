@@ -106,7 +106,7 @@ bool BoardHarness::StepUntilIdle(int maxFrames) {
     return harness_->StepUntil(
         [&] {
             GameMain& g = gm();
-            quiet = g.CanIWait() ? quiet + 1 : 0;
+            quiet = g.CanIWait() && g.throwingCollectItemCount == 0 ? quiet + 1 : 0;
             return quiet > 3;
         },
         maxFrames);
