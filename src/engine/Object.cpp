@@ -1,0 +1,14 @@
+#include "engine/Object.h"
+
+#include <atomic>
+
+namespace zoble::engine {
+namespace {
+std::atomic<int> g_nextId{1};
+}
+
+Object::Object() : life_(std::make_shared<detail::Life>()), id_(g_nextId++) {}
+Object::Object(const Object&) : Object() {}
+Object::~Object() { life_->alive = false; }
+
+}  // namespace zoble::engine

@@ -1,0 +1,341 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace zoble::engine {
+namespace {
+
+using detail::RoutineTask;
+using detail::WaitState;
+using Kind = detail::WaitState::Kind;
+
+// Seconds waits compare accumulated float frame times; the tolerance keeps "50 frames of 0.02 s"
+// from falling a hair short of one second.
+constexpr double kTimeTolerance = 1e-6;
+
+RoutineTask* TaskOf(Routine::Handle h) { return h ? h.promise().task : nullptr; }
+
+// The frame in which a wait that is asked for now may end at the earliest.
+long NextFrameNumber(const TimeState& t) { return t.frameCount + 1; }
+
+bool BetweenFrames(FramePhase p) {
+  return p == FramePhase::None || p == FramePhase::EndOfFrame || p == FramePhase::Destroy;
+}
+
+void SetWait(Routine::Handle h, WaitState w) {
+  RoutineTask* t = TaskOf(h);
+  if (!t || t->stopped) return;
+  t->wait = std::move(w);
+}
+
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+}  // namespace
+
+// ---- Routine --------------------------------------------------------------------------------------
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) {
+  RoutineTask* t = TaskOf(parent);
+  if (!t || t->stopped) return std::noop_coroutine();
+  h_.promise().task = t;
+  h_.promise().continuation = parent;
+  t->leaf = h_;
+  return h_;  // symmetric transfer: the child runs now, within the same step
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  auto& p = h.promise();
+  RoutineTask* t = p.task;
+  if (!t) return std::noop_coroutine();
+  if (!p.continuation) {
+    t->completed = true;
+    return std::noop_coroutine();
+  }
+  if (t->failed || t->stopped) return std::noop_coroutine();
+  t->leaf = p.continuation;
+  return p.continuation;  // the parent goes on in the same step its child ended
+}
+
+void Routine::promise_type::unhandled_exception() {
+  Debug::LogException(CurrentExceptionText(), "routine");
+  if (task) task->failed = true;
+}
+
+// ---- Coroutine handle -----------------------------------------------------------------------------
+
+bool Coroutine::IsRunning() const { return task_ && !task_->finished && !task_->stopped; }
+
+bool Coroutine::await_ready() const noexcept { return !task_ || task_->finished; }
+
+void Coroutine::await_suspend(Routine::Handle h) {
+  RoutineTask* t = TaskOf(h);
+  if (!t || t->stopped) return;
+  WaitState w;
+  w.kind = Kind::Task;
+  w.other = task_;
+  t->wait = std::move(w);
+  task_->waiters.push_back(t->self);
+}
+
+// ---- Waits ----------------------------------------------------------------------------------------
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask* t = TaskOf(h);
+  if (!t) return;
+  WaitState w;
+  w.kind = Kind::Frame;
+  w.frame = NextFrameNumber(t->scheduler->time());
+  SetWait(h, std::move(w));
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+  RoutineTask* t = TaskOf(h);
+  if (!t) return;
+  const TimeState& ts = t->scheduler->time();
+  WaitState w;
+  w.kind = Kind::Seconds;
+  w.frame = NextFrameNumber(ts);
+  w.target = ts.time + seconds;
+  SetWait(h, std::move(w));
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+  RoutineTask* t = TaskOf(h);
+  if (!t) return;
+  const TimeState& ts = t->scheduler->time();
+  WaitState w;
+  w.kind = Kind::Realtime;
+  w.frame = NextFrameNumber(ts);
+  w.target = ts.unscaledTime + seconds;
+  SetWait(h, std::move(w));
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  RoutineTask* t = TaskOf(h);
+  if (!t) return;
+  WaitState w;
+  w.kind = Kind::Until;
+  w.frame = NextFrameNumber(t->scheduler->time());
+  w.condition = condition;
+  SetWait(h, std::move(w));
+}
+
+void WaitWhile::await_suspend(Routine::Handle h) const {
+  RoutineTask* t = TaskOf(h);
+  if (!t) return;
+  WaitState w;
+  w.kind = Kind::While;
+  w.frame = NextFrameNumber(t->scheduler->time());
+  w.condition = condition;
+  SetWait(h, std::move(w));
+}
+
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask* t = TaskOf(h);
+  if (!t) return;
+  const TimeState& ts = t->scheduler->time();
+  WaitState w;
+  w.kind = Kind::EndOfFrame;
+  w.frame = BetweenFrames(ts.phase) ? ts.frameCount + 1 : ts.frameCount;
+  SetWait(h, std::move(w));
+}
+
+// ---- Scheduler ------------------------------------------------------------------------------------
+
+RoutineScheduler::RoutineScheduler(const TimeState& time) : time_(time) {}
+
+RoutineScheduler::~RoutineScheduler() {
+  // Frames are destroyed without resuming anyone; waiters on other schedulers just stay waiting.
+  for (auto& t : tasks_) {
+    if (t->finished) continue;
+    t->stopped = t->finished = true;
+    if (t->root) t->root.destroy();
+    t->root = {};
+  }
+}
+
+Coroutine RoutineScheduler::Start(Routine routine, Component* owner) {
+  if (!routine.valid()) return {};
+  auto t = std::make_shared<RoutineTask>();
+  t->scheduler = this;
+  t->self = t;
+  t->root = routine.release();
+  t->root.promise().task = t.get();
+  t->leaf = t->root;
+  if (owner) {
+    t->owner = owner;
+    t->ownerKey = owner;
+    t->hasOwner = true;
+  }
+  tasks_.push_back(t);
+  Resume(t);
+  return Coroutine(t);
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
+  if (t->finished || t->stopped || t->running) return;
+  t->wait = {};
+  t->running = true;
+  t->leaf.resume();
+  t->running = false;
+  if (t->completed || t->failed || t->stopped) Finish(t);
+}
+
+void RoutineScheduler::Finish(const std::shared_ptr<RoutineTask>& t) {
+  if (t->finished) return;
+  t->finished = true;
+  t->wait = {};
+  auto root = t->root;
+  t->root = {};
+  if (root) root.destroy();
+  auto waiters = std::move(t->waiters);
+  t->waiters.clear();
+  for (auto& w : waiters) {
+    auto waiter = w.lock();
+    if (!waiter || waiter->finished || waiter->stopped) continue;
+    if (waiter->wait.kind != Kind::Task || waiter->wait.other != t) continue;
+    waiter->scheduler->Resume(waiter);
+  }
+}
+
+void RoutineScheduler::StopTask(const std::shared_ptr<RoutineTask>& t) {
+  if (!t || t->finished) return;
+  t->stopped = true;
+  if (!t->running) Finish(t);  // a running routine is finished when it reaches its next wait
+}
+
+void RoutineScheduler::Stop(const Coroutine& handle) {
+  if (!handle.task_) return;
+  if (handle.task_->scheduler != this) {
+    handle.task_->scheduler->Stop(handle);
+    return;
+  }
+  StopTask(handle.task_);
+  if (stepping_ == 0) Compact();
+}
+
+void RoutineScheduler::StopAll() {
+  auto all = tasks_;
+  for (auto& t : all)
+    if (!t->finished) t->stopped = true;  // mark first, so none of them is resumed as a waiter
+  for (auto& t : all) StopTask(t);
+  if (stepping_ == 0) Compact();
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+  if (!owner) return;
+  auto all = tasks_;
+  for (auto& t : all)
+    if (t->hasOwner && t->ownerKey == owner && !t->finished) t->stopped = true;
+  for (auto& t : all)
+    if (t->hasOwner && t->ownerKey == owner) StopTask(t);
+  if (stepping_ == 0) Compact();
+}
+
+int RoutineScheduler::Count() const {
+  return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(),
+                                        [](const auto& t) { return !t->finished && !t->stopped; }));
+}
+
+int RoutineScheduler::CountOwnedBy(const Component* owner) const {
+  return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), [owner](const auto& t) {
+    return !t->finished && !t->stopped && t->hasOwner && t->ownerKey == owner;
+  }));
+}
+
+void RoutineScheduler::StepFrame() {
+  ++stepping_;
+  const size_t n = tasks_.size();  // routines started during this step wait for a later frame anyway
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<RoutineTask> t = tasks_[i];
+    if (t->finished || t->stopped || t->running) continue;
+    if (t->hasOwner && !t->owner) {
+      StopTask(t);
+      continue;
+    }
+    const WaitState& w = t->wait;
+    bool ready = false;
+    try {
+      switch (w.kind) {
+        case Kind::None: ready = true; break;
+        case Kind::Frame: ready = time_.frameCount >= w.frame; break;
+        case Kind::Seconds:
+          ready = time_.frameCount >= w.frame && time_.time + kTimeTolerance >= w.target;
+          break;
+        case Kind::Realtime:
+          ready = time_.frameCount >= w.frame && time_.unscaledTime + kTimeTolerance >= w.target;
+          break;
+        case Kind::Until: ready = time_.frameCount >= w.frame && w.condition(); break;
+        case Kind::While: ready = time_.frameCount >= w.frame && !w.condition(); break;
+        case Kind::EndOfFrame: ready = false; break;
+        case Kind::Task: ready = !w.other || w.other->finished; break;
+      }
+    } catch (...) {
+      Debug::LogException(CurrentExceptionText(), "routine wait condition");
+      StopTask(t);
+      continue;
+    }
+    if (ready) Resume(t);
+  }
+  --stepping_;
+  if (stepping_ == 0) Compact();
+}
+
+void RoutineScheduler::StepEndOfFrame() {
+  ++stepping_;
+  const size_t n = tasks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<RoutineTask> t = tasks_[i];
+    if (t->finished || t->stopped || t->running) continue;
+    if (t->wait.kind != Kind::EndOfFrame || time_.frameCount < t->wait.frame) continue;
+    if (t->hasOwner && !t->owner) {
+      StopTask(t);
+      continue;
+    }
+    Resume(t);
+  }
+  --stepping_;
+  if (stepping_ == 0) Compact();
+}
+
+void RoutineScheduler::Compact() {
+  std::erase_if(tasks_, [](const auto& t) { return t->finished; });
+}
+
+// ---- Second scheduler -----------------------------------------------------------------------------
+
+Coroutine GlobalScheduler::Start(Routine routine) {
+  return Engine::Current().globalRoutines().Start(std::move(routine));
+}
+void GlobalScheduler::Stop(const Coroutine& handle) { Engine::Current().globalRoutines().Stop(handle); }
+void GlobalScheduler::StopAll() { Engine::Current().globalRoutines().StopAll(); }
+int GlobalScheduler::Count() { return Engine::Current().globalRoutines().Count(); }
+
+}  // namespace zoble::engine

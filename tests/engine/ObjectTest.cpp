@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "support/Harness.h"
+
+using namespace zoble::engine;
+using zoble::test::Harness;
+
+namespace {
+
+class Tagged : public Component {
+ public:
+  int value = 0;
+  Ref<GameObject> buddy;  // points into its own hierarchy in templates
+
+ protected:
+  void OnCloned(const CloneMap& map) override { buddy = map.Map(buddy); }
+};
+
+class Other : public Component {};
+
+class Hierarchy : public ::testing::Test {
+ protected:
+  Harness h;
+};
+
+TEST_F(Hierarchy, GetComponentsInChildrenSkipsInactiveUnlessAsked) {
+  GameObject* root = GameObject::Create("root");
+  root->AddComponent<Tagged>()->value = 1;
+  GameObject* a = GameObject::Create("a", root->transform());
+  a->AddComponent<Tagged>()->value = 2;
+  GameObject* b = GameObject::Create("b", root->transform());
+  b->AddComponent<Tagged>()->value = 3;
+  GameObject* bb = GameObject::Create("bb", b->transform());
+  bb->AddComponent<Tagged>()->value = 4;
+  b->SetActive(false);
+  auto values = [](std::vector<Tagged*> v) {
+    std::vector<int> out;
+    for (auto* t : v) out.push_back(t->value);
+    return out;
+  };
+  EXPECT_EQ(values(root->GetComponentsInChildren<Tagged>()), (std::vector<int>{1, 2}));
+  EXPECT_EQ(values(root->GetComponentsInChildren<Tagged>(true)), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(bb->GetComponentInParent<Tagged>()->value, 4);
+  EXPECT_EQ(root->GetComponentInChildren<Other>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Tagged>()->value, 1);
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 2u);
+  EXPECT_EQ(FindObjectsOfType<Tagged>(true).size(), 4u);
+  EXPECT_EQ(GameObject::Find("bb"), nullptr) << "inactive objects are not found by name";
+  EXPECT_EQ(GameObject::Find("a"), a);
+  EXPECT_EQ(root->transform()->Find("b/bb"), bb->transform());
+}
+
+TEST_F(Hierarchy, WorldPlacementComposesParents) {
+  GameObject* p = GameObject::Create("p");
+  p->transform()->position({10, 0, 0});
+  p->transform()->localEulerAngles({0, 0, 90});
+  p->transform()->localScale({2, 2, 1});
+  GameObject* c = GameObject::Create("c", p->transform());
+  c->transform()->localPosition({1, 0, 0});
+  Vector3 w = c->transform()->position();
+  EXPECT_NEAR(w.x, 10, 1e-4);
+  EXPECT_NEAR(w.y, 2, 1e-4);
+  EXPECT_NEAR(c->transform()->eulerAngles().z, 90, 1e-4);
+  c->transform()->position({10, 4, 0});
+  EXPECT_NEAR(c->transform()->localPosition().x, 2, 1e-4);
+  EXPECT_NEAR(c->transform()->localPosition().y, 0, 1e-4);
+  // Reparenting keeps the world placement.
+  c->transform()->SetParent(nullptr);
+  EXPECT_NEAR(c->transform()->position().y, 4, 1e-4);
+  EXPECT_NEAR(c->transform()->localScale().x, 2, 1e-4);
+  EXPECT_EQ(p->transform()->childCount(), 0);
+}
+
+TEST_F(Hierarchy, SiblingIndexAndCycleRefusal) {
+  GameObject* p = GameObject::Create("p");
+  GameObject* a = GameObject::Create("a", p->transform());
+  GameObject* b = GameObject::Create("b", p->transform());
+  b->transform()->SetAsFirstSibling();
+  EXPECT_EQ(p->transform()->GetChild(0), b->transform());
+  EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+  p->transform()->SetParent(a->transform());
+  EXPECT_EQ(p->transform()->parent(), nullptr);
+  EXPECT_EQ(h.CountLogs(LogType::Error), 1);
+}
+
+TEST_F(Hierarchy, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
+  GameObject* tmpl = GameObject::Create("Tmpl");
+  tmpl->transform()->localPosition({1, 2, 0});
+  auto* t = tmpl->AddComponent<Tagged>();
+  t->value = 7;
+  GameObject* child = GameObject::Create("Child", tmpl->transform());
+  child->AddComponent<Other>();
+  t->buddy = child;
+  GameObject* copy = Instantiate(tmpl, Vector3{5, 5, 0});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, tmpl);
+  EXPECT_EQ(copy->name(), "Tmpl");
+  EXPECT_EQ(copy->transform()->position(), (Vector3{5, 5, 0}));
+  auto* ct = copy->GetComponent<Tagged>();
+  ASSERT_NE(ct, nullptr);
+  EXPECT_EQ(ct->value, 7);
+  ASSERT_EQ(copy->transform()->childCount(), 1);
+  EXPECT_EQ(ct->buddy.get(), copy->transform()->GetChild(0)->gameObject());
+  EXPECT_NE(copy->GetComponentInChildren<Other>(), child->GetComponent<Other>());
+  Tagged* again = Instantiate(t);
+  EXPECT_EQ(again->value, 7);
+  EXPECT_NE(again, t);
+}
+
+TEST_F(Hierarchy, RefToDestroyedObjectIsNoneAndDoesNotAliasANewOne) {
+  GameObject* a = GameObject::Create("a");
+  Ref<GameObject> ref = a;
+  DestroyImmediate(a);
+  EXPECT_FALSE(ref);
+  GameObject* b = GameObject::Create("b");
+  EXPECT_NE(ref.get(), b);
+  EXPECT_TRUE(ref == nullptr);
+  Ref<Component> none;
+  EXPECT_FALSE(none);
+}
+
+TEST_F(Hierarchy, DontDestroyOnLoadKeepsObjectsWhenASceneUnloads) {
+  Scene& level = h.engine().AddScene("Level");
+  h.engine().SetActiveScene(level);
+  GameObject* keep = GameObject::Create("keep");
+  GameObject* hidden = GameObject::Create("hidden");
+  hidden->hideFlags(HideFlags::HideAndDontSave);
+  GameObject* drop = GameObject::Create("drop");
+  Ref<GameObject> rk = keep, rh = hidden, rd = drop;
+  DontDestroyOnLoad(keep);
+  EXPECT_EQ(keep->scene(), &h.engine().keptScene());
+  h.engine().UnloadScene(level);
+  EXPECT_TRUE(rk);
+  EXPECT_TRUE(rh);
+  EXPECT_FALSE(rd);
+  EXPECT_EQ(&h.engine().activeScene(), &h.engine().firstScene());
+}
+
+TEST(RandomSource, SameSeedSameNumbersAndBounds) {
+  RandomSource a(42), b(42);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Next(0, 1000), b.Next(0, 1000));
+  RandomSource r(7);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.Next(3, 6);
+    EXPECT_GE(v, 3);
+    EXPECT_LT(v, 6);
+    sawLow |= v == 3;
+    sawHigh |= v == 5;
+    float f = r.Range(-1.f, 1.f);
+    EXPECT_GE(f, -1.f);
+    EXPECT_LE(f, 1.f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(r.Next(5, 5), 5);
+  EXPECT_EQ(r.Next(5, 2), 5);
+}
+
+TEST(RandomSource, EngineSeedMakesGlobalRandomRepeatable) {
+  std::vector<int> first, second;
+  {
+    zoble::test::HarnessOptions o;
+    o.seed = 99;
+    Harness h(o);
+    for (int i = 0; i < 10; ++i) first.push_back(Random::Range(0, 100));
+  }
+  {
+    zoble::test::HarnessOptions o;
+    o.seed = 99;
+    Harness h(o);
+    for (int i = 0; i < 10; ++i) second.push_back(Random::Range(0, 100));
+  }
+  EXPECT_EQ(first, second);
+}
+
+TEST(WallClock, FakeClockIsSetAndAdvancedByHand) {
+  Harness h;
+  auto start = WallClock::UtcNow();
+  h.Step(100);
+  EXPECT_EQ(WallClock::UtcNow(), start) << "frames do not move the fake clock";
+  WallClock::Advance(std::chrono::hours(24));
+  EXPECT_EQ(WallClock::UtcNow() - start, std::chrono::hours(24));
+  WallClock::SetUtcOffset(9 * 3600, "KST");
+  EXPECT_EQ(WallClock::LocalNow() - WallClock::UtcNow(), std::chrono::hours(9));
+  EXPECT_EQ(WallClock::TimeZoneName(), "KST");
+}
+
+}  // namespace
