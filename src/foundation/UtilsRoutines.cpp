@@ -1,0 +1,43 @@
+// The frame-stepped helpers of Utils.
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "foundation/Utils.h"
+
+namespace zoble {
+
+engine::Routine Utils::WaitFor(std::function<bool()> condition, float delay) {
+  float accumulated = 0;
+  while (accumulated <= delay) {
+    if (condition && condition())
+      accumulated += engine::Time::unscaledDeltaTime();
+    else
+      accumulated = 0;
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine Utils::LookAtTarget(engine::GameObject* obj, float flyingTime) {
+  engine::Ref<engine::GameObject> ref(obj);
+  if (!ref) co_return;
+  float elapsed = 0;
+  engine::Vector3 last = ref->transform()->position();
+  while (elapsed < flyingTime) {
+    co_await engine::NextFrame{};
+    if (!ref) co_return;
+    const float dt = engine::Time::deltaTime();
+    elapsed += dt;
+    engine::Transform* t = ref->transform();
+    const engine::Vector3 now = t->position();
+    if (dt > 0) {
+      const engine::Vector3 velocity = (now - last) / dt;
+      const engine::Vector3 local = t->InverseTransformPoint(now + velocity);
+      const float angle = std::atan2(local.x, local.y) * 57.29578f;
+      t->Rotate(engine::Vector3(0, 0, -angle));
+    }
+    last = now;
+  }
+}
+
+}  // namespace zoble

@@ -1,0 +1,66 @@
+#pragma once
+// The local game server: speaks the game's request protocol over HTTP on loopback. It serves the
+// table versions and tables, records level starts, wins and resumes, and keeps the level catalogue
+// that the level editor loads and saves, in SQLite. Its data is seeded from the readable table sources.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zoble::tools {
+
+/// One request as it arrived: sub-path, query, raw body and the form fields in their order.
+struct RecordedRequest {
+  std::string path;
+  std::string query;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> fields;
+
+  /// The value of the first field of that name, or "" when absent.
+  std::string Field(const std::string& name) const;
+  bool HasField(const std::string& name) const;
+};
+
+class GameServer {
+ public:
+  struct Options {
+    std::string tablesDir;          ///< the readable table sources (seed of a new database)
+    std::string dbPath = ":memory:"; ///< SQLite file of the catalogue; ":memory:" keeps nothing
+    int port = 0;                   ///< 0 picks a free port
+  };
+
+  explicit GameServer(Options options);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  /// Binds 127.0.0.1 and serves on a background thread; returns the port, or -1 when binding failed.
+  int Start();
+  /// Serves on the calling thread until Stop (from another thread or a signal handler).
+  bool Run();
+  void Stop();
+  int Port() const;
+  /// "http://127.0.0.1:<port>/": the game-server base address to give the game.
+  std::string BaseUrl() const;
+
+  // Knobs for tests.
+  void SetDelayMs(int ms);                ///< every reply waits this long first
+  void SetFailStatus(int status);         ///< 0 normal; otherwise every reply is an error page with this status
+  void SetRawReply(const std::string& path, const std::string& body);  ///< fixed body for one sub-path ("" clears)
+  void SetTableVersion(const std::string& name, int version);
+  int TableVersion(const std::string& name) const;
+  void SetOption(const std::string& key, const std::string& value);
+  /// Adds or replaces a level (level record JSON and its board records JSON array).
+  void PutLevel(const std::string& levelJson, const std::string& mapsJson);
+  int LevelCount() const;
+  std::vector<RecordedRequest> Requests() const;
+  void ClearRequests();
+  /// Number of recorded `game_start` / `game_end` / `resume` commands (gid -1: any level).
+  int PlayCount(const std::string& command, int gid = -1) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zoble::tools

@@ -1,0 +1,70 @@
+// zoble-server: the local game server on loopback, for the game, the level editor and the tests.
+//
+//   zoble-server [--port N] [--db FILE] [--tables DIR]
+//
+// --port 0 picks a free port. The catalogue lives in FILE (default: the zoble data folder's
+// "server.sqlite"); a new file is seeded from the table sources.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "GameServer.h"
+
+namespace {
+
+std::string DefaultDb() {
+  std::filesystem::path base;
+  if (const char* d = std::getenv("ZOBLE_DATA_DIR"); d && *d) {
+    base = d;
+  } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+    base = std::filesystem::path(x) / "zoble";
+  } else if (const char* h = std::getenv("HOME"); h && *h) {
+    base = std::filesystem::path(h) / ".local" / "share" / "zoble";
+  } else {
+    base = ".";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(base, ec);
+  return (base / "server.sqlite").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zoble::tools::GameServer::Options opt;
+  opt.port = 8787;
+  opt.tablesDir = ZOBLE_TABLE_SOURCES_DIR;
+  opt.dbPath.clear();
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--port" && hasValue) {
+      opt.port = std::atoi(argv[++i]);
+    } else if (a == "--db" && hasValue) {
+      opt.dbPath = argv[++i];
+    } else if (a == "--tables" && hasValue) {
+      opt.tablesDir = argv[++i];
+    } else {
+      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR]\n", a == "--help" ? stdout : stderr);
+      return a == "--help" ? 0 : 2;
+    }
+  }
+  if (opt.dbPath.empty()) opt.dbPath = DefaultDb();
+  try {
+    zoble::tools::GameServer server(opt);
+    if (server.Start() < 0) {
+      std::fprintf(stderr, "zoble-server: cannot listen on 127.0.0.1:%d\n", opt.port);
+      return 1;
+    }
+    std::printf("zoble-server listening at %s (catalogue %s, %d levels)\n", server.BaseUrl().c_str(),
+                opt.dbPath.c_str(), server.LevelCount());
+    std::fflush(stdout);
+    for (;;) pause();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zoble-server: %s\n", e.what());
+    return 1;
+  }
+}
