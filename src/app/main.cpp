@@ -1,12 +1,62 @@
+// The zoble program: boots the engine and its first scene, in a window or headless.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/AppOptions.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "content/ui/FirstScene.h"
+#include "engine/audio/MixerSoundBackend.h"
+#include "engine/sdl/AppDisplay.h"
+
+using namespace zoble::engine;
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: zoble [--headless] [--frames N] [--data-dir DIR] [--seed N]");
-      return 0;
-    }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> usageExtra = DisplayUsage();
+  DisplayOptions display;
+  std::string displayError;
+  if (!ParseDisplayArgs(args, display, displayError)) {
+    std::fprintf(stderr, "zoble: %s\n%s", displayError.c_str(), AppUsage(usageExtra).c_str());
+    return 2;
   }
+  AppOptionsResult parsed = ParseAppOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "zoble: %s\n%s", parsed.error.c_str(), AppUsage(usageExtra).c_str());
+    return 2;
+  }
+  const AppOptions& opt = *parsed.options;
+  if (opt.help) {
+    std::fputs(AppUsage(usageExtra).c_str(), stdout);
+    return 0;
+  }
+  if (!opt.headless && !DisplayAvailable()) {
+    std::fputs("zoble: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+               "run with --headless to play without a window\n",
+               stderr);
+    return 1;
+  }
+
+  EngineOptions eo;
+  eo.headless = opt.headless;
+  eo.dataDir = opt.dataDir;
+  eo.seed = opt.seedGiven ? opt.seed : 1;
+  Engine engine(eo);
+  display.headless = opt.headless;
+  display.title = "zoble";
+  if (!InstallDisplay(engine, display, displayError)) {
+    std::fprintf(stderr, "zoble: %s\n", displayError.c_str());
+    return 1;
+  }
+  // Real sound in the window; headless (and without an audio device) the silent backend stays.
+  if (!opt.headless) MixerSoundBackend::Install();
+  Debug::OpenFile(PersistentDataPath() + "/zoble.log");
+  Debug::Log("zoble started" + std::string(opt.headless ? " (headless)" : ""));
+  zoble::content::BootFirstScene();
+  long frames = engine.Run(opt.frames);
+  Debug::Log("zoble quit after " + std::to_string(frames) + " frames");
+  Debug::OpenFile("");
   return 0;
 }

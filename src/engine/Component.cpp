@@ -33,10 +33,25 @@ void Component::StopCoroutine(const Coroutine& handle) { Engine::Current().routi
 void Component::StopAllCoroutines() { Engine::Current().routines().StopOwnedBy(this); }
 
 Coroutine Component::Invoke(std::function<void()> fn, float delay) {
-  return StartCoroutine(RoutineOf([fn = std::move(fn), delay]() -> Routine {
+  std::erase_if(invokes_, [](const Coroutine& c) { return !c.IsRunning(); });
+  Coroutine c = StartCoroutine(RoutineOf([fn = std::move(fn), delay]() -> Routine {
     co_await WaitForSeconds(delay);
     if (fn) fn();
   }));
+  if (c.IsRunning()) invokes_.push_back(c);
+  return c;
+}
+
+void Component::CancelInvoke() {
+  auto pending = std::move(invokes_);
+  invokes_.clear();
+  for (auto& c : pending) StopCoroutine(c);
+}
+
+bool Component::IsInvoking() const {
+  for (auto& c : invokes_)
+    if (c.IsRunning()) return true;
+  return false;
 }
 
 int Component::spawnGeneration() const { return gameObject_ ? gameObject_->spawnGeneration() : 0; }

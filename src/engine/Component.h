@@ -79,8 +79,12 @@ class Component : public Object {
   void StopCoroutine(const Coroutine& handle);
   /// Stops every routine of this component (safe from inside one of them).
   void StopAllCoroutines();
-  /// Calls fn after `delay` scaled seconds, as a routine of this component.
+  /// Calls fn after `delay` scaled seconds, as a routine of this component (it stops with the others).
   Coroutine Invoke(std::function<void()> fn, float delay);
+  /// Cancels every pending Invoke of this component.
+  void CancelInvoke();
+  /// Whether some Invoke of this component is pending.
+  bool IsInvoking() const;
 
   /// The spawn generation of the object (see GameObject::spawnGeneration).
   int spawnGeneration() const;
@@ -115,8 +119,10 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
   friend class Transform;
+  friend class SpawnPool;
   GameObject* gameObject_ = nullptr;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+  std::vector<Coroutine> invokes_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;     // OnEnable ran and OnDisable has not

@@ -8,6 +8,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 
 namespace zoble::engine {
@@ -65,6 +66,7 @@ Engine::Engine(EngineOptions options)
   keptSceneStorage_->name_ = "DontDestroyOnLoad";
   keptSceneStorage_->handle_ = nextSceneHandle_++;
   kept_ = keptSceneStorage_.get();
+  AddFrameHook(FramePhase::Input, [] { Input::ProcessFrame(); });
 }
 
 Engine::~Engine() {

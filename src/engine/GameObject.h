@@ -96,6 +96,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   friend class PoolManager;
+  friend class SpawnPool;
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> c, std::unique_ptr<Component> (*cloner)(const Component&));
   template <class T>

@@ -25,8 +25,8 @@ enum class FramePhase {
 /// The time values of one engine, advanced once per frame.
 struct TimeState {
   long frameCount = 0;           ///< frames started so far; the first frame is 1
-  double time = 0;               ///< scaled seconds at the start of this frame
-  double unscaledTime = 0;       ///< unscaled seconds at the start of this frame
+  double time = 0;               ///< scaled seconds since start-up, this frame included
+  double unscaledTime = 0;       ///< unscaled seconds since start-up, this frame included
   double realtime = 0;           ///< real seconds since start-up (the fixed step sum when headless)
   float deltaTime = 0;           ///< scaled seconds of this frame
   float unscaledDeltaTime = 0;   ///< unscaled seconds of this frame
@@ -43,9 +43,9 @@ class Time {
   static float deltaTime();
   /// Unscaled seconds of the current frame.
   static float unscaledDeltaTime();
-  /// Scaled seconds at the start of the current frame.
+  /// Scaled seconds since start-up, the current frame included.
   static float time();
-  /// Unscaled seconds at the start of the current frame.
+  /// Unscaled seconds since start-up, the current frame included.
   static float unscaledTime();
   /// Scaled time as a double (for long runs).
   static double timeAsDouble();

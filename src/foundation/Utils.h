@@ -36,6 +36,8 @@ class Utils {
                                                        Side::BottomLeft};
   /// Pattern of the currency text.
   static constexpr std::string_view strCurrencyHeader = "{0:#,0}";
+  /// 1970-01-01 00:00:00 UTC.
+  static constexpr std::chrono::sys_seconds Epoch{std::chrono::seconds{0}};
 
   /// The opposite direction; Null and unknown values give Null.
   static Side MirrorSide(Side side);

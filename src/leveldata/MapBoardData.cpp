@@ -74,8 +74,15 @@ MapBoardData MapBoardData::Clone() const {
   c.isNewMap = isNewMap;
   c.jellyTile = jellyTile;
   c.knot = knot;
-  for (const auto& g : listMovingSlot) c.listMovingSlot.push_back(std::make_shared<MapDataMovingSlot>(*g));
-  for (const auto& g : listRotationSlot) c.listRotationSlot.push_back(std::make_shared<MapDataRotationSlot>(*g));
+  // Effect objects belong to the board in play; a copy starts without them.
+  for (const auto& g : listMovingSlot) {
+    c.listMovingSlot.push_back(std::make_shared<MapDataMovingSlot>(*g));
+    c.listMovingSlot.back()->listEffects.clear();
+  }
+  for (const auto& g : listRotationSlot) {
+    c.listRotationSlot.push_back(std::make_shared<MapDataRotationSlot>(*g));
+    c.listRotationSlot.back()->listEffects.clear();
+  }
   c.milkTile = milkTile;
   c.param1 = param1;
   c.param2 = param2;
@@ -510,8 +517,9 @@ void MapBoardData::AppendSlotInfo(std::string& out, int x, int y, GoalTarget goa
 
   if (exists) {
     const BoardPosition pos(x, y);
+    // A cell may carry both kinds of list; both are written so neither is lost on the next read.
     if (dicGeneratorSpecialDropBlock.ContainsKey(pos)) out += ":GS";
-    else if (dicGeneratorDropBlock.ContainsKey(pos)) out += ":G";
+    if (dicGeneratorDropBlock.ContainsKey(pos)) out += ":G";
 
     const DropDirection dir = dropDirection(x, y);
     const bool locked = dropLock(x, y);

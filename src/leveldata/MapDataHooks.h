@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace zoble::engine {
+class GameObject;
+}
+
 namespace zoble {
 
 class MapDataGeneratorSpecialDrop;
@@ -25,6 +29,9 @@ struct MapDataHooks {
   std::function<bool()> loadGameLevelDataFromLocalFile;
   /// The weighted drop lists in use by the board in play. Unset: the lists of the board itself.
   std::function<std::vector<std::shared_ptr<MapDataGeneratorSpecialDrop>>()> specialDropListsInUse;
+  /// Returns an effect object of a cell group to the level's "GamePlaying" pool. Unset: the object
+  /// is destroyed.
+  std::function<void(engine::GameObject* effect)> despawnGamePlaying;
   /// A uniform integer in [0, n) for n > 0, from the game's random source.
   std::function<int(int n)> randomBelow;
   /// Receives the model's diagnostic messages. Unset: the engine log.

@@ -2,8 +2,35 @@
 
 #include "leveldata/GeneratorSpecialSlots.h"
 #include "leveldata/LevelTokens.h"
+#include "leveldata/MapData.h"
+
+#ifndef ZOBLE_LEVELDATA_WITHOUT_ENGINE
+#include "engine/Engine.h"
+#endif
 
 namespace zoble {
+
+namespace {
+void ReturnEffects(std::vector<engine::Ref<engine::GameObject>>& effects) {
+  // Take the list first: returning an object to its pool may run code that touches the group.
+  auto list = std::move(effects);
+  effects.clear();
+  for (auto& ref : list) {
+    engine::GameObject* obj = ref.get();
+    if (obj == nullptr) continue;
+    if (MapData::hooks.despawnGamePlaying) {
+      MapData::hooks.despawnGamePlaying(obj);
+    } else {
+#ifndef ZOBLE_LEVELDATA_WITHOUT_ENGINE
+      engine::Destroy(obj);
+#endif
+    }
+  }
+}
+}  // namespace
+
+void MapDataMovingSlot::ClearEffects() { ReturnEffects(listEffects); }
+void MapDataRotationSlot::ClearEffects() { ReturnEffects(listEffects); }
 
 bool MapDataGeneratorDrop::IsAllRandomValue() const {
   for (const auto& d : dropBlocks)
@@ -46,6 +73,7 @@ std::string MapDataMovingSlot::GetJsonFormat() const {
 void MapDataMovingSlot::InitForGamePlay() {
   isTrigger = false;
   isMoveReverse_ = false;
+  ClearEffects();
 }
 
 void MapDataMovingSlot::CheckTriggerCrushSlot(int slotX, int slotY) {
@@ -58,7 +86,10 @@ std::string MapDataRotationSlot::GetJsonFormat() const {
   return std::to_string(centerX) + std::to_string(centerY) + ":" + std::to_string(size) + (isClockwork ? "C" : "R");
 }
 
-void MapDataRotationSlot::InitForGamePlay() { isTrigger = false; }
+void MapDataRotationSlot::InitForGamePlay() {
+  isTrigger = false;
+  ClearEffects();
+}
 
 void MapDataRotationSlot::CheckTriggerCrushSlot(int slotX, int slotY) {
   const int a = centerX - size / 2;

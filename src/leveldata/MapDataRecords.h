@@ -4,7 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Object.h"
 #include "leveldata/LevelTypes.h"
+
+namespace zoble::engine {
+class GameObject;
+}
 
 namespace zoble {
 
@@ -88,9 +93,14 @@ class MapDataMovingSlot {
   bool isMoveReverse() const { return isMoveReverse_; }
   void isMoveReverse(bool v) { isMoveReverse_ = v; }
 
+  /// Effect objects shown on the group during play.
+  std::vector<engine::Ref<engine::GameObject>> listEffects;
+
   /// "sxsytxty:wh".
   std::string GetJsonFormat() const;
 
+  /// Returns every effect object that still exists to the "GamePlaying" pool and empties the list.
+  void ClearEffects();
   /// Clears the trigger, the reverse mark and the effects.
   void InitForGamePlay();
   /// Clears the trigger at the opening of a turn.
@@ -120,9 +130,15 @@ class MapDataRotationSlot {
   MapDataRotationSlot(bool grid, int cx, int cy, int sz, bool clockwise)
       : centerX(cx), centerY(cy), size(sz), isGrid(grid), isClockwork(clockwise) {}
 
+  /// Effect objects shown on the group during play.
+  std::vector<engine::Ref<engine::GameObject>> listEffects;
+
   /// "cxcy:sizeC" or "cxcy:sizeR".
   std::string GetJsonFormat() const;
 
+  /// Returns every effect object that still exists to the "GamePlaying" pool and empties the list.
+  void ClearEffects();
+  /// Clears the trigger and the effects.
   void InitForGamePlay();
   void TurnStartGamePlay() { isTrigger = false; }
   void CheckTriggerCrushSlot(int slotX, int slotY);

@@ -32,7 +32,7 @@ void CoverFade::BeginFadeOut(std::function<void()> onEnd) {
   state_ = FadeState::FadeOut;
 }
 
-bool CoverFade::Step(float dt) {
+bool CoverFade::Step(float dt, const std::function<void()>& beforeFadeOutEnd) {
   if (state_ == FadeState::FadeIn) {
     elapsed_ = Advance(elapsed_, dt, fadeInTimes);
     opacity_ = fadeInTimes > 0.f ? elapsed_ / fadeInTimes : 1.f;
@@ -48,6 +48,7 @@ bool CoverFade::Step(float dt) {
     opacity_ = fadeOutTimes > 0.f ? 1.f - elapsed_ / fadeOutTimes : 0.f;
     if (opacity_ <= 0.f) {
       opacity_ = 0.f;
+      if (beforeFadeOutEnd) beforeFadeOutEnd();
       state_ = FadeState::None;
       if (auto action = std::move(onFadeOutEnd_)) action();
       return true;

@@ -24,8 +24,9 @@ class CoverFade {
   void BeginFadeOut(std::function<void()> onEnd);
   /// Ends a fade at once without running its action.
   void Stop() { state_ = FadeState::None; }
-  /// Advances by one frame; returns true in the frame a fade-out ended (the cover is then hidden).
-  bool Step(float dt);
+  /// Advances by one frame; returns true in the frame a fade-out ended. `beforeFadeOutEnd` runs at that
+  /// moment before the fade-out's own action (the cover hides itself there).
+  bool Step(float dt, const std::function<void()>& beforeFadeOutEnd = {});
 
  private:
   FadeState state_ = FadeState::None;

@@ -116,3 +116,48 @@ const std::string* SoundSFX::ClipName(SFXIndex index) {
 size_t SoundSFX::ClipCount() { return ClipTable().size(); }
 
 }  // namespace zoble
+
+namespace zoble {
+
+using namespace zoble::engine;
+
+SoundHandle SoundSFX::Play(SFXIndex index, bool loop, float delay, SongCallBack endCallBack) {
+  const std::string* clip = ClipName(index);
+  if (clip == nullptr) return {};
+  return PlayEffectClip(*clip, loop, delay, 1.f, std::move(endCallBack));
+}
+
+SoundHandle SoundSFX::Play(const std::string& clipName, bool loop, float delay, SongCallBack endCallBack) {
+  return PlayEffectClip(clipName, loop, delay, 1.f, std::move(endCallBack));
+}
+
+SoundHandle SoundSFX::PlayPitch(SFXIndex index, bool loop, float delay, float pitch, SongCallBack endCallBack) {
+  const std::string* clip = ClipName(index);
+  if (clip == nullptr) return {};
+  return PlayEffectClip(*clip, loop, delay, pitch, std::move(endCallBack));
+}
+
+SoundHandle SoundSFX::PlayCap(SFXIndex index, const std::string& cappedId) {
+  const std::string* clip = ClipName(index);
+  if (clip == nullptr) return {};
+  return PlayCappedClip(*clip, cappedId);
+}
+
+namespace {
+Routine DelayedPlay(float delay, std::function<void()> play) {
+  co_await WaitForSeconds(delay);
+  play();
+}
+}  // namespace
+
+void SoundSFX::PlayCapDelay(Component* owner, float delay, SFXIndex index, const std::string& cappedId) {
+  if (owner == nullptr || !owner->gameObject()->activeInHierarchy()) return;
+  owner->StartCoroutine(DelayedPlay(delay, [index, cappedId] { PlayCap(index, cappedId); }));
+}
+
+void SoundSFX::PlayDelay(Component* owner, float delay, SFXIndex index) {
+  if (owner == nullptr || !owner->gameObject()->activeInHierarchy()) return;
+  owner->StartCoroutine(DelayedPlay(delay, [index] { Play(index); }));
+}
+
+}  // namespace zoble

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Paths.h"
 #include "support/Harness.h"
 
 using namespace zoble::engine;
@@ -188,6 +190,66 @@ TEST(WallClock, FakeClockIsSetAndAdvancedByHand) {
   WallClock::SetUtcOffset(9 * 3600, "KST");
   EXPECT_EQ(WallClock::LocalNow() - WallClock::UtcNow(), std::chrono::hours(9));
   EXPECT_EQ(WallClock::TimeZoneName(), "KST");
+}
+
+}  // namespace
+
+namespace {
+
+class WideTransform : public Transform {
+ public:
+  float width = 10;
+};
+
+TEST(TransformReplacement, DerivedTransformKeepsPlacementAndHierarchy) {
+  Harness h;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* go = GameObject::Create("go", parent->transform());
+  GameObject* child = GameObject::Create("child", go->transform());
+  go->transform()->localPosition({3, 4, 0});
+  Ref<Transform> old = go->transform();
+  auto* wide = go->AddComponent<WideTransform>();
+  EXPECT_EQ(go->transform(), wide);
+  EXPECT_EQ(go->GetComponent<Transform>(), wide);
+  EXPECT_EQ(wide->localPosition(), (Vector3{3, 4, 0}));
+  EXPECT_EQ(wide->parent(), parent->transform());
+  EXPECT_EQ(parent->transform()->GetChild(0), wide);
+  EXPECT_EQ(child->transform()->parent(), wide);
+  EXPECT_FALSE(old) << "the plain transform is gone";
+  EXPECT_EQ(go->components().size(), 1u);
+}
+
+TEST(Invoke, CancelStopsPendingCalls) {
+  Harness h;
+  auto* c = GameObject::Create("x")->AddComponent<Other>();
+  int n = 0;
+  c->Invoke([&] { ++n; }, 0.1f);
+  c->Invoke([&] { ++n; }, 0.2f);
+  EXPECT_TRUE(c->IsInvoking());
+  h.Step(6);
+  EXPECT_EQ(n, 1);
+  c->CancelInvoke();
+  EXPECT_FALSE(c->IsInvoking());
+  h.Step(10);
+  EXPECT_EQ(n, 1);
+}
+
+TEST(Paths, DataFolderOptionThenEnvironmentThenXdg) {
+  const char* oldEnv = std::getenv("ZOBLE_DATA_DIR");
+  std::string saved = oldEnv ? oldEnv : "";
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "";
+  unsetenv("ZOBLE_DATA_DIR");
+  setenv("XDG_DATA_HOME", "/tmp/zoble-xdg-test", 1);
+  EXPECT_EQ(DefaultDataDir(), "/tmp/zoble-xdg-test/zoble");
+  setenv("ZOBLE_DATA_DIR", "/tmp/zoble-env-test", 1);
+  EXPECT_EQ(DefaultDataDir(), "/tmp/zoble-env-test");
+  {
+    Harness h;  // gives its own folder, as --data-dir would
+    EXPECT_EQ(PersistentDataPath(), h.dataDir());
+  }
+  if (saved.empty()) unsetenv("ZOBLE_DATA_DIR"); else setenv("ZOBLE_DATA_DIR", saved.c_str(), 1);
+  if (savedXdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST(Utils, NumberAndTimeTexts) {
 TEST(Utils, UnixTime) {
   using namespace std::chrono;
   EXPECT_EQ(Utils::ConvertToTimestamp(sys_days{1970y / 1 / 2}), 86400);
+  EXPECT_EQ(Utils::ConvertToTimestamp(Utils::Epoch), 0);
   EXPECT_EQ(Utils::ConvertToTimestamp(sys_days{1970y / 1 / 1} - milliseconds(1500)), -1);
   // Local times count on their own clock.
   EXPECT_EQ(Utils::ConvertToTimestamp(local_days{1970y / 1 / 2} + hours(1)), 90000);

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"N9", 4, 4, GoalTarget::Score, "N9"},
         CellCase{"N3H:G:DDL:O1:J", 5, 0, GoalTarget::Score, "N3H:G:DDL:O1:J"},
         CellCase{"R:GS:DU", 0, 8, GoalTarget::Score, "R:GS:DU"},
+        CellCase{"R:G:GS", 1, 8, GoalTarget::Score, "R:GS:G"},
         CellCase{"O13.2:1", 6, 0, GoalTarget::Score, "O13.2:1"}, CellCase{"O2.3", 7, 0, GoalTarget::Score, "O2.3"},
         CellCase{"O6", 7, 1, GoalTarget::Score, "O6"},
         CellCase{"O8.H2.T1", 0, 1, GoalTarget::Digging, "O8.B2.T1"},

@@ -107,6 +107,16 @@ TEST_F(LevelDataTest, DropTextJoinsPlainAndWeightedLists) {
   EXPECT_EQ(PacketGameMapData(1, 1, GoalTarget::Score, back), r);
 }
 
+TEST_F(LevelDataTest, CellWithBothListsKeepsBoth) {
+  PacketGameMapData r = With(&PacketGameMapData::drop, "00=N3:0:0:0:0:0:0,GS|00=N1-5", Generators("R:G:GS", "R"));
+  MapBoardData b(r);
+  PacketGameMapData w(7, 2, GoalTarget::Score, b);
+  EXPECT_EQ(w.drop, "00=N3:0:0:0:0:0:0,GS|00=N1-5");
+  MapBoardData back(w);
+  EXPECT_EQ((*back.dicGeneratorDropBlock.Find(BoardPosition(0, 0)))->dropBlocks[0].chipColor, 3);
+  EXPECT_EQ((*back.dicGeneratorSpecialDropBlock.Find(BoardPosition(0, 0)))->dropBlocks[0].prob, 5);
+}
+
 TEST_F(LevelDataTest, TutorialCells) {
   MapBoardData b(With(&PacketGameMapData::map_param, "Other:1/Tutorial:1,2,3,4"));
   EXPECT_EQ(std::vector<int>({b.tutorial1X, b.tutorial1Y, b.tutorial2X, b.tutorial2Y}), std::vector<int>({1, 2, 3, 4}));

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "LevelTestSupport.h"
+#include "engine/Engine.h"
+#include "support/Harness.h"
 
 namespace zoble::test {
 namespace {
@@ -221,6 +223,38 @@ TEST_F(PlayTimeTest, GroupTriggers) {
       EXPECT_EQ(even.IsTriggerOnGamePlay(), x >= 3 && x <= 4 && y >= 3 && y <= 4);
       EXPECT_EQ(odd.IsTriggerOnGamePlay(), x >= 3 && x <= 5 && y >= 3 && y <= 5);
     }
+}
+
+}  // namespace
+}  // namespace zoble::test
+
+namespace zoble::test {
+namespace {
+
+TEST_F(PlayTimeTest, GroupEffectsGoBackToThePool) {
+  Harness h;
+  std::vector<std::string> returned;
+  MapData::hooks.despawnGamePlaying = [&](engine::GameObject* go) { returned.push_back(go->name()); };
+  MapDataMovingSlot g(1, 1, 2, 1, 1, 1);
+  g.listEffects.push_back(engine::GameObject::Create("a"));
+  auto* gone = engine::GameObject::Create("gone");
+  g.listEffects.push_back(gone);
+  g.listEffects.push_back(engine::GameObject::Create("b"));
+  engine::Destroy(gone);
+  h.Step();
+  g.isMoveReverse(true);
+  g.InitForGamePlay();
+  EXPECT_EQ(returned, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(g.listEffects.empty());
+  EXPECT_FALSE(g.isMoveReverse());
+
+  MapData::hooks.despawnGamePlaying = nullptr;  // no pool: the objects are destroyed
+  MapDataRotationSlot r(false, 4, 4, 3, true);
+  engine::Ref<engine::GameObject> frame = engine::GameObject::Create("frame");
+  r.listEffects.push_back(frame);
+  r.ClearEffects();
+  h.Step();
+  EXPECT_EQ(frame.get(), nullptr);
 }
 
 }  // namespace

@@ -42,6 +42,27 @@ Harness::~Harness() {
   }
 }
 
+void Harness::Tap(engine::Vector2 screen) {
+  PointerDown(screen);
+  Step();
+  PointerUp(screen);
+  Step();
+}
+
+void Harness::TouchTap(engine::Vector2 screen, int fingerId) {
+  engine::Input::InjectTouch(engine::TouchPhase::Began, screen, fingerId);
+  Step();
+  engine::Input::InjectTouch(engine::TouchPhase::Ended, screen, fingerId);
+  Step();
+}
+
+void Harness::PressKey(engine::KeyCode key) {
+  engine::Input::InjectKeyDown(key);
+  Step();
+  engine::Input::InjectKeyUp(key);
+  Step();
+}
+
 int Harness::CountLogs(engine::LogType type) const {
   int n = 0;
   for (auto& m : *logs_)

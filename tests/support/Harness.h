@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Templates.h"
 #include "engine/Log.h"
 
 namespace zoble::test {
@@ -43,6 +45,21 @@ class Harness {
   long frame() const { return engine_->time().frameCount; }
   /// The persistent folder of this run.
   const std::string& dataDir() const { return dataDir_; }
+
+  /// Queues a pointer press (seen in the next frame), through the player's input path.
+  void PointerDown(engine::Vector2 screen, int button = 0) { engine::Input::InjectPointerDown(screen, button); }
+  /// Queues a pointer move.
+  void PointerMove(engine::Vector2 screen) { engine::Input::InjectPointerMove(screen); }
+  /// Queues a pointer release.
+  void PointerUp(engine::Vector2 screen, int button = 0) { engine::Input::InjectPointerUp(screen, button); }
+  /// Presses and releases at a screen point: the press in the next frame, the release in the one after.
+  void Tap(engine::Vector2 screen);
+  /// A finger down, then up one frame later, at a screen point.
+  void TouchTap(engine::Vector2 screen, int fingerId = 0);
+  /// Presses and releases a key over two frames.
+  void PressKey(engine::KeyCode key);
+  /// Builds a scene by name (additively); nullptr when no builder has the name.
+  engine::Scene* LoadScene(const std::string& name) { return engine::SceneManager::LoadScene(name); }
 
   /// Every message logged since the harness started.
   const std::vector<engine::LogMessage>& logs() const { return *logs_; }

@@ -153,6 +153,8 @@ struct GameServer::Impl {
   std::map<std::string, std::string> rawReplies;
   std::atomic<int> delayMs{0};
   std::atomic<int> failStatus{0};
+  std::function<bool(const RecordedRequest&)> failFilter;
+  int failFilterStatus = 500;
   int port = -1;
   std::thread thread;
 
@@ -349,7 +351,9 @@ struct GameServer::Impl {
     if (const int ms = delayMs.load(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     std::lock_guard<std::mutex> lock(mu);
     requests.push_back(r);
-    if (const int fs = failStatus.load(); fs != 0) {
+    int fs = failStatus.load();
+    if (fs == 0 && failFilter && failFilter(r)) fs = failFilterStatus;
+    if (fs != 0) {
       res.status = fs;
       res.set_content("<html><body>Server error</body></html>", "text/html");
       return;
@@ -409,6 +413,12 @@ int GameServer::Port() const { return impl_->port; }
 std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
 void GameServer::SetDelayMs(int ms) { impl_->delayMs = ms; }
 void GameServer::SetFailStatus(int status) { impl_->failStatus = status; }
+
+void GameServer::SetFailFilter(std::function<bool(const RecordedRequest&)> filter, int status) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->failFilter = std::move(filter);
+  impl_->failFilterStatus = status;
+}
 
 void GameServer::SetRawReply(const std::string& path, const std::string& body) {
   std::lock_guard<std::mutex> lock(impl_->mu);

@@ -2,6 +2,7 @@
 // The local game server: speaks the game's request protocol over HTTP on loopback. It serves the
 // table versions and tables, records level starts, wins and resumes, and keeps the level catalogue
 // that the level editor loads and saves, in SQLite. Its data is seeded from the readable table sources.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,6 +47,8 @@ class GameServer {
   // Knobs for tests.
   void SetDelayMs(int ms);                ///< every reply waits this long first
   void SetFailStatus(int status);         ///< 0 normal; otherwise every reply is an error page with this status
+  /// Replies with an error page of `status` to the requests the filter picks (none clears).
+  void SetFailFilter(std::function<bool(const RecordedRequest&)> filter, int status = 500);
   void SetRawReply(const std::string& path, const std::string& body);  ///< fixed body for one sub-path ("" clears)
   void SetTableVersion(const std::string& name, int version);
   int TableVersion(const std::string& name) const;

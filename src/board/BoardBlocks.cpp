@@ -1,0 +1,307 @@
+// What sits on or under the cells besides walls and pieces: obstacles, rails and portals, the road
+// gates, the jelly and milk layers and the rescue overlays.
+
+#include <algorithm>
+#include <string>
+
+#include "board/BlockInterface.h"
+#include "board/BoardEngine.h"
+#include "board/BoardManager.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "foundation/Utils.h"
+#include "leveldata/MapBoardData.h"
+#include "leveldata/MapData.h"
+#include "play/GameMain.h"
+
+namespace zoble {
+
+using namespace zoble::engine;
+
+namespace {
+std::string CellName(const char* prefix, int x, int y) {
+    return std::string(prefix) + std::to_string(x) + "x" + std::to_string(y);
+}
+}  // namespace
+
+void BoardManager::GenerateBlocks() {
+    listCrowBlock.clear();
+    listCandyFactory.clear();
+    listPastryBag.clear();
+    listSlime.clear();
+    remainRescueFriendInBoard = 0;
+    MapBoardData& d = *boardData;
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y)
+            if (GetSlot(x, y)) CompatibleCreateBlock(x, y, d.blocks.Get(x, y, IBlockType::None));
+    SlotGravity::Reshading();
+}
+
+GameObject* BoardManager::MakeBlockObject(const std::string& templ, const std::string& prefix, Slot* slot) {
+    GameObject* go = boardfx::MakeItem(templ);
+    if (!go) return nullptr;
+    go->transform()->position(slot->Position());
+    go->name(prefix);
+    go->transform()->SetParent(slot->transform(), true);
+    return go;
+}
+
+void BoardManager::LinkBlock(BlockInterface* block, Slot* slot, bool orderA) {
+    if (orderA) {
+        slot->SetBlock(block);
+        block->slot = slot;
+        block->Initialize();
+    } else {
+        block->slot = slot;
+        block->Initialize();
+        slot->SetBlock(block);
+    }
+}
+
+void BoardManager::CompatibleCreateBlock(int x, int y, IBlockType type, int, int) {
+    Slot* slot = GetSlot(x, y);
+    if (!slot || type == IBlockType::None) return;
+    const int t = int(type);
+    if (type == IBlockType::ChocolateJail) {
+        if (GameObject* go = MakeBlockObject("ChocolateJail", CellName("ChocolateJail_", x, y), slot))
+            if (auto* b = go->GetComponent<ChocolateJail>()) LinkBlock(b, slot, true);
+        return;
+    }
+    if (t >= 9 && t <= 11) {
+        if (GameObject* go = MakeBlockObject("Obstacle_Crunky_lv" + std::to_string(t - 8), CellName("Block_", x, y), slot))
+            if (auto* b = go->GetComponent<Crunky>()) LinkBlock(b, slot, true);
+        return;
+    }
+    if (type == IBlockType::MilkCarton) {
+        if (GameObject* go = MakeBlockObject("Obstacle_MilkCarton", CellName("MilkCorton_", x, y), slot))
+            if (auto* b = go->GetComponent<MilkCarton>()) {
+                LinkBlock(b, slot, false);
+                listMilkCarton.push_back(b);
+            }
+        return;
+    }
+    if (t >= 51 && t <= 68) {
+        const int colour = (t - 51) / 3, level = (t - 51) % 3;
+        if (GameObject* go = MakeBlockObject(std::string("Obstacle_Sprite_Drink_") + chipTypesSimple[colour],
+                                             CellName("SpriteDrink_", x, y), slot))
+            if (auto* b = go->GetComponent<SpriteDrink>()) {
+                b->slot = slot;
+                b->Initialize(colour, level);
+                slot->SetBlock(b);
+            }
+        return;
+    }
+    if (type == IBlockType::DiggingBlank) {
+        // A blank dig cell is neither crushable nor controllable and closed on its four sides.
+        slot->canBeCrush = false;
+        slot->canBeControl = false;
+        for (Side s : {Side::Top, Side::Bottom, Side::Left, Side::Right}) slot->SetWall(s);
+    }
+    // The other kinds are built by the parts of the game that make their classes.
+    if (createOtherBlock) createOtherBlock(*this, x, y, type);
+}
+
+void BoardManager::SetYarnBlocks() {
+    // Yarn threads and cloth buttons are built with the yarn obstacle (through `createOtherBlock`,
+    // block type Yarn, called here for each yarn cell that carries a button).
+    if (!createOtherBlock || !boardData) return;
+    MapBoardData& d = *boardData;
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y)
+            if (d.clothButton.Get(x, y, 0) > 0 && d.yarn.Get(x, y, false) && GetSlot(x, y))
+                createOtherBlock(*this, x, y, IBlockType::Yarn);
+}
+
+void BoardManager::SetRailSlot() {
+    listRailStartSlot.clear();
+    if (!boardData) return;
+    MapBoardData& d = *boardData;
+    std::vector<Slot*> visited;
+    int a = Random::Range(0, 6);
+    auto isVisited = [&](Slot* s) { return std::find(visited.begin(), visited.end(), s) != visited.end(); };
+    static const float kEntry[17] = {0, 270, 90, 180, 0, 270, 180, 90, 0, 180, 270, 0, 90, 270, 90, 180, 0};
+    static const float kExit[17] = {0, 90, 270, 0, 180, 180, 90, 0, 270, 270, 0, 90, 180, 90, 270, 0, 180};
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y) {
+            Slot* start = GetSlot(x, y);
+            if (!start || !d.rail.Get(x, y, false) || isVisited(start)) continue;
+            listRailStartSlot.push_back(start);
+            Slot* c = start;
+            // The walk stops on a missing next cell and on a chain that runs into itself without
+            // passing its start again, so any rail text ends.
+            while (c) {
+                const BoardPosition* next = d.dicRailNextPosition.Find(BoardPosition(c->x, c->y));
+                if (!next) {
+                    visited.erase(std::remove(visited.begin(), visited.end(), start), visited.end());
+                    break;
+                }
+                visited.push_back(c);
+                c->isRailRoad = true;
+                Slot* n = GetSlot(next->x, next->y);
+                c->railNextSlot = n;
+                if (std::abs(next->x - c->x) > 1 || std::abs(next->y - c->y) > 1) {
+                    const std::string name = std::string("EffPotal") + chipTypesSimple[a % 6];
+                    auto portal = [&](Slot* at, int image, const float* table) {
+                        if (!at) return;
+                        GameObject* p = boardfx::MakeItem(name);
+                        if (!p) return;
+                        p->transform()->SetParent(at->transform(), false);
+                        p->transform()->localPosition({0, 0, 0});
+                        if (image >= 1 && image <= 16) p->transform()->localEulerAngles({0, 0, table[image]});
+                    };
+                    portal(c, d.railImage.Get(c->x, c->y, 0), kEntry);
+                    if (n) portal(n, d.railImage.Get(n->x, n->y, 0), kExit);
+                    ++a;
+                }
+                if (!n || n == start || isVisited(n)) break;
+                c = n;
+            }
+        }
+}
+
+void BoardManager::GenerateTansymoorGate() {
+    if (!boardData || !MapData::main) return;
+    MapBoardData& d = *boardData;
+    if (CurrentMapIndex + 1 == MapData::main->SubMapCount()) d.gateExitX = d.gateExitY = -1;
+    if (d.gateEnterX == d.gateExitX && d.gateEnterY == d.gateExitY) return;
+    auto place = [&](GameObject* gate, int gx, int gy) -> bool {
+        Slot* s = GetSlot(gx, gy);
+        if (!gate) return false;
+        if (!s) {
+            Destroy(gate);
+            return false;
+        }
+        gate->transform()->SetParent(slotGroup->transform(), true);
+        Vector3 p = s->Position();
+        float rot = 0;
+        if (gy == 0) p += Vector3(0, -arrowOffset, 0), rot = 180;
+        else if (gy == d.height - 1) p += Vector3(0, arrowOffset, 0);
+        else if (gx == 0) p += Vector3(-arrowOffset, 0, 0), rot = 90;
+        else if (gx == d.width - 1) p += Vector3(arrowOffset, 0, 0), rot = -90;
+        gate->transform()->position(p);
+        gate->transform()->localEulerAngles({0, 0, rot});
+        return true;
+    };
+    if (objTansymoorGateEnter) Destroy(objTansymoorGateEnter.get());
+    objTansymoorGateEnter = boardfx::MakeItem("TansymoorGate");
+    if (place(objTansymoorGateEnter.get(), d.gateEnterX, d.gateEnterY)) StartEffectTansymoorGateFillMilk(true);
+    else objTansymoorGateEnter = nullptr;
+    if (d.gateExitX != -1 && d.gateExitY != -1) {
+        if (objTansymoorGateExit) Destroy(objTansymoorGateExit.get());
+        objTansymoorGateExit = boardfx::MakeItem("TansymoorGate");
+        if (objTansymoorGateExitArrow) Destroy(objTansymoorGateExitArrow.get());
+        objTansymoorGateExitArrow = nullptr;
+        if (place(objTansymoorGateExit.get(), d.gateExitX, d.gateExitY)) {
+            if (GameObject* arrow = boardfx::MakeItem("Eff_straw_arrow2")) {
+                arrow->transform()->SetParent(objTansymoorGateExit->transform(), false);
+                arrow->transform()->localPosition({0, 0, 0});
+                arrow->transform()->localEulerAngles({0, 0, 180});
+                objTansymoorGateExitArrow = arrow;
+            }
+            StartEffectTansymoorGateFillMilk(true);
+        } else {
+            objTansymoorGateExit = nullptr;
+        }
+    }
+}
+
+void BoardManager::StartEffectTansymoorGateFillMilk(bool isEnterGate) {
+    if (!isEnterGate && objTansymoorGateExitArrow) {
+        Destroy(objTansymoorGateExitArrow.get());
+        objTansymoorGateExitArrow = nullptr;
+    }
+    GameObject* gate = isEnterGate ? objTansymoorGateEnter.get() : objTansymoorGateExit.get();
+    if (!gate) return;
+    GameObject* eff = boardfx::MakeItem("Eff_TMmode_fillmilk");
+    if (!eff) return;
+    eff->transform()->SetParent(gate->transform(), false);
+    eff->transform()->localPosition({0, 0, 0});
+    eff->transform()->localScale({1, 1, 1});
+    eff->transform()->localEulerAngles({0, 0, isEnterGate ? 0.f : 180.f});
+}
+
+void BoardManager::GenerateJelly() {
+    Slot::isFirstJellyComplete = false;
+    for (auto& ref : slots)
+        if (Slot* s = ref.get()) s->GenerateJellyLayer();
+}
+
+void BoardManager::GenerateJellyFirst() {
+    if (!boardData) return;
+    for (int x = 0; x < boardData->width; ++x)
+        for (int y = 0; y < boardData->height; ++y)
+            if (boardData->jellyTile.Get(x, y, false))
+                if (Slot* s = GetSlot(x, y)) s->PaintJellyFirst();
+}
+
+void BoardManager::GenerateMilkTileFirst() {
+    GameMain* gm = GameMain::main.get();
+    if (gm) gm->curOreoMilkHeight = 0;
+    if (!boardData) return;
+    for (int x = 0; x < boardData->width; ++x)
+        for (int y = 0; y < boardData->height; ++y)
+            if (boardData->milkTile.Get(x, y, false)) {
+                if (gm) gm->curOreoMilkHeight = std::max(gm->curOreoMilkHeight, y);
+                if (Slot* s = GetSlot(x, y)) s->FillMilkTile();
+            }
+}
+
+void BoardManager::GenerateMilkTileRow(int h) {
+    if (!boardData || h < 0 || h >= boardData->height) return;
+    for (int x = 0; x < boardData->width; ++x)
+        if (Slot* s = GetSlot(x, h)) s->FillMilkTile();
+}
+
+void BoardManager::GenerateRescueGingerMan() {
+    for (auto& [key, obj] : ObjRescueGingerMan)
+        if (GameObject* go = obj.get()) Destroy(go);
+    ObjRescueGingerMan.clear();
+    if (!boardData) return;
+    MapBoardData& d = *boardData;
+    std::vector<std::pair<int, int>> anchors;
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x)
+            if (d.rescueGinerManSize.Get(x, y, RescueGingerManSize::Null) != RescueGingerManSize::Null &&
+                d.rescueGingerManSubPosX.Get(x, y, 0) == 0 && d.rescueGingerManSubPosY.Get(x, y, 0) == 0)
+                anchors.emplace_back(x, y);
+    for (auto [x, y] : anchors) {
+        {
+            const RescueGingerManSize size = d.rescueGinerManSize.Get(x, y, RescueGingerManSize::Null);
+            const int w = Utils::GetRescueGingerManSizeWidth(size), h = Utils::GetRescueGingerManSizeHeight(size);
+            for (int i = 0; i < w; ++i)
+                for (int k = 0; k < h; ++k)
+                    if (d.rescueGinerManSize.Set(x + i, y - k, size)) {
+                        d.rescueGingerManSubPosX.Set(x + i, y - k, i);
+                        d.rescueGingerManSubPosY.Set(x + i, y - k, k);
+                    }
+            const char* templ = nullptr;
+            switch (size) {
+                case RescueGingerManSize::Size1x2:
+                case RescueGingerManSize::Size2x1: templ = "Eff_Saveginger_21"; break;
+                case RescueGingerManSize::Size2x4:
+                case RescueGingerManSize::Size4x2: templ = "Eff_Saveginger_42"; break;
+                case RescueGingerManSize::Size3x6:
+                case RescueGingerManSize::Size6x3: templ = "Eff_Saveginger_63"; break;
+                default: templ = "Eff_Saveginger_84"; break;
+            }
+            GameObject* overlay = boardfx::MakeItem(templ);
+            if (!overlay) continue;
+            overlay->name(std::to_string(x) + "x" + std::to_string(y));
+            if (!rescueGingerManGroup) {
+                GameObject* g = GameObject::Create("RescueGingerMan", slotGroup ? slotGroup->transform() : nullptr);
+                g->transform()->localPosition({0, 0, 0});
+                rescueGingerManGroup = g;
+            }
+            overlay->transform()->SetParent(rescueGingerManGroup->transform(), false);
+            overlay->transform()->position(GetSlotPosition(x, y) + Vector3(34.f * float(w - 1), -34.f * float(h - 1), 0));
+            if (h < w) overlay->transform()->localEulerAngles({0, 0, 90});
+            ObjRescueGingerMan[std::to_string(x) + "x" + std::to_string(y)] = overlay;
+        }
+    }
+}
+
+}  // namespace zoble

@@ -1,0 +1,164 @@
+#pragma once
+// A cell of the board: position, neighbours and walls, drop direction, obstacle and piece, the tile
+// layers (rock candy, jelly, milk) and the per-cell pause of gravity.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "board/BoardEnums.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace zoble {
+
+class BlockInterface;
+class Chip;
+class SlotForChip;
+class SlotGravity;
+
+/// The rock candy layer of a cell: a level that hits peel away, counted once at 0.
+class RockCandy : public engine::Component {
+public:
+    int level = 0;
+    /// Sprite names, one per level (level n shows entry n - 1).
+    std::vector<std::string> sprites;
+    float effSpeed = 0.5f;
+    engine::Ref<engine::GameObject> effSr;  ///< overlay shown while a level changes
+
+    int Level() const { return level; }
+    void Level(int v);
+    /// One hit: true when the layer has just reached 0 (one goal item counted).
+    bool Crush();
+    /// Takes the layer away without counting.
+    void Remove();
+
+private:
+    engine::Routine ChangeRoutine(bool overlay, int shownLevel);
+    void ShowLevel();
+    engine::Coroutine change_;
+};
+
+/// The cell itself.
+class Slot : public engine::Component {
+public:
+    /// The opening jelly of a jelly level has landed (set at session start in other levels).
+    static inline bool isFirstJellyComplete = false;
+
+    bool gravity = true;
+    bool canBeCrush = true;
+    bool canBeControl = true;
+    bool isPausingGravity = false;
+    bool isInfinityPauseGravity = false;
+    bool generator = false;
+    bool teleportTarget = false;
+    bool isRailRoad = false;
+    engine::Ref<Slot> railNextSlot;
+    bool isSafeObs = false;
+    bool IsControlLock = false;
+    engine::Ref<BlockInterface> block;
+    bool initialized = false;
+    int x = 0;
+    int y = 0;
+    engine::Ref<RockCandy> rockCandy;
+    DropDirection dropDirection = DropDirection::Down;
+    bool dropLock = false;
+    bool isFillSweet = false;
+    bool IsFilledSweet = false;
+    std::vector<Side> fillingSide;
+    int fillMilkFrameCount = 0;
+    float fillingMilkEffectTime = 1.017f;
+    engine::Ref<engine::GameObject> MilkLayer;
+    bool IsPaintedJelly = false;
+    engine::Ref<engine::GameObject> JellyLayer;
+    float delayPaintJellyTime = 1.4f;
+    float jellyEffectSpeed = 1.f;
+    /// Neighbours by `Side` (index 0 unused); none where there is no cell or a wall cuts the link.
+    std::array<engine::Ref<Slot>, 9> nearSlot{};
+    std::array<bool, 5> wallMask{};
+    std::array<bool, 5> dropWallMask{};
+    SlotForChip* slotForChip = nullptr;
+    SlotGravity* slotGravity = nullptr;
+    bool bringDownEndSlot = false;
+
+    /// Links to the neighbours, wall masks and the milk layer; runs once.
+    void Initialize();
+    /// The neighbour on a side.
+    Slot* operator[](Side side) const { return nearSlot[std::size_t(side)].get(); }
+    Slot* Near(Side side) const { return nearSlot[std::size_t(side)].get(); }
+
+    Chip* GetChip() const;
+    void SetChip(Chip* c);
+    BlockInterface* GetBlock() const { return block.get(); }
+    void SetBlock(BlockInterface* b);
+
+    void SetDropDirection(DropDirection dir) { dropDirection = dir; }
+    void SetDropLock(bool lock) { dropLock = lock; }
+    DropDirection DropDir() const { return dropDirection; }
+    bool DropLock() const { return dropLock; }
+
+    Slot* GetNearSlotDropUp() const;
+    Slot* GetNearSlotDropDown() const;
+    Slot* GetNearSlotDropDownLeft() const;
+    Slot* GetNearSlotDropDownRight() const;
+    Slot* GetNearSlotDropHead() const;
+
+    void SetWall(Side side);
+    void SetDropWall(Side side);
+    bool IsExistDropWall() const;
+    void SetSlotBackground(int index);
+
+    void GenerateRockCandy(int level);
+    void RockCandyCrush();
+    void RockCandyRemove();
+    bool IsExistRockCandy() const;
+
+    void GenerateJellyLayer();
+    void PaintJelly(bool decreaseCollect);
+    void PaintJellyFirst();
+
+    void FillMilkTile();
+    void FillMilk();
+    bool IsEnableContinuousDiagonalFill() const { return fillMilkFrameCount > 0; }
+
+    void PauseGravity(float time);
+    void ResumeGravity();
+
+    /// The board-wide shading flag as this cell's gravity component holds it.
+    bool GetShadow() const;
+    /// Some piece lies upstream of this cell (it can be reached by a straight fall).
+    bool GetChipShadow() const;
+
+    /// World position of the cell (cached per frame by callers that need it often).
+    engine::Vector3 Position() const;
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Routine PauseEnd(float time, int token);
+    engine::Routine PaintJellyLayerLater();
+    engine::Routine PaintJellyFirstRoutine();
+    engine::Routine FillRoutine();
+    engine::Routine MarkFillSweet();
+    int pauseToken_ = 0;
+    engine::Coroutine pauseEnd_;
+};
+
+/// The piece holder of a cell.
+class SlotForChip : public engine::Component {
+public:
+    engine::Ref<Chip> chip;
+    Slot* slot = nullptr;
+
+    Chip* GetChip() const { return chip.get(); }
+    void SetChip(Chip* c);
+    Slot* operator[](Side side) const;
+    Slot* Near(Side side) const;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace zoble

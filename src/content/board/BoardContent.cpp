@@ -1,0 +1,279 @@
+#include "content/board/BoardContent.h"
+
+#include <functional>
+#include <string>
+
+#include "board/BlockInterface.h"
+#include "board/BoardEngine.h"
+#include "board/BoardManager.h"
+#include "board/ChipKinds.h"
+#include "board/ScoreEffect.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "board/SpawnString.h"
+#include "content/board/BoardSprites.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+
+namespace {
+
+const char* const kL[6] = {"R", "O", "Y", "G", "B", "P"};
+
+// Sorting orders inside the board layers: cells, tile layers, pieces, obstacles over pieces, effects.
+constexpr int kOrderCell = 0, kOrderTile = 2, kOrderPiece = 10, kOrderBlock = 20, kOrderEffect = 40;
+
+GameObject* Obj(const std::string& name, const std::string& sprite, int order, const char* layer = "Default") {
+    GameObject* go = GameObject::Create(name);
+    if (!sprite.empty()) boardfx::AddSprite(go, sprite, layer, order);
+    return go;
+}
+
+void Reg(const std::string& name, std::function<GameObject*()> build) { boardfx::RegisterTemplate(name, std::move(build)); }
+
+template <class T>
+void RegPiece(const std::string& name, const std::string& sprite, int colour, std::function<void(T*)> setup = {}) {
+    Reg(name, [name, sprite, colour, setup] {
+        GameObject* go = Obj(name, sprite, kOrderPiece);
+        boardfx::AddAnimator(go, boardfx::AnimatorKind::Piece);
+        T* c = go->AddComponent<T>();
+        c->id = colour;
+        if (setup) setup(c);
+        return go;
+    });
+}
+
+// An effect: a sprite that grows and fades over its life (the pool returns it when its time is up).
+void RegEffect(const std::string& name, const std::string& sprite, float life = 0.6f, float scaleTo = 1.4f,
+               const char* layer = "GameEffect") {
+    Reg(name, [name, sprite, life, scaleTo, layer] {
+        GameObject* go = Obj(name, sprite, kOrderEffect, layer);
+        boardfx::AddFadeOut(go, life, scaleTo);
+        return go;
+    });
+}
+
+void RegBlocks() {
+    for (int c = 0; c < 6; ++c) {
+        const std::string L = kL[c];
+        RegPiece<SimpleChip>("EffSimple" + L, "board/piece_" + L, c, [](SimpleChip* p) { p->powerId = 0; });
+        RegPiece<SimpleBomb>("EffBomb" + L, "board/bomb_" + L, c, [](SimpleBomb* p) { p->powerId = 2; });
+        RegPiece<ColorHBomb>("EffHBomb" + L, "board/hbomb_" + L, c, [](ColorHBomb* p) { p->powerId = 1; });
+        RegPiece<ColorVBomb>("EffVBomb" + L, "board/vbomb_" + L, c, [](ColorVBomb* p) { p->powerId = 1; });
+        RegPiece<SimpleChip>("EffPlusMove" + L, "board/plusmove_" + L, c, [](SimpleChip* p) {
+            p->increaseMoveCount = true;
+            p->powerId = 0;
+        });
+        RegPiece<CandyChip>("EffCandyBomb" + L, "board/bomb_" + L, c);
+        RegEffect("EffBombMake" + L, "board/burst_" + L, 0.5f, 1.6f, "Default");
+        RegEffect("EffHBombMake" + L, "board/beam_h_" + L, 0.45f, 1.f, "Default");
+        RegEffect("EffVBombMake" + L, "board/beam_v_" + L, 0.45f, 1.f, "Default");
+    }
+    RegPiece<RainbowBomb>("EffRainbow", "board/rainbow", -1, [](RainbowBomb* p) { p->powerId = 3; });
+    RegPiece<RainbowBomb>("EffRainbowUse", "board/rainbow", -1, [](RainbowBomb* p) { p->powerId = 3; });
+    RegPiece<CandyChip>("EffSmallCandy", "board/smallcandy", -1);
+    const char* bringDown[3] = {"BringDownObjectHat", "BringDownObjectBag", "BringDownObjectShoes"};
+    const char* bringDownSprite[3] = {"board/bringdown_hat", "board/bringdown_bag", "board/bringdown_shoes"};
+    for (int k = 0; k < 3; ++k)
+        RegPiece<BringDownChip>(bringDown[k], bringDownSprite[k], -1, [k](BringDownChip* p) {
+            p->spriteType = BringDownChip::BringDownSpriteType(k);
+        });
+    RegPiece<OreoCracker>("EffOreoCracker", "board/cracker", -1);
+    RegPiece<NumberChocolateChip>("EffNumberChocolate", "board/numchoc_R1", 4, [](NumberChocolateChip* p) {
+        for (int c = 0; c < 6; ++c)
+            for (int n = 1; n <= 9; ++n) p->activeBlockSprites.push_back("board/numchoc_" + std::string(kL[c]) + std::to_string(n));
+    });
+    Reg("EffSmallCandyRolling", [] { return Obj("EffSmallCandyRolling", "board/smallcandy", kOrderPiece + 1); });
+    Reg("EffLargeCandyRolling", [] {
+        GameObject* go = Obj("EffLargeCandyRolling", "board/smallcandy", kOrderPiece + 1);
+        go->transform()->localScale({2, 2, 1});
+        return go;
+    });
+    RegEffect("EffRainbowMake", "board/burst_rainbow", 0.7f, 1.3f, "Default");
+    RegEffect("EffRainbowRainbowMixMake", "board/burst_rainbow", 0.7f, 1.6f, "Default");
+    RegEffect("EffSmallCandyMake", "board/burst_white", 0.58f, 1.4f, "Default");
+    RegEffect("EffLargeCandyMake", "board/burst_white", 0.58f, 2.f, "Default");
+}
+
+void RegEffects() {
+    for (int c = 0; c < 6; ++c) {
+        const std::string L = kL[c];
+        RegEffect("EffSimpleRemove" + L, "board/burst_" + L, 0.5f);
+        RegEffect("EffBombRemove" + L, "board/burst_big_" + L, 0.7f, 1.6f);
+        RegEffect("EffHBombRemove" + L, "board/beam_h_" + L, 0.6f, 1.f);
+        RegEffect("EffVBombRemove" + L, "board/beam_v_" + L, 0.6f, 1.f);
+        static const char* const kNames[6] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple"};
+        RegEffect(std::string("Eff_Collect_") + kNames[c], "board/piece_" + L, 1.f, 0.8f);
+        RegEffect(std::string("Eff_Collect_block_") + kNames[c], "board/piece_" + L, 1.f, 0.8f);
+        RegEffect("Eff_candy_hv_make_" + L, "board/burst_" + L);
+        RegEffect("Eff_candy_hv_remove_" + L, "board/burst_" + L);
+        RegEffect("Eff_candy_hv_line_" + L, "board/beam_h_" + L);
+        RegEffect("Eff_candy_bomb_make_" + L, "board/burst_" + L);
+        RegEffect("Eff_candy_bomb_remove_" + L, "board/burst_big_" + L);
+        RegEffect("Eff_candy_bomb_line_" + L, "board/beam_v_" + L);
+    }
+    for (const char* n : {"EffRainbowThrow", "EffBombBombMix", "EffHBombBombMix", "EffVBombBombMix", "EffHVBombMix",
+                          "EffRainbowRainbowMixRemove", "Eff_candy_remove", "Eff_large_candy_remove"})
+        RegEffect(n, "board/burst_rainbow", 0.8f, 1.6f);
+    RegEffect("Eff_jam_yellow_attack", "board/jelly", 2.f, 1.f);
+    RegEffect("Eff_jam_yellow_damage", "board/jelly", 1.9f, 1.5f);
+    RegEffect("Eff_Jam_make", "board/jelly", 1.4f, 1.2f, "Default");
+    RegEffect("Eff_bd_light", "board/burst_white", 0.5f, 1.5f);
+    RegEffect("Obstacle_bd_cap", "board/bringdown_hat", 2.f, 1.f);
+    RegEffect("Obstacle_bd_bag", "board/bringdown_bag", 2.f, 1.f);
+    RegEffect("Obstacle_bd_shoes", "board/bringdown_shoes", 2.f, 1.f);
+    RegEffect("Eff_bd_taillight", "board/burst_white", 2.f, 0.6f);
+    RegEffect("Eff_Collect_Obastacle", "board/burst_white", 0.8f);
+    RegEffect("CollectMakeSpecialRainbowBlock", "board/rainbow", 1.f, 0.8f);
+    RegEffect("CollectMakeSpecialCandyBlock", "board/smallcandy", 1.f, 0.8f);
+    RegEffect("Obstacle_chocolatejail_make", "board/jail", 0.5f, 1.2f);
+    RegEffect("Eff_Chameleon_idle", "board/burst_white", 100.f, 1.f, "Default");
+    RegEffect("Eff_Chameleon_action", "board/burst_white", 0.6f);
+    RegEffect("Eff_gingerman_remove", "board/burst_white", 1.f);
+    RegEffect("Eff_gingerman_collect", "board/burst_white", 1.f);
+    RegEffect("Eff_TMmode_fill", "board/milk", 1.017f, 1.f, "Default");
+    RegEffect("Eff_TMmode_fill_diagonal", "board/milk", 1.017f, 1.f, "Default");
+    for (const char* n : {"Eff_pocket_collect_finish", "Eff_pocket_goal_in_top", "Eff_pocket_goal_in_bottom",
+                          "Eff_pocket_goal_in_right", "Eff_pocket_goal_in_left", "Eff_gauge_item",
+                          "Eff_Success_Buy_Move", "Eff_Success_Buy_magic_hammer", "Eff_Success_Buy_candy_pack",
+                          "Eff_Success_Buy_H_Bomb", "Eff_Success_Buy_V_Bomb", "Eff_move_booster", "Eff_Rainbow_idle",
+                          "Eff_txt_5move", "Eff_txt_shuffle", "Eff_txt_sweet_party", "Eff_text_add_stuffs"})
+        RegEffect(n, "board/burst_white", 1.f);
+    // The score pop-up: six digit places, ones digit first, right to left.
+    Reg("ScoreEffect", [] {
+        GameObject* go = GameObject::Create("ScoreEffect");
+        auto* e = go->AddComponent<ScoreEffect>();
+        for (int k = 0; k < 6; ++k) {
+            GameObject* d = Obj("Digit" + std::to_string(k), "board/digit_red_0", kOrderEffect + 1, "GameEffect");
+            d->transform()->SetParent(go->transform(), false);
+            d->transform()->localPosition({30.f - 12.f * float(k), 0, 0});
+            e->ImageScoresDigit.push_back(d);
+        }
+        return go;
+    });
+}
+
+void RegGamePlaying() {
+    const char* names[] = {"Eff_Boss_stick_appear", "Eff_Boss_stick", "Eff_witch_hit", "Eff_Crow_move",
+                           "Eff_Crow_attack", "Eff_Crow_remove", "Eff_MC_move", "Eff_MC_attack", "Eff_MC_remove",
+                           "Eff_MC_hit", "Eff_MC_magic", "Effect_Digging_Collect", "Effect_Digging_Collect_Treasure_G1",
+                           "Effect_Digging_Collect_Treasure_G2", "Effect_Digging_Collect_Treasure_G3",
+                           "Obstacle_Pocket_collect_02", "Obstacle_chocolatejail_crush"};
+    for (const char* n : names) RegEffect(n, "board/burst_white", 1.f);
+    Reg("Eff_board_light_04", [] { return Obj("Eff_board_light_04", "board/edge_light", kOrderBlock + 5); });
+}
+
+void RegCells() {
+    auto cell = [](const char* name, bool rail) {
+        Reg(name, [name, rail] {
+            GameObject* go = Obj(name, rail ? "" : "board/slot_bg_0", kOrderCell);
+            go->AddComponent<Slot>();
+            go->AddComponent<SlotForChip>();
+            go->AddComponent<SlotGravity>();
+            return go;
+        });
+    };
+    cell("SlotEmpty", false);
+    cell("SlotEmptyRail", true);
+    Reg("Wall", [] {
+        GameObject* go = Obj("Wall", "board/wall", kOrderBlock + 2);
+        go->AddComponent<Wall>();
+        return go;
+    });
+    Reg("TunnelMark", [] { return Obj("TunnelMark", "board/tunnel", kOrderTile + 1); });
+    Reg("BringDownEndInfo", [] { return Obj("BringDownEndInfo", "board/marker_arrow", kOrderBlock + 3); });
+    Reg("BringDownStartInfo", [] { return Obj("BringDownStartInfo", "board/marker_arrow", kOrderBlock + 3); });
+    Reg("CowBell", [] { return Obj("CowBell", "board/cowbell", kOrderBlock + 3); });
+    Reg("RockCandy", [] {
+        GameObject* go = Obj("RockCandy", "board/rock_1", kOrderTile);
+        auto* r = go->AddComponent<RockCandy>();
+        r->sprites = {"board/rock_1", "board/rock_2", "board/rock_3"};
+        GameObject* overlay = Obj("Overlay", "board/rock_1", kOrderTile + 1);
+        overlay->transform()->SetParent(go->transform(), false);
+        r->effSr = overlay;
+        return go;
+    });
+    Reg("JellyLayer", [] { return Obj("JellyLayer", "board/jelly", kOrderTile); });
+    Reg("MilkLayer", [] {
+        GameObject* go = Obj("MilkLayer", "board/milk", kOrderTile);
+        GameObject* child = Obj("Shine", "board/burst_white", kOrderTile + 1);
+        child->transform()->SetParent(go->transform(), false);
+        child->transform()->localScale({0.5f, 0.5f, 1});
+        return go;
+    });
+    for (int t = 0; t < 18; ++t) {
+        const std::string name = "BoardOutline_" + std::to_string(t);
+        Reg(name, [name, t] { return Obj(name, "board/outline_" + std::to_string(t), kOrderCell + 1); });
+    }
+    Reg("TutorialOutlineEffect", [] { return Obj("TutorialOutlineEffect", "board/edge_light", kOrderBlock + 6); });
+    Reg("TutorialGuideCursor", [] { return Obj("TutorialGuideCursor", "board/tutorial_cursor", kOrderEffect + 5); });
+    for (int c = 0; c < 6; ++c) {
+        const std::string name = std::string("EffPotal") + kL[c];
+        Reg(name, [name, c] {
+            GameObject* go = Obj(name, "board/portal", kOrderBlock + 1);
+            go->AddComponent<AnimationParticleDecoration>(IdleAnimationType::RailPortal);
+            boardfx::TintAllSprites(go, Color(0.6f + 0.08f * float(c), 0.8f, 1.f - 0.1f * float(c), 1));
+            return go;
+        });
+    }
+    Reg("TansymoorGate", [] { return Obj("TansymoorGate", "board/gate", kOrderBlock + 1); });
+    Reg("Eff_straw_arrow2", [] { return Obj("Eff_straw_arrow2", "board/marker_arrow", kOrderBlock + 2); });
+    Reg("Eff_TMmode_fillmilk", [] { return Obj("Eff_TMmode_fillmilk", "board/milk_filled", kOrderBlock + 2); });
+    for (const char* n : {"Eff_Saveginger_21", "Eff_Saveginger_42", "Eff_Saveginger_63", "Eff_Saveginger_84"})
+        Reg(n, [n] { return Obj(n, "board/burst_white", kOrderBlock + 4); });
+}
+
+void RegObstacles() {
+    Reg("ChocolateJail", [] {
+        GameObject* go = Obj("ChocolateJail", "board/jail", kOrderBlock);
+        boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+        auto* b = go->AddComponent<ChocolateJail>();
+        b->blockType = IBlockType::ChocolateJail;
+        b->PrefabCrushPoolObject = "Obstacle_chocolatejail_crush";
+        return go;
+    });
+    for (int hp = 1; hp <= 3; ++hp) {
+        const std::string name = "Obstacle_Crunky_lv" + std::to_string(hp);
+        Reg(name, [name, hp] {
+            GameObject* go = Obj(name, "board/crunky_" + std::to_string(hp), kOrderBlock);
+            auto* b = go->AddComponent<Crunky>();
+            b->level = hp;
+            b->blockType = IBlockType(8 + hp);
+            return go;
+        });
+    }
+    Reg("Obstacle_MilkCarton", [] {
+        GameObject* go = Obj("Obstacle_MilkCarton", "board/milkcarton", kOrderBlock);
+        go->AddComponent<MilkCarton>()->blockType = IBlockType::MilkCarton;
+        return go;
+    });
+    for (int c = 0; c < 6; ++c) {
+        const std::string name = std::string("Obstacle_Sprite_Drink_") + kL[c];
+        Reg(name, [name, c] {
+            GameObject* go = Obj(name, "board/drink_" + std::string(kL[c]) + "3", kOrderBlock);
+            auto* b = go->AddComponent<SpriteDrink>();
+            for (int lv = 0; lv < 3; ++lv) b->levelSprites[lv] = "board/drink_" + std::string(kL[c]) + std::to_string(lv + 1);
+            return go;
+        });
+    }
+}
+
+}  // namespace
+
+void RegisterBoardContent() {
+    static bool spritesDone = false;
+    if (!spritesDone) {
+        RegisterBoardSprites();
+        spritesDone = true;
+    }
+    RegBlocks();
+    RegEffects();
+    RegGamePlaying();
+    RegCells();
+    RegObstacles();
+}
+
+}  // namespace zoble::content

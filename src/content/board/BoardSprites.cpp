@@ -1,0 +1,306 @@
+#include "content/board/BoardSprites.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/render/SpriteDesc.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+
+namespace {
+
+const char* const kLetters[6] = {"R", "O", "Y", "G", "B", "P"};
+const char* const kFills[6] = {"#E53935", "#FB8C00", "#FDD835", "#43A047", "#1E88E5", "#8E24AA"};
+
+constexpr int kPiece = 56;  // canvas of a piece; the piece's rest scale of 1.1 makes it ~80 % of a cell
+constexpr float kC = kPiece / 2.f;
+
+// The colour's own shape, so that colours stay apart in grey as well.
+ShapeLayer ColourShape(int c, float cx, float cy, float size) {
+    const float r = size / 2;
+    switch (c) {
+        case 0: return shape::Circle(cx, cy, r);
+        case 1: return shape::Rect(cx, cy, size * 0.92f, size * 0.92f, size * 0.22f);
+        case 2: return shape::Star(cx, cy, r * 1.08f, 5, 0.5f);
+        case 3: return shape::Leaf(cx, cy, size * 0.8f, size);
+        case 4: return shape::Diamond(cx, cy, size * 0.9f, size * 1.04f);
+        default: return shape::Polygon(cx, cy, r, 6);
+    }
+}
+
+SpriteDesc PlainPiece(const std::string& name, int c) {
+    Rgba8 fill = Hex(kFills[c]);
+    SpriteDesc d(name, kPiece, kPiece);
+    d.Add(ColourShape(c, kC, kC, 46)
+              .Fill(Paint::Radial(Lighten(fill, 0.25f), fill))
+              .Outline(2, Shade(fill, 0.6f))
+              .Shadow(3, 0, 3, Rgba8(0, 0, 0, 80)));
+    d.Add(shape::Crescent(kC - 8, kC - 9, 20, 14, 0.3f).Fill(Rgba8(255, 255, 255, 170)));
+    return d;
+}
+
+SpriteDesc LineBomb(const std::string& name, int c, bool vertical) {
+    SpriteDesc d = PlainPiece(name, c);
+    d.Add(shape::Rect(kC, kC, 36, 36).NoFill().Stripes(3, vertical, Rgba8(255, 255, 255, 235), 4));
+    return d;
+}
+
+SpriteDesc AreaBomb(const std::string& name, int c) {
+    Rgba8 fill = Hex(kFills[c]);
+    SpriteDesc d(name, kPiece, kPiece);
+    d.Add(shape::Ring(kC, kC, 26, 5).Fill(Lighten(fill, 0.35f)).Glow(3, WithAlpha(Lighten(fill, 0.5f), 200)));
+    d.Add(ColourShape(c, kC, kC, 36).Fill(Paint::Radial(Lighten(fill, 0.3f), fill)).Outline(2, Shade(fill, 0.6f)));
+    d.Add(shape::Crescent(kC - 6, kC - 7, 15, 10, 0.3f).Fill(Rgba8(255, 255, 255, 170)));
+    return d;
+}
+
+SpriteDesc Rainbow(const std::string& name) {
+    SpriteDesc d(name, kPiece, kPiece);
+    d.Add(shape::Circle(kC, kC, 23).Fill(Paint::Radial(Hex("#4A3B5C"), Hex("#1C1226"))).Outline(2, Hex("#0B0710"))
+              .Shadow(3, 0, 3, Rgba8(0, 0, 0, 80)));
+    const float spots[12][2] = {{-10, -9}, {8, -12}, {13, 3}, {-3, 12}, {-14, 6}, {4, 2},
+                                {-6, -1}, {10, 12}, {-11, -16}, {0, -17}, {16, -6}, {-16, -3}};
+    for (int i = 0; i < 12; ++i) d.Add(shape::Circle(kC + spots[i][0], kC + spots[i][1], 3).Fill(Hex(kFills[i % 6])));
+    d.Add(shape::Crescent(kC - 8, kC - 9, 18, 12, 0.3f).Fill(Rgba8(255, 255, 255, 110)));
+    return d;
+}
+
+SpriteDesc SmallCandy(const std::string& name) {
+    SpriteDesc d(name, kPiece, kPiece);
+    d.Add(shape::Triangle(kC - 19, kC, 14, 18).Rotate(-90).Fill(Hex("#F48FB1")).Outline(2, Hex("#AD1457")));
+    d.Add(shape::Triangle(kC + 19, kC, 14, 18).Rotate(90).Fill(Hex("#F48FB1")).Outline(2, Hex("#AD1457")));
+    d.Add(shape::Ellipse(kC, kC, 30, 24).Fill(Paint::Radial(Hex("#FFFFFF"), Hex("#F06292"))).Outline(2, Hex("#AD1457"))
+              .Stripes(3, true, Rgba8(255, 255, 255, 200), 3));
+    return d;
+}
+
+SpriteDesc PlusMove(const std::string& name, int c) {
+    SpriteDesc d = PlainPiece(name, c);
+    d.Add(shape::Circle(kC + 14, kC + 14, 10).Fill(Hex("#FFFFFF")).Outline(2, Hex("#2E7D32")));
+    d.Add(shape::Text(kC + 14, kC + 14, "+5", 11, Hex("#2E7D32")));
+    return d;
+}
+
+SpriteDesc BringDown(const std::string& name, int kind) {
+    SpriteDesc d(name, kPiece, kPiece);
+    const Rgba8 warm[3] = {Hex("#8D6E63"), Hex("#C8A165"), Hex("#A1887F")};
+    Rgba8 f = warm[kind];
+    if (kind == 0) {  // hat
+        d.Add(shape::Ellipse(kC, kC + 12, 46, 12).Fill(Shade(f, 0.85f)).Outline(2, Shade(f, 0.5f)));
+        d.Add(shape::Rect(kC, kC - 2, 28, 26, 6).Fill(f).Outline(2, Shade(f, 0.5f)));
+        d.Add(shape::Rect(kC, kC + 7, 28, 5).Fill(Hex("#E53935")));
+    } else if (kind == 1) {  // bag
+        d.Add(shape::Ring(kC, kC - 12, 9, 3).Fill(Shade(f, 0.6f)));
+        d.Add(shape::Rect(kC, kC + 5, 38, 30, 8).Fill(f).Outline(2, Shade(f, 0.5f)));
+    } else {  // shoes
+        d.Add(shape::Rect(kC - 4, kC - 2, 16, 22, 4).Fill(f).Outline(2, Shade(f, 0.5f)));
+        d.Add(shape::Ellipse(kC + 4, kC + 10, 36, 14).Fill(f).Outline(2, Shade(f, 0.5f)));
+    }
+    d.Add(shape::Circle(kC + 17, kC - 17, 8).Fill(Hex("#FFFFFF")).Outline(2, Hex("#5D4037")));
+    d.Add(shape::ArrowDown(kC + 17, kC - 17, 9, 10).Fill(Hex("#5D4037")));
+    return d;
+}
+
+SpriteDesc Cracker(const std::string& name) {
+    SpriteDesc d(name, kPiece, kPiece);
+    d.Add(shape::Circle(kC, kC, 22).Fill(Hex("#3E2723")).Outline(2, Hex("#1B0F0B")).Shadow(3, 0, 3, Rgba8(0, 0, 0, 80)));
+    d.Add(shape::Ring(kC, kC, 16, 2).Fill(Hex("#6D4C41")));
+    d.Add(shape::Rect(kC, kC, 30, 5, 2).Fill(Hex("#FFF8E1")));
+    return d;
+}
+
+SpriteDesc NumberChocolatePiece(const std::string& name, int c, int n) {
+    Rgba8 fill = Hex(kFills[c]);
+    SpriteDesc d(name, kPiece, kPiece);
+    d.Add(shape::Rect(kC, kC, 44, 44, 8).Fill(Hex("#6D4C41")).Outline(3, fill));
+    d.Add(shape::Text(kC, kC, std::to_string(n), 24, Lighten(fill, 0.2f)));
+    return d;
+}
+
+SpriteDesc NumberChocolateBlockSprite(const std::string& name, int n) {
+    SpriteDesc d(name, 64, 64);
+    d.Add(shape::Rect(32, 32, 60, 60, 8).Fill(Paint::Vertical(Hex("#795548"), Hex("#4E342E"))).Outline(3, Hex("#3E2723")));
+    d.Add(shape::Text(32, 32, std::to_string(n), 28, Hex("#D7CCC8")));
+    return d;
+}
+
+// A burst of small particles with a flash ring: crush and creation effects of a colour.
+SpriteDesc Burst(const std::string& name, Rgba8 c, int size) {
+    SpriteDesc d(name, size, size);
+    const float m = size / 2.f;
+    d.Add(shape::Ring(m, m, m * 0.7f, 3).Fill(Rgba8(255, 255, 255, 200)));
+    for (int i = 0; i < 8; ++i) {
+        float a = i * 0.785398f;
+        d.Add(shape::Circle(m + std::cos(a) * m * 0.55f, m + std::sin(a) * m * 0.55f, 4).Fill(c));
+    }
+    return d;
+}
+
+SpriteDesc Beam(const std::string& name, Rgba8 c, bool vertical) {
+    SpriteDesc d(name, vertical ? 24 : 612, vertical ? 612 : 24);
+    d.Add(shape::Rect(d.width / 2.f, d.height / 2.f, d.width - 2.f, d.height - 2.f, 10)
+              .Fill(WithAlpha(Lighten(c, 0.4f), 190)).Glow(2, WithAlpha(c, 140)));
+    return d;
+}
+
+SpriteDesc Rock(const std::string& name, int level) {
+    SpriteDesc d(name, 68, 68);
+    Rgba8 base = Shade(Hex("#CFE8F3"), 1.f - 0.18f * float(level - 1));
+    d.Add(shape::Rect(34, 34, 64, 64, 8).Fill(Paint::Vertical(Lighten(base, 0.3f), base)).Outline(2, Shade(base, 0.7f)));
+    for (int i = 0; i < level; ++i)
+        d.Add(shape::Diamond(16 + i * 18.f, 20 + (i % 2) * 26.f, 12, 18).Fill(Rgba8(255, 255, 255, 140)));
+    return d;
+}
+
+SpriteDesc Outline(const std::string& name, int type) {
+    // The piece sits on a corner point; straight pieces run one pitch along the edge.
+    const Rgba8 c = Hex("#EDE7F6");
+    const float t = 6;
+    switch (type) {
+        case 8:  // HT
+        case 9: {  // HB
+            SpriteDesc d(name, 68, 8);
+            d.Add(shape::Rect(34, 4, 68, t, 2).Fill(c));
+            return d;
+        }
+        case 10:
+        case 11: {  // VL, VR
+            SpriteDesc d(name, 8, 68);
+            d.Add(shape::Rect(4, 34, t, 68, 2).Fill(c));
+            return d;
+        }
+        default: {
+            SpriteDesc d(name, 24, 24);
+            bool round = type == 1 || type == 3 || type == 5 || type == 7;
+            if (round)
+                d.Add(shape::Ring(12, 12, 11, t).Fill(c));
+            else
+                d.Add(shape::Rect(12, 12, 14, 14, type >= 14 ? 0 : 3).Fill(c));
+            return d;
+        }
+    }
+}
+
+}  // namespace
+
+void RegisterBoardSprites() {
+    auto& sheet = SpriteSheet::Instance();
+    for (int c = 0; c < 6; ++c) {
+        std::string L = kLetters[c];
+        Rgba8 fill = Hex(kFills[c]);
+        sheet.Register(PlainPiece("board/piece_" + L, c));
+        sheet.Register(LineBomb("board/hbomb_" + L, c, false));
+        sheet.Register(LineBomb("board/vbomb_" + L, c, true));
+        sheet.Register(AreaBomb("board/bomb_" + L, c));
+        sheet.Register(PlusMove("board/plusmove_" + L, c));
+        sheet.Register(Burst("board/burst_" + L, fill, 64));
+        sheet.Register(Burst("board/burst_big_" + L, fill, 140));
+        sheet.Register(Beam("board/beam_h_" + L, fill, false));
+        sheet.Register(Beam("board/beam_v_" + L, fill, true));
+        for (int n = 1; n <= 9; ++n)
+            sheet.Register(NumberChocolatePiece("board/numchoc_" + L + std::to_string(n), c, n));
+        // Drinks: a bottle in its colour, fuller per remaining hit.
+        for (int lv = 1; lv <= 3; ++lv) {
+            SpriteDesc d("board/drink_" + L + std::to_string(lv), 64, 64);
+            d.Add(shape::Rect(32, 12, 12, 10, 2).Fill(Shade(fill, 0.6f)));
+            d.Add(shape::Rect(32, 38, 30, 44, 8).Fill(Rgba8(255, 255, 255, 90)).Outline(2, Shade(fill, 0.5f)));
+            float h = 12.f * float(lv);
+            d.Add(shape::Rect(32, 58 - h / 2 - 1, 26, h, 6).Fill(WithAlpha(fill, 230)));
+            sheet.Register(std::move(d));
+        }
+    }
+    // Score digits in each piece colour.
+    const char* digitColours[6] = {"red", "orange", "yellow", "green", "blue", "purple"};
+    for (int c = 0; c < 6; ++c)
+        for (int d = 0; d <= 9; ++d) {
+            SpriteDesc g(std::string("board/digit_") + digitColours[c] + "_" + std::to_string(d), 14, 20);
+            g.Add(shape::Text(7, 10, std::to_string(d), 18, Lighten(Hex(kFills[c]), 0.15f)));
+            sheet.Register(std::move(g));
+        }
+    for (int n = 1; n <= 9; ++n) sheet.Register(NumberChocolateBlockSprite("board/numchoc_block" + std::to_string(n), n));
+    sheet.Register(Rainbow("board/rainbow"));
+    sheet.Register(SmallCandy("board/smallcandy"));
+    sheet.Register(BringDown("board/bringdown_hat", 0));
+    sheet.Register(BringDown("board/bringdown_bag", 1));
+    sheet.Register(BringDown("board/bringdown_shoes", 2));
+    sheet.Register(Cracker("board/cracker"));
+    sheet.Register(Burst("board/burst_white", Rgba8(255, 255, 255, 230), 64));
+    sheet.Register(Burst("board/burst_rainbow", Hex("#CE93D8"), 160));
+
+    // Cells: a two-tone checkerboard of translucent navy.
+    {
+        SpriteDesc a("board/slot_bg_0", 68, 68);
+        a.Add(shape::Rect(34, 34, 68, 68).Fill(Rgba8(26, 35, 94, 150)));
+        sheet.Register(std::move(a));
+        SpriteDesc b("board/slot_bg_1", 68, 68);
+        b.Add(shape::Rect(34, 34, 68, 68).Fill(Rgba8(40, 53, 130, 150)));
+        sheet.Register(std::move(b));
+    }
+    {
+        SpriteDesc j("board/jelly", 68, 68);
+        j.Add(shape::Rect(34, 34, 62, 62, 14).Fill(Rgba8(244, 143, 177, 150)).Outline(2, Rgba8(236, 64, 122, 200)));
+        sheet.Register(std::move(j));
+        SpriteDesc m("board/milk", 68, 68);
+        m.Add(shape::Rect(34, 34, 64, 64, 10).Fill(Rgba8(255, 255, 255, 220)).Outline(3, Hex("#90CAF9")));
+        sheet.Register(std::move(m));
+        SpriteDesc mf("board/milk_filled", 68, 68);
+        mf.Add(shape::Rect(34, 34, 66, 66, 8).Fill(Rgba8(250, 250, 255, 240)).Outline(2, Hex("#64B5F6")));
+        sheet.Register(std::move(mf));
+    }
+    for (int lv = 1; lv <= 3; ++lv) sheet.Register(Rock("board/rock_" + std::to_string(lv), lv));
+    {
+        SpriteDesc w("board/wall", 10, 72);
+        w.Add(shape::Rect(5, 36, 8, 70, 3).Fill(Hex("#F5F5F5")).Outline(1, Hex("#B0BEC5")));
+        sheet.Register(std::move(w));
+        SpriteDesc t("board/tunnel", 68, 68);
+        t.Add(shape::Rect(34, 44, 56, 40, 4).Fill(Rgba8(20, 12, 40, 170)));
+        t.Add(shape::Ellipse(34, 26, 56, 36).Fill(Rgba8(20, 12, 40, 170)));
+        sheet.Register(std::move(t));
+        SpriteDesc marker("board/marker_arrow", 40, 24);
+        marker.Add(shape::ArrowDown(20, 12, 26, 20).Fill(Rgba8(255, 213, 79, 230)).Outline(2, Hex("#8D6E63")));
+        sheet.Register(std::move(marker));
+        SpriteDesc bell("board/cowbell", 28, 28);
+        bell.Add(shape::Triangle(14, 13, 20, 20).Fill(Hex("#FFCA28")).Outline(2, Hex("#8D6E63")));
+        bell.Add(shape::Circle(14, 24, 3).Fill(Hex("#8D6E63")));
+        sheet.Register(std::move(bell));
+        SpriteDesc portal("board/portal", 68, 20);
+        portal.Add(shape::Ellipse(34, 10, 60, 16).Fill(Rgba8(255, 255, 255, 150)).Outline(3, Hex("#7E57C2")));
+        sheet.Register(std::move(portal));
+        SpriteDesc gate("board/gate", 68, 40);
+        gate.Add(shape::Rect(34, 20, 64, 36, 10).Fill(Hex("#BBDEFB")).Outline(3, Hex("#1565C0")));
+        sheet.Register(std::move(gate));
+        SpriteDesc edge("board/edge_light", 8, 68);
+        edge.Add(shape::Rect(4, 34, 5, 66, 2).Fill(Rgba8(255, 241, 118, 220)));
+        sheet.Register(std::move(edge));
+        SpriteDesc cursor("board/tutorial_cursor", 40, 48);
+        cursor.Add(shape::Triangle(20, 24, 30, 40).Rotate(-20).Fill(Hex("#FFFFFF")).Outline(2, Hex("#37474F")));
+        sheet.Register(std::move(cursor));
+    }
+    for (int type = 0; type < 18; ++type) sheet.Register(Outline("board/outline_" + std::to_string(type), type));
+
+    // Obstacles over a piece.
+    {
+        SpriteDesc jail("board/jail", 68, 68);
+        jail.Add(shape::Rect(34, 34, 62, 62, 8).NoFill().Outline(5, Hex("#5D4037")));
+        jail.Add(shape::Rect(34, 34, 56, 56).NoFill().Stripes(3, true, Hex("#6D4C41"), 6));
+        jail.Add(shape::Rect(34, 34, 56, 6).Fill(Hex("#6D4C41")));
+        sheet.Register(std::move(jail));
+        for (int hp = 1; hp <= 3; ++hp) {
+            SpriteDesc cr("board/crunky_" + std::to_string(hp), 68, 68);
+            cr.Add(shape::Rect(34, 34, 62, 62, 10).Fill(Paint::Vertical(Hex("#E6C07B"), Hex("#C49A56"))).Outline(3, Hex("#8D6E3A")));
+            for (int k = 0; k < hp; ++k)
+                cr.Add(shape::Path(18 + k * 16.f, 34, {{-4, -16}, {3, -4}, {-3, 4}, {4, 16}, {6, 16}, {-1, 4}, {5, -4}, {-2, -16}})
+                           .Fill(Hex("#7A5528")));
+            sheet.Register(std::move(cr));
+        }
+        SpriteDesc carton("board/milkcarton", 68, 68);
+        carton.Add(shape::Rect(34, 40, 44, 44, 4).Fill(Hex("#FFFFFF")).Outline(3, Hex("#1E88E5")));
+        carton.Add(shape::Triangle(34, 12, 44, 16).Fill(Hex("#BBDEFB")).Outline(2, Hex("#1E88E5")));
+        carton.Add(shape::Rect(34, 44, 30, 12, 3).Fill(Hex("#1E88E5")));
+        sheet.Register(std::move(carton));
+    }
+}
+
+}  // namespace zoble::content

@@ -1,0 +1,169 @@
+#include "content/ui/FirstScene.h"
+
+#include "content/ui/PopupTemplates.h"
+#include "content/sounds/Clips.h"
+#include "content/sprites/Sprites.h"
+#include "content/ui/UiBuild.h"
+#include "content/ui/UiSprites.h"
+#include "services/ServiceComponents.h"
+#include "engine/Engine.h"
+#include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/PopupManager.h"
+#include "ui/SceneClass.h"
+#include "ui/SceneControlManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIModalLoading.h"
+#include "ui/UISceneLoading.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+using namespace zoble::content::ui;
+
+namespace {
+
+// Drawing order of the first scene's layers (higher is drawn later). The coin layer sits at 1 under the
+// popups, or at 13 over them while coins fly in.
+constexpr int kPopupLayer = 10;
+constexpr int kOverlayEffectLayer = 14;
+constexpr int kModalLayer = 20;
+constexpr int kSceneCoverLayer = 30;
+
+GameObject* BuildCoinLayer(UIManager* shell) {
+  GameObject* layer = MakeCanvas("CoinCurrency", 1);
+  RectTransform* bar = MakeRect(layer->transform(), "CoinBar", 0, 0, 250, 64);
+  bar->anchorMin(Vector2(0.5f, 1));
+  bar->anchorMax(Vector2(0.5f, 1));
+  bar->anchoredPosition(Vector2(150, -60));
+  AddImage(bar->gameObject(), "UI/CoinBar", Color::white(), true);
+  RectTransform* icon = MakeRect(bar, "CoinIcon", -100, 0, 60, 60);
+  AddImage(icon->gameObject(), "UI/Coin");
+  Text* count = MakeText(bar, "CoinCount", "0", 10, 0, 150, 50, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
+  count->gameObject()->AddComponent<UpdateCoin>();
+  Ref<UIManager> ref(shell);
+  Button* plus = MakeButton(bar, "ButtonAddCoin", "UI/CoinPlus", "", 100, 0, 52, 52);
+  Button* plusRef = plus;
+  plus->onClick.AddListener([ref, plusRef] {
+    if (ref) ref->OnPopupShopCoin(plusRef);
+  });
+  shell->CoinCurrencyCamera = layer->GetComponent<Canvas>();
+  return layer;
+}
+
+GameObject* BuildModalLoading(UIManager* shell) {
+  GameObject* canvas = MakeCanvas("ModalLoadingLayer", kModalLayer);
+  RectTransform* cover = MakeStretch(canvas->transform(), "ModalLoading");
+  auto* group = cover->gameObject()->AddComponent<CanvasGroup>();
+  AddImage(cover->gameObject(), "UI/White", Color(0.08f, 0.05f, 0.16f, 0.72f));
+  RectTransform* spinner = MakeRect(cover, "Spinner", 0, 40, 120, 120);
+  AddImage(spinner->gameObject(), "UI/LoadingSpinner");
+  MakeText(cover, "LoadingText", "Loading...", 0, -70, 400, 60, 36, true, Color::white(), TextAnchor::MiddleCenter, true);
+  auto* modal = cover->gameObject()->AddComponent<UIModalLoading>();
+  modal->PanelObject = group;
+  cover->gameObject()->SetActive(false);
+  shell->modalLoading = modal;
+  return canvas;
+}
+
+UISceneLoading* BuildSceneCover() {
+  GameObject* canvas = MakeCanvas("SceneChangeLayer", kSceneCoverLayer);
+  RectTransform* coverRect = MakeStretch(canvas->transform(), "SceneChangeCover");
+  auto* cover = coverRect->gameObject()->AddComponent<UISceneLoading>();
+  RectTransform* panel = MakeStretch(coverRect, "PanelColor");
+  auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+  Image* image = AddImage(panel->gameObject(), "UI/White", Color(0, 0, 0, 1));
+  cover->PanelsGroupChangeEffect.push_back(group);
+  cover->ImageColorFade = image;
+  coverRect->gameObject()->SetActive(false);
+  return cover;
+}
+
+void BuildPopupLayer(PopupManager* popups) {
+  GameObject* canvas = MakeCanvas("PopupLayer", kPopupLayer);
+  RectTransform* group = MakeStretch(canvas->transform(), "PopupGroup");
+  RectTransform* blocker = MakeStretch(group, "BackBlocking");
+  Image* dim = AddImage(blocker->gameObject(), "UI/White", Color(0.05f, 0.02f, 0.12f, 0.62f));
+  auto* tap = blocker->gameObject()->AddComponent<Button>();
+  tap->transition = Selectable::Transition::None;
+  tap->targetGraphic(dim);
+  Ref<PopupManager> ref(popups);
+  tap->onClick.AddListener([ref] {
+    if (ref) ref->OnBlockerTapped();
+  });
+  popups->ParentPopupGroup = group;
+  popups->ObjBackBlocking = blocker->gameObject();
+  popups->popupCanvasScaler = canvas->GetComponent<CanvasScaler>();
+  popups->PrefabPopupList = kPopupListTemplate;
+  popups->PrefabCombinationBG = kCombinationBgTemplate;
+}
+
+void BuildOverlayEffects() {
+  GameObject* canvas = MakeCanvas("OverlayEffectLayer", kOverlayEffectLayer);
+  auto* overlay = canvas->AddComponent<UIOverlayEffectManager>();
+  RectTransform* layer = MakeStretch(canvas->transform(), "OverlayEffects");
+  overlay->layer = layer->gameObject();
+  overlay->posParent = layer;
+  overlay->PrefabEffectRibbonFireworks = kRibbonFireworksTemplate;
+}
+
+}  // namespace
+
+void BuildFirstScene() {
+  // Creation order is the order of the managers' creation steps.
+  GameObject* shellObj = GameObject::Create("UIManager");
+  auto* shell = shellObj->AddComponent<UIManager>();
+  shell->PrefabGetCoinEffect1 = kCoinBurstTemplate;
+  shell->PrefabGetCoinEffect2 = kCoinFlyTemplate;
+  shell->PrefabGetCoinEffect3 = kCoinLandTemplate;
+
+  GameObject* popupObj = GameObject::Create("PopupManager");
+  auto* popups = popupObj->AddComponent<PopupManager>();
+  BuildPopupLayer(popups);
+
+  GameObject* langObj = GameObject::Create("LocalizingStringManager");
+  auto* lang = langObj->AddComponent<LocalizingStringManager>();
+  lang->FontDefault = "Regular";
+  lang->FontJapanese = "CJK";
+  lang->FontKorean = "CJK";
+
+  GameObject::Create("FacebookManager")->AddComponent<FacebookManager>();
+  GameObject::Create("CrashReporter")->AddComponent<CrashReporter>();
+
+  BuildCoinLayer(shell);
+  BuildModalLoading(shell);
+  BuildOverlayEffects();
+
+  GameObject* scenesObj = GameObject::Create("SceneControlManager");
+  auto* scenes = scenesObj->AddComponent<SceneControlManager>();
+  scenes->sceneChangeLoading = BuildSceneCover();
+
+  GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+}
+
+void BootFirstScene() {
+  RegisterUiContent();
+  // Until the lobby's own scene is registered, the start-up switch lands on a plain lobby root, so the
+  // first scene still hands over to a current lobby scene.
+  if (!HasUiScene(SceneControlManager::kLobbyScene)) {
+    RegisterUiScene(SceneControlManager::kLobbyScene, [] {
+      GameObject* root = GameObject::Create("SceneLobby");
+      EnsureRectTransform(root);
+      root->AddComponent<SceneClass>();
+      GameObject* canvas = MakeCanvas("LobbyBackground", 0, root->transform());
+      AddImage(MakeStretch(canvas->transform(), "Background")->gameObject(), "BG/Lobby");
+    });
+  }
+  BuildScope scope;
+  BuildFirstScene();
+}
+
+void RegisterUiContent() {
+  RegisterBaseSprites();
+  RegisterUiSprites();
+  RegisterClips();
+  RegisterPopupTemplates();
+  RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
+}
+
+}  // namespace zoble::content

@@ -1,0 +1,150 @@
+#include "content/ui/PopupTemplates.h"
+
+#include <vector>
+
+#include "content/ui/UiBuild.h"
+#include "ui/EngineGlue.h"
+#include "ui/PopupCommon.h"
+#include "ui/PopupList.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+using namespace zoble::content::ui;
+
+namespace {
+
+std::vector<std::pair<int, std::string>>& Table() {
+  static std::vector<std::pair<int, std::string>> table;
+  return table;
+}
+
+const Color kTitleColour = Color::white();
+const Color kBodyColour(0.24f, 0.16f, 0.36f, 1);
+
+// The panel every popup shares: a rounded lilac panel, a title band and a close button.
+RectTransform* MakePanel(GameObject* root, float w, float h, Text** title, Button** close) {
+  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, w, h);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, h / 2 - 52, w - 80, 72);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
+  *title = MakeText(band, "TextTitle", "", 0, 2, w - 120, 64, 38, true, kTitleColour, TextAnchor::MiddleCenter, true);
+  *close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", w / 2 - 30, h / 2 - 30, 68, 68);
+  return panel;
+}
+
+template <class T>
+GameObject* BuildCommon(const char* name, bool twoButtons) {
+  GameObject* root = GameObject::Create(name);
+  RectTransform* rt = EnsureRectTransform(root);
+  rt->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<T>();
+  Text* title = nullptr;
+  Button* close = nullptr;
+  RectTransform* panel = MakePanel(root, 600, 460, &title, &close);
+  Text* message = MakeText(panel, "TextMessage", "", 0, 10, 520, 220, 30, false, kBodyColour, TextAnchor::MiddleCenter);
+  popup->TextTitle = title;
+  popup->TextMessage = message;
+  Ref<Popup> self(popup);
+  close->onClick.AddListener([self] {
+    if (self) self->OnEventClose();
+  });
+  popup->CloseTweeningButtons.push_back(close->gameObject());
+  if (twoButtons) {
+    Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", "Yes", 130, -160, 220, 84, [self] {
+      if (self) self->OnEventOK();
+    });
+    Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", "No", -130, -160, 220, 84, [self] {
+      if (self) self->OnEventNegative();
+    });
+    popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
+  } else {
+    Button* ok = MakeButton(panel, "ButtonOK", "UI/Button/Green", "OK", 0, -160, 260, 84, [self] {
+      if (self) self->OnEventOK();
+    });
+    popup->TextButton = ok->GetComponentInChildren<Text>(true);
+    popup->DefaultTweeningButtons = {ok->gameObject()};
+  }
+  return root;
+}
+
+// The shared background of combination popups: panel, title (its first text) and close button (its first button).
+GameObject* BuildCombinationBg() {
+  GameObject* root = GameObject::Create("PopupCombinationBG");
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 460);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
+  MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 270, 200, 68, 68);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, 178, 520, 72);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
+  MakeText(band, "TextTitle", "", 0, 2, 480, 64, 38, true, kTitleColour, TextAnchor::MiddleCenter, true);
+  return root;
+}
+
+template <class T>
+GameObject* BuildCombination(const char* name, const char* title, const char* desc) {
+  GameObject* root = GameObject::Create(name);
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<T>();
+  popup->strTitle = title;
+  popup->strDesc = desc;
+  popup->TextDesc = MakeText(root->transform(), "TextDesc", "", 0, 0, 520, 240, 30, false, kBodyColour,
+                             TextAnchor::MiddleCenter);
+  return root;
+}
+
+GameObject* BuildEffect(const char* name, const char* sprite, float size) {
+  GameObject* root = GameObject::Create(name);
+  RectTransform* rt = EnsureRectTransform(root);
+  rt->sizeDelta(Vector2(size, size));
+  AddImage(root, sprite)->raycastTarget(false);
+  return root;
+}
+
+}  // namespace
+
+void AddPopupTemplate(int popupType, const char* templateName) {
+  for (auto& [type, name] : Table())
+    if (type == popupType) {
+      name = templateName;
+      return;
+    }
+  Table().emplace_back(popupType, templateName);
+}
+
+void RegisterPopupTemplates() {
+  RegisterUiTemplate("PopupCommonYesNo", [] { return BuildCommon<PopupCommonYesNo>("PopupCommonYesNo", true); });
+  RegisterUiTemplate("PopupCommonInfo", [] { return BuildCommon<PopupCommonInfo>("PopupCommonInfo", false); });
+  RegisterUiTemplate("PopupCommonAlarm", [] { return BuildCommon<PopupCommonAlarm>("PopupCommonAlarm", false); });
+  RegisterUiTemplate(kCombinationBgTemplate, [] { return BuildCombinationBg(); });
+  RegisterUiTemplate("PopupConnectionLost", [] {
+    return BuildCombination<PopupCombination>("PopupConnectionLost", "Connection lost",
+                                              "Please check your network connection and try again.");
+  });
+  RegisterUiTemplate("PopupAppQuitCrossPromotion", [] {
+    return BuildCombination<PopupAppQuitCrossPromotion>("PopupAppQuitCrossPromotion", "Quit", "See you soon!");
+  });
+  AddPopupTemplate(static_cast<int>(PopupType::PopupCommonYesNo), "PopupCommonYesNo");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupCommonInfo), "PopupCommonInfo");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupCommonAlarm), "PopupCommonAlarm");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupConnectionLost), "PopupConnectionLost");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupAppQuitCrossPromotion), "PopupAppQuitCrossPromotion");
+
+  RegisterUiTemplate(kPopupListTemplate, [] {
+    GameObject* go = GameObject::Create(kPopupListTemplate);
+    auto* list = go->AddComponent<PopupList>();
+    for (auto& [type, name] : Table()) {
+      list->listPopupType.push_back(static_cast<PopupType>(type));
+      list->listPopupObject.push_back(name);
+    }
+    return go;
+  });
+
+  RegisterUiTemplate(kCoinBurstTemplate, [] { return BuildEffect(kCoinBurstTemplate, "UI/CoinBurst", 200); });
+  RegisterUiTemplate(kCoinFlyTemplate, [] { return BuildEffect(kCoinFlyTemplate, "UI/Coin", 56); });
+  RegisterUiTemplate(kCoinLandTemplate, [] { return BuildEffect(kCoinLandTemplate, "UI/CoinLand", 110); });
+  RegisterUiTemplate(kRibbonFireworksTemplate,
+                     [] { return BuildEffect(kRibbonFireworksTemplate, "UI/RibbonFireworks", 520); });
+}
+
+}  // namespace zoble::content

@@ -1,0 +1,134 @@
+#include "engine/Animator.h"
+
+#include "engine/Time.h"
+
+namespace zoble::engine {
+
+int AnimatorController::LayerIndex(const std::string& name) const {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Animator::controller(std::shared_ptr<const AnimatorController> c) {
+  controller_ = std::move(c);
+  layers_.assign(controller_ ? controller_->layers.size() : 0, {});
+  if (!controller_) return;
+  for (size_t i = 0; i < controller_->layers.size(); ++i) {
+    const auto& l = controller_->layers[i];
+    std::string def = !l.defaultState.empty() ? l.defaultState : (l.states.empty() ? "" : l.states.front().name);
+    if (!def.empty()) Enter(static_cast<int>(i), def, 0);
+  }
+}
+
+void Animator::SetTrigger(const std::string& n) { triggers_[n] = true; }
+void Animator::ResetTrigger(const std::string& n) { triggers_.erase(n); }
+bool Animator::GetTrigger(const std::string& n) const {
+  auto it = triggers_.find(n);
+  return it != triggers_.end() && it->second;
+}
+void Animator::SetBool(const std::string& n, bool v) { bools_[n] = v; }
+bool Animator::GetBool(const std::string& n) const {
+  auto it = bools_.find(n);
+  return it != bools_.end() && it->second;
+}
+void Animator::SetInteger(const std::string& n, int v) { ints_[n] = v; }
+int Animator::GetInteger(const std::string& n) const {
+  auto it = ints_.find(n);
+  return it == ints_.end() ? 0 : it->second;
+}
+void Animator::SetFloat(const std::string& n, float v) { floats_[n] = v; }
+float Animator::GetFloat(const std::string& n) const {
+  auto it = floats_.find(n);
+  return it == floats_.end() ? 0.f : it->second;
+}
+
+int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::GetLayerIndex(const std::string& name) const { return controller_ ? controller_->LayerIndex(name) : -1; }
+std::string Animator::GetLayerName(int layer) const {
+  if (!controller_ || layer < 0 || layer >= layerCount()) return {};
+  return controller_->layers[static_cast<size_t>(layer)].name;
+}
+
+bool Animator::HasState(const std::string& state) const {
+  if (!controller_) return false;
+  for (auto& l : controller_->layers)
+    for (auto& s : l.states)
+      if (s.name == state) return true;
+  return false;
+}
+
+const AnimatorState* Animator::StateOf(int layer) const {
+  if (!controller_ || layer < 0 || layer >= layerCount()) return nullptr;
+  const auto& l = controller_->layers[static_cast<size_t>(layer)];
+  int s = layers_[static_cast<size_t>(layer)].state;
+  return s >= 0 && s < static_cast<int>(l.states.size()) ? &l.states[static_cast<size_t>(s)] : nullptr;
+}
+
+void Animator::Enter(int layer, const std::string& state, float normalizedTime) {
+  const auto& l = controller_->layers[static_cast<size_t>(layer)];
+  for (size_t i = 0; i < l.states.size(); ++i) {
+    if (l.states[i].name != state) continue;
+    layers_[static_cast<size_t>(layer)].state = static_cast<int>(i);
+    layers_[static_cast<size_t>(layer)].time = normalizedTime * l.states[i].length;
+    if (onStateEnter) onStateEnter(layer, state);
+    return;
+  }
+}
+
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+  if (!controller_) return;
+  if (layer < 0) {
+    for (int i = 0; i < layerCount(); ++i)
+      for (auto& s : controller_->layers[static_cast<size_t>(i)].states)
+        if (s.name == state) {
+          Enter(i, state, normalizedTime);
+          return;
+        }
+    return;
+  }
+  if (layer < layerCount()) Enter(layer, state, normalizedTime);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  AnimatorStateInfo info;
+  const AnimatorState* s = StateOf(layer);
+  if (!s) return info;
+  info.name = s->name;
+  info.length = s->length;
+  info.loop = s->loop;
+  float t = layers_[static_cast<size_t>(layer)].time;
+  info.normalizedTime = s->length > 0 ? t / s->length : 1.f;
+  return info;
+}
+
+void Animator::Advance(float dt) {
+  if (!controller_) return;
+  for (int li = 0; li < layerCount(); ++li) {
+    auto& ls = layers_[static_cast<size_t>(li)];
+    const AnimatorState* s = StateOf(li);
+    if (s) ls.time += dt * speed * s->speed;
+    bool ended = s && !s->loop && ls.time >= s->length;
+    const auto& l = controller_->layers[static_cast<size_t>(li)];
+    for (const auto& tr : l.transitions) {
+      if (!tr.from.empty() && (!s || s->name != tr.from)) continue;
+      if (tr.from.empty() && s && s->name == tr.to && tr.trigger.empty()) continue;  // no endless re-entry
+      bool hasCond = !tr.trigger.empty() || !tr.boolName.empty();
+      bool ok = true;
+      if (!tr.trigger.empty()) ok = ok && GetTrigger(tr.trigger);
+      if (!tr.boolName.empty()) ok = ok && GetBool(tr.boolName) == tr.boolValue;
+      if (tr.exitTime) ok = ok && s && ls.time >= s->length;
+      if (!hasCond && !tr.exitTime) ok = false;
+      if (!ok) continue;
+      if (!tr.trigger.empty()) triggers_.erase(tr.trigger);
+      Enter(li, tr.to, 0);
+      ended = false;
+      break;
+    }
+    if (ended && !s->next.empty()) Enter(li, s->next, 0);
+  }
+}
+
+void Animator::Update() { Advance(Time::deltaTime()); }
+
+}  // namespace zoble::engine

@@ -1,0 +1,38 @@
+#pragma once
+// The persistent key-value store: int, float and string values by key, kept in memory and written to an
+// SQLite file in the persistent folder by Save. A save is one transaction: a crash or kill during it leaves
+// the previous save.
+#include <string>
+
+namespace zoble::engine {
+
+/// The store of the running engine (its file is "prefs.db" in the persistent folder).
+class PlayerPrefs {
+ public:
+  /// Sets an int value (replacing any value of another type under the key).
+  static void SetInt(const std::string& key, int value);
+  /// The int under the key, or defaultValue when missing or of another type.
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  /// Sets a float value.
+  static void SetFloat(const std::string& key, float value);
+  /// The float under the key, or defaultValue.
+  static float GetFloat(const std::string& key, float defaultValue = 0.f);
+  /// Sets a string value.
+  static void SetString(const std::string& key, const std::string& value);
+  /// The string under the key, or defaultValue.
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  /// Whether the key has a value.
+  static bool HasKey(const std::string& key);
+  /// Removes a key.
+  static void DeleteKey(const std::string& key);
+  /// Removes every key.
+  static void DeleteAll();
+  /// Writes every value to the file in one transaction; false (and a logged error) on failure.
+  static bool Save();
+  /// Forgets the in-memory values and reads the file again (tests; a store opens itself on first use).
+  static void Reload();
+  /// Path of the store's file.
+  static std::string FilePath();
+};
+
+}  // namespace zoble::engine

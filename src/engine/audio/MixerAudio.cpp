@@ -1,0 +1,159 @@
+#include "engine/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/audio/ClipDesc.h"
+
+namespace zoble::engine {
+
+namespace {
+constexpr int kChannels = 32;
+constexpr int kMusicChannels = 2;  // channels 0 and 1 take turns for cross-fades
+int Vol(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::Open() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Debug::LogWarning(std::string("no audio device (") + SDL_GetError() + "): sound is silent");
+    return nullptr;
+  }
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+    Debug::LogWarning(std::string("no audio device (") + Mix_GetError() + "): sound is silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<MixerAudio> a(new MixerAudio());
+  int freq = 22050, channels = 2;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  a->rate_ = freq;
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kMusicChannels);
+  a->channelGroup_.assign(kChannels, {});
+  a->channelVolume_.assign(kChannels, 1.f);
+  return a;
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [n, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::Chunk(const std::string& name) {
+  auto it = chunks_.find(name);
+  if (it != chunks_.end()) return it->second;
+  const ClipDesc* d = ClipSheet::Instance().Find(name);
+  Mix_Chunk* c = nullptr;
+  if (d) {
+    Pcm pcm = Synthesise(*d, 22050);
+    std::vector<std::uint8_t> wav = EncodeWav(pcm);
+    c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    lengths_[name] = static_cast<float>(pcm.samples.size()) / pcm.sampleRate;
+  }
+  chunks_[name] = c;  // a null entry remembers an unknown name
+  return c;
+}
+
+void MixerAudio::PrepareAllClips() {
+  for (const std::string& n : ClipSheet::Instance().Names()) Chunk(n);
+}
+
+bool MixerAudio::HasClip(const std::string& name) { return Chunk(name) != nullptr; }
+
+float MixerAudio::ClipLength(const std::string& name) {
+  Chunk(name);
+  auto it = lengths_.find(name);
+  return it == lengths_.end() ? 0 : it->second;
+}
+
+int MixerAudio::PlayingInGroup(const std::string& group) {
+  int n = 0;
+  for (int ch = kMusicChannels; ch < kChannels; ++ch)
+    if (channelGroup_[ch] == group && Mix_Playing(ch)) ++n;
+  return n;
+}
+
+void MixerAudio::SetGroupCap(const std::string& group, int cap) { caps_[group] = cap; }
+
+int MixerAudio::PlayEffect(const std::string& clip, int loops, float volume, const std::string& group) {
+  Mix_Chunk* c = Chunk(clip);
+  if (!c) return -1;
+  if (!group.empty()) {
+    auto cap = caps_.find(group);
+    if (cap != caps_.end() && cap->second > 0 && PlayingInGroup(group) >= cap->second) return -1;
+  }
+  int ch = Mix_PlayChannel(-1, c, loops);
+  if (ch < 0) return -1;
+  channelGroup_[ch] = group;
+  channelVolume_[ch] = volume;
+  Mix_Volume(ch, Vol(volume * effectsVolume_));
+  return ch;
+}
+
+bool MixerAudio::IsPlaying(int channel) const {
+  return channel >= kMusicChannels && channel < kChannels && Mix_Playing(channel);
+}
+
+void MixerAudio::StopEffect(int channel) {
+  if (channel >= kMusicChannels && channel < kChannels) Mix_HaltChannel(channel);
+}
+
+void MixerAudio::StopAllEffects() {
+  for (int ch = kMusicChannels; ch < kChannels; ++ch) Mix_HaltChannel(ch);
+}
+
+void MixerAudio::PlayMusic(const std::string& clip, float fade, float volume) {
+  if (clip == music_ && musicChannel_ >= 0 && Mix_Playing(musicChannel_)) return;
+  Mix_Chunk* c = Chunk(clip);
+  const int ms = std::max(0, static_cast<int>(fade * 1000));
+  if (musicChannel_ >= 0) {
+    if (ms > 0) Mix_FadeOutChannel(musicChannel_, ms);
+    else Mix_HaltChannel(musicChannel_);
+  }
+  music_ = c ? clip : std::string();
+  if (!c) {
+    musicChannel_ = -1;
+    return;
+  }
+  int next = musicChannel_ == 0 ? 1 : 0;
+  Mix_HaltChannel(next);
+  musicClipVolume_ = volume;
+  Mix_Volume(next, Vol(volume * musicVolume_));
+  if (ms > 0) Mix_FadeInChannel(next, c, -1, ms);
+  else Mix_PlayChannel(next, c, -1);
+  musicChannel_ = next;
+}
+
+void MixerAudio::StopMusic(float fade) {
+  if (musicChannel_ < 0) return;
+  int ms = std::max(0, static_cast<int>(fade * 1000));
+  if (ms > 0) Mix_FadeOutChannel(musicChannel_, ms);
+  else Mix_HaltChannel(musicChannel_);
+  musicChannel_ = -1;
+  music_.clear();
+}
+
+void MixerAudio::SetMusicVolume(float v) {
+  musicVolume_ = std::clamp(v, 0.f, 1.f);
+  if (musicChannel_ >= 0) Mix_Volume(musicChannel_, Vol(musicClipVolume_ * musicVolume_));
+}
+
+void MixerAudio::SetEffectsVolume(float v) {
+  effectsVolume_ = std::clamp(v, 0.f, 1.f);
+  for (int ch = kMusicChannels; ch < kChannels; ++ch) Mix_Volume(ch, Vol(channelVolume_[ch] * effectsVolume_));
+}
+
+void MixerAudio::PauseAll(bool paused) {
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+}  // namespace zoble::engine

@@ -1,0 +1,289 @@
+#include "engine/render/RenderDevice.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "engine/render/SpriteRaster.h"
+
+namespace zoble::engine {
+
+namespace {
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+// Text textures not drawn for this many frames are freed.
+constexpr std::uint64_t kTextMaxAge = 120;
+constexpr size_t kTextCacheSoftLimit = 2048;
+
+void LogOnce(const std::string& key, const std::string& msg) {
+  static std::set<std::string> seen;
+  if (seen.insert(key).second) std::fprintf(stderr, "%s\n", msg.c_str());
+}
+}  // namespace
+
+DeviceTexture::~DeviceTexture() {
+  if (texture) SDL_DestroyTexture(texture);
+}
+
+RenderDevice::~RenderDevice() {
+  textCache_.clear();
+  sprites_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void RenderDevice::SetupRenderer() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int w, int h) {
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  d->logicalW_ = w;
+  d->logicalH_ = h;
+  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  if (!d->surface_) {
+    std::fprintf(stderr, "[render] cannot create off-screen surface: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+  if (!d->renderer_) {
+    std::fprintf(stderr, "[render] cannot create software renderer: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  d->SetupRenderer();
+  return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int ww, int wh, int lw, int lh) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "[render] no display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  d->logicalW_ = lw;
+  d->logicalH_ = lh;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!d->window_) {
+    std::fprintf(stderr, "[render] cannot open a window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!d->renderer_) {
+    std::fprintf(stderr, "[render] cannot create a renderer: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  d->SetupRenderer();
+  return d;
+}
+
+void RenderDevice::BeginFrame(Rgba8 c) {
+  ClearClip();
+  // One fill for the whole output: in a window the letter-box bars take the same colour as the canvas
+  // would, so they are filled black first only when the canvas colour is not black.
+  if (window_ && (c.r | c.g | c.b) != 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_FRect all{0, 0, static_cast<float>(logicalW_), static_cast<float>(logicalH_)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(renderer_, &all);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::Present() {
+  if (window_) SDL_RenderPresent(renderer_);
+  else SDL_RenderFlush(renderer_);
+}
+
+void RenderDevice::EndFrame() {
+  ++frame_;
+  // Run-time pictures are keyed by address: drop entries whose picture may be gone after a while.
+  if (runtime_.size() > 64) runtime_.clear();
+  if (textCache_.size() > kTextCacheSoftLimit / 4) {
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+      if (frame_ - it->second.lastUsed > kTextMaxAge) it = textCache_.erase(it);
+      else ++it;
+    }
+  }
+}
+
+Bitmap RenderDevice::ReadPixels() {
+  Bitmap img;
+  SDL_RenderFlush(renderer_);
+  if (surface_) {
+    img.width = surface_->w;
+    img.height = surface_->h;
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    SDL_ConvertPixels(img.width, img.height, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4);
+    return img;
+  }
+  // On a window: the letter-boxed canvas area of the output, at the output's resolution.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float scale = std::min(static_cast<float>(ow) / logicalW_, static_cast<float>(oh) / logicalH_);
+  SDL_Rect r;
+  r.w = std::max(1, static_cast<int>(logicalW_ * scale));
+  r.h = std::max(1, static_cast<int>(logicalH_ * scale));
+  r.x = (ow - r.w) / 2;
+  r.y = (oh - r.h) / 2;
+  SDL_Rect saved;
+  SDL_RenderGetViewport(renderer_, &saved);
+  float sx, sy;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  // Read in output pixels: drop the logical scaling for the read, then restore it.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  img.width = r.w;
+  img.height = r.h;
+  img.rgba.resize(static_cast<size_t>(r.w) * r.h * 4);
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) img = Bitmap{};
+  SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
+  return img;
+}
+
+void RenderDevice::SetClip(const SDL_Rect& r) {
+  clipEmpty_ = r.w <= 0 || r.h <= 0;
+  if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void RenderDevice::ClearClip() {
+  clipEmpty_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Bitmap& image, bool linear) {
+  auto t = std::make_shared<DeviceTexture>();
+  if (image.width <= 0 || image.height <= 0) return t;
+  t->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (!t->texture) return t;
+  t->width = image.width;
+  t->height = image.height;
+  std::vector<std::uint8_t> conv(image.rgba.size());
+  SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, kFormat,
+                    conv.data(), image.width * 4);
+  SDL_UpdateTexture(t->texture, nullptr, conv.data(), image.width * 4);
+  SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return t;
+}
+
+const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
+  SpriteSheet& sheet = SpriteSheet::Instance();
+  if (sheetVersion_ != sheet.Version()) {
+    sprites_.clear();
+    sheetVersion_ = sheet.Version();
+  }
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second;
+  SpriteAsset a;
+  a.name = name;
+  const SpriteDesc* desc = sheet.Find(name);
+  if (!desc && name == kParticleDotSprite) {
+    // The engine's own soft dot for particle systems without a sprite.
+    static const SpriteDesc dot = [] {
+      SpriteDesc d(kParticleDotSprite, 32, 32);
+      d.Add(shape::Circle(16, 16, 16).Fill(Paint::Radial(Rgba8{255, 255, 255, 255}, Rgba8{255, 255, 255, 0})));
+      return d;
+    }();
+    desc = &dot;
+  }
+  Bitmap img;
+  if (desc) {
+    img = RasteriseSprite(*desc, [](const std::string& t, float size, bool bold) {
+      return Fonts::Instance().GlyphMask(t, size, bold);
+    });
+    a.pivotX = desc->pivotX;
+    a.pivotY = desc->pivotY;
+    a.pixelsPerUnit = desc->pixelsPerUnit > 0 ? desc->pixelsPerUnit : 1;
+    a.borderLeft = desc->borderLeft;
+    a.borderBottom = desc->borderBottom;
+    a.borderRight = desc->borderRight;
+    a.borderTop = desc->borderTop;
+  } else {
+    LogOnce("sprite:" + name, "[render] no sprite description named \"" + name + "\": drawing a placeholder");
+    img = PlaceholderImage();
+    a.placeholder = true;
+  }
+  a.width = img.width;
+  a.height = img.height;
+  a.texture = MakeTexture(img);
+  return sprites_.emplace(name, std::move(a)).first->second;
+}
+
+std::shared_ptr<DeviceTexture> RenderDevice::TextureFor(const Texture2D& t) {
+  auto& slot = runtime_[&t];
+  if (!slot.second || slot.first != t.version()) {
+    slot.second = MakeTexture(t.image());
+    slot.first = t.version();
+  }
+  return slot.second;
+}
+
+void RenderDevice::PrepareAllSprites() {
+  for (const std::string& n : SpriteSheet::Instance().Names()) Sprite(n);
+}
+
+void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                               SDL_FPoint centre, bool flipX, bool flipY, Rgba8 tint) {
+  if (clipEmpty_ || !tex.texture || tint.a == 0 || dst.w == 0 || dst.h == 0) return;
+  SDL_SetTextureColorMod(tex.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(tex.texture, tint.a);
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (angle == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void RenderDevice::DrawTriangles(const DeviceTexture* tex, const std::vector<DrawVertex>& verts,
+                                 const std::vector<int>& indices) {
+  if (clipEmpty_ || verts.empty()) return;
+  std::vector<SDL_Vertex> v(verts.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    v[i].position = {verts[i].x, verts[i].y};
+    v[i].color = {verts[i].colour.r, verts[i].colour.g, verts[i].colour.b, verts[i].colour.a};
+    v[i].tex_coord = {verts[i].u, verts[i].v};
+  }
+  SDL_Texture* t = tex ? tex->texture : nullptr;
+  if (t) {
+    // Vertex colours carry the tint; the texture's own modulation must not add to it.
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.empty() ? nullptr : indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void RenderDevice::FillRect(const SDL_FRect& r, Rgba8 c) {
+  if (clipEmpty_ || c.a == 0) return;
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+const RenderDevice::TextEntry& RenderDevice::Text(const std::string& text, const TextStyle& style) {
+  TextKey key{text, style};
+  auto it = textCache_.find(key);
+  if (it == textCache_.end()) {
+    TextEntry e;
+    e.meta = Fonts::Instance().Render(text, style);
+    e.texture = MakeTexture(e.meta.image);
+    e.meta.image.rgba.clear();
+    e.meta.image.rgba.shrink_to_fit();
+    it = textCache_.emplace(std::move(key), std::move(e)).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second;
+}
+
+}  // namespace zoble::engine

@@ -1,0 +1,132 @@
+#pragma once
+// The drawing device: an SDL_Renderer on a window (letter-boxed logical canvas) or, headless, SDL's software
+// renderer on an off-screen surface. Everything above it draws in logical canvas pixels (y down).
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Png.h"
+#include "engine/render/SpriteDesc.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture2D.h"
+
+namespace zoble::engine {
+
+/// The sprite name of the engine's own soft dot (particles without a sprite).
+inline constexpr const char* kParticleDotSprite = "Engine/ParticleDot";
+
+/// A texture owned by the device.
+struct DeviceTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  ~DeviceTexture();
+};
+
+/// A rasterised sprite ready to draw: its texture, the pixel rectangle, pivot, scale and nine-slice border.
+struct SpriteAsset {
+  std::string name;
+  std::shared_ptr<DeviceTexture> texture;
+  int width = 0, height = 0;
+  float pivotX = 0.5f, pivotY = 0.5f;  ///< share from the left and from the bottom
+  float pixelsPerUnit = 1;
+  int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+  bool placeholder = false;  ///< drawn because no description had this name
+};
+
+/// Vertex for textured or coloured triangles in canvas pixels.
+struct DrawVertex {
+  float x, y;
+  float u, v;
+  Rgba8 colour;
+};
+
+class RenderDevice {
+ public:
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  /// A device drawing with the software renderer into an off-screen surface of the logical size.
+  /// Needs no display; nullptr only when SDL cannot make a surface.
+  static std::unique_ptr<RenderDevice> CreateHeadless(int logicalWidth = 720, int logicalHeight = 1280);
+  /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing.
+  /// nullptr (with a log line) when no window can be opened.
+  static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int windowWidth, int windowHeight,
+                                                      int logicalWidth = 720, int logicalHeight = 1280);
+
+  bool IsHeadless() const { return window_ == nullptr; }
+  SDL_Window* Window() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+  int Width() const { return logicalW_; }
+  int Height() const { return logicalH_; }
+
+  /// Clears the canvas (and the letter-box bars to black).
+  void BeginFrame(Rgba8 clear);
+  /// Shows the frame on the window (nothing when headless).
+  void Present();
+  /// The current frame as an RGBA image of the logical size.
+  Bitmap ReadPixels();
+
+  /// Limits drawing to a canvas rectangle; an empty rectangle (w <= 0) draws nothing until ClearClip.
+  void SetClip(const SDL_Rect& r);
+  void ClearClip();
+
+  /// The sprite of a name, rasterised on first use from the sprite sheet; a placeholder (logged once per
+  /// name) when the sheet has no such description.
+  const SpriteAsset& Sprite(const std::string& name);
+  /// Rasterises every registered sprite now (start-up), so no frame pays for it later.
+  void PrepareAllSprites();
+  /// A texture made from an image (raw images, masks). The device keeps nothing of it but the texture.
+  std::shared_ptr<DeviceTexture> MakeTexture(const Bitmap& image, bool linear = true);
+
+  /// The device texture of a run-time picture, re-uploaded when its pixels were applied again.
+  std::shared_ptr<DeviceTexture> TextureFor(const Texture2D& t);
+
+  /// Draws part of a texture into a canvas rectangle, rotated clockwise by angle degrees around
+  /// (cx, cy) relative to the rectangle's corner, optionally mirrored, tinted and faded.
+  void DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                   SDL_FPoint centre, bool flipX, bool flipY, Rgba8 tint);
+  /// Draws triangles (texture may be null for plain colour).
+  void DrawTriangles(const DeviceTexture* tex, const std::vector<DrawVertex>& verts,
+                     const std::vector<int>& indices);
+  void FillRect(const SDL_FRect& r, Rgba8 c);
+
+  /// Text rendered and cached as a texture; entries unused for a while are dropped.
+  struct TextEntry {
+    std::shared_ptr<DeviceTexture> texture;
+    TextImage meta;
+    std::uint64_t lastUsed = 0;
+  };
+  const TextEntry& Text(const std::string& text, const TextStyle& style);
+  /// Frames counted for the text cache's ageing.
+  void EndFrame();
+  size_t TextCacheSize() const { return textCache_.size(); }
+
+ private:
+  RenderDevice() = default;
+  void SetupRenderer();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  int logicalW_ = 720, logicalH_ = 1280;
+  std::unordered_map<std::string, SpriteAsset> sprites_;
+  std::uint64_t sheetVersion_ = 0;
+  struct TextKey {
+    std::string text;
+    TextStyle style;
+    bool operator<(const TextKey& o) const { return text != o.text ? text < o.text : style < o.style; }
+  };
+  std::map<TextKey, TextEntry> textCache_;
+  std::uint64_t frame_ = 0;
+  std::map<const Texture2D*, std::pair<std::uint64_t, std::shared_ptr<DeviceTexture>>> runtime_;
+  bool clipEmpty_ = false;
+};
+
+}  // namespace zoble::engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/render/Png.h"
+
+namespace zoble::engine {
+
+/// A picture made at run time (raw images, masks). Change pixels, then Apply() so drawing picks them up.
+class Texture2D {
+ public:
+  Texture2D(int width, int height);
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+  void SetPixel(int x, int y, Color c);  ///< y counts from the bottom row
+  Color GetPixel(int x, int y) const;
+  /// Marks the pixels changed.
+  void Apply();
+  std::uint64_t version() const { return version_; }
+  const Bitmap& image() const { return image_; }
+  Bitmap& image() { return image_; }
+
+ private:
+  Bitmap image_;
+  std::uint64_t version_ = NextVersion();
+  static std::uint64_t NextVersion();
+};
+
+}  // namespace zoble::engine

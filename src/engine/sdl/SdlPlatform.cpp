@@ -1,0 +1,119 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/sdl/InputScript.h"
+
+namespace zoble::engine {
+
+SdlPlatform::SdlPlatform(SDL_Window* window, int w, int h) : window_(window), width_(w), height_(h) {
+  start_ = lastFrame_ = SDL_GetPerformanceCounter();
+  SDL_StartTextInput();
+}
+
+double SdlPlatform::RealTime() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::DefaultWindowSize(int& w, int& h) {
+  w = 450;
+  h = 800;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    h = std::max(480, static_cast<int>(usable.h * 0.9));
+    w = h * 9 / 16;
+  }
+}
+
+std::string SdlPlatform::KeyName(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
+  if (k >= SDLK_0 && k <= SDLK_9) return "Alpha" + std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return "Escape";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "Return";
+    case SDLK_SPACE: return "Space";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_TAB: return "Tab";
+    case SDLK_DELETE: return "Delete";
+    case SDLK_LSHIFT: return "LeftShift";
+    case SDLK_RSHIFT: return "RightShift";
+    case SDLK_LCTRL: return "LeftControl";
+    case SDLK_RCTRL: return "RightControl";
+    case SDLK_UP: return "UpArrow";
+    case SDLK_DOWN: return "DownArrow";
+    case SDLK_LEFT: return "LeftArrow";
+    case SDLK_RIGHT: return "RightArrow";
+    case SDLK_HOME: return "Home";
+    case SDLK_END: return "End";
+    case SDLK_PAGEUP: return "PageUp";
+    case SDLK_PAGEDOWN: return "PageDown";
+    default: return {};
+  }
+}
+
+void SdlPlatform::PollEvents(Engine& engine) {
+  SDL_Event ev;
+  const float H = static_cast<float>(height_);
+  auto button = [](Uint8 b) {
+    return b == SDL_BUTTON_RIGHT ? PointerButton::Right : (b == SDL_BUTTON_MIDDLE ? PointerButton::Middle : PointerButton::Left);
+  };
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+          minimised_ = true;
+          engine.SetApplicationPaused(true);
+        } else if ((ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    ev.window.event == SDL_WINDOWEVENT_MAXIMIZED) && minimised_) {
+          minimised_ = false;
+          engine.SetApplicationPaused(false);
+        }
+        break;
+      // With a logical size set, SDL reports mouse positions in canvas pixels (y down).
+      case SDL_MOUSEBUTTONDOWN:
+        InputRouter::Pointer({PointerSample::Kind::Down, {static_cast<float>(ev.button.x), H - ev.button.y}, button(ev.button.button), {}});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        InputRouter::Pointer({PointerSample::Kind::Up, {static_cast<float>(ev.button.x), H - ev.button.y}, button(ev.button.button), {}});
+        break;
+      case SDL_MOUSEMOTION:
+        InputRouter::Pointer({PointerSample::Kind::Move, {static_cast<float>(ev.motion.x), H - ev.motion.y}, PointerButton::Left, {}});
+        break;
+      case SDL_MOUSEWHEEL:
+        InputRouter::Pointer({PointerSample::Kind::Scroll, {}, PointerButton::Left,
+                              {static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)}});
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (ev.key.repeat && ev.type == SDL_KEYDOWN && ev.key.keysym.sym != SDLK_BACKSPACE) break;
+        std::string name = KeyName(ev.key.keysym.sym);
+        if (!name.empty()) InputRouter::Key(name, ev.type == SDL_KEYDOWN);
+        break;
+      }
+      case SDL_TEXTINPUT: InputRouter::Text(ev.text.text); break;
+      default: break;
+    }
+  }
+}
+
+void SdlPlatform::PaceFrame(int fps) {
+  if (fps <= 0) fps = 60;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 target = freq / static_cast<Uint64>(fps);
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (now - lastFrame_ < target) {
+    Uint64 waitMs = (target - (now - lastFrame_)) * 1000 / freq;
+    if (waitMs > 1) SDL_Delay(static_cast<Uint32>(waitMs - 1));
+    while (SDL_GetPerformanceCounter() - lastFrame_ < target) {
+    }
+  }
+  // While minimised nothing is drawn: sleep so the loop does not spin.
+  if (minimised_) SDL_Delay(50);
+  lastFrame_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace zoble::engine

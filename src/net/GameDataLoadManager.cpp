@@ -1,0 +1,141 @@
+#include "net/GameDataLoadManager.h"
+
+#include "data/GlobalSetting.h"
+#include "data/LocalDataManager.h"
+#include "data/PlayerDataManager.h"
+#include "data/ServerDataTable.h"
+#include "data/Store.h"
+#include "data/TextSheets.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "foundation/Utils.h"
+#include "net/NetRequests.h"
+
+namespace zoble {
+
+bool GameDataLoadManager::IsDifferentDay(long long stored, long long now) {
+  if (stored >= now) return false;
+  auto day = [](long long s) { return s >= 0 ? s / 86400 : (s - 86399) / 86400; };
+  return day(stored) < day(now);
+}
+
+void GameDataLoadManager::MoveToLobbyScene() {
+  const long long now = Utils::ConvertToTimestamp(engine::WallClock::LocalNow());
+  const int last = store::GetInt("LastLoginTime", 0);
+  if (last > 0 && IsDifferentDay(last, now) && hooks.sendDailyPlayerStatus) hooks.sendDailyPlayerStatus();
+  store::SetInt("LastLoginTime", static_cast<int>(now));
+  if (hooks.hideLoading) hooks.hideLoading();
+  PlayerDataManager::SetSessionStartDateTimeString();
+  if (hooks.requestLobby) hooks.requestLobby();
+}
+
+void GameDataLoadManager::NetworkCheckTableVersion() {
+  NetRequestLoadGameTable::RequestCheckTableVersion(
+      {this, [this](std::shared_ptr<ResPacketCheckTableVersion> res) { WaitNetworkCheckTableVersion(std::move(res)); }});
+}
+
+void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacketCheckTableVersion> res) {
+  auto local = LocalDataManager::GetTableVersion();
+  const std::vector<PacketDataTableVersion> localRows =
+      local && local->m_DATA_VERSION ? *local->m_DATA_VERSION : std::vector<PacketDataTableVersion>{};
+  ServerDataTable::Instance()->InitTable();
+  store::SetInt("LastVer", GlobalSetting::ConfigData.AppVersionNumber);
+  if (!res || !res->m_DATA_VERSION) return;
+
+  std::string names;
+  for (const auto& row : *res->m_DATA_VERSION) {
+    if (!allTableReload) {
+      const PacketDataTableVersion* first = nullptr;
+      for (const auto& l : localRows)
+        if (l.table_name == row.table_name) {
+          first = &l;
+          break;
+        }
+      if (first && first->table_version >= row.table_version && LocalDataManager::ExistLocalTableFile(row.table_name))
+        continue;
+    }
+    if (!names.empty()) names += ',';
+    names += row.table_name;
+    requested_.insert(row.table_name);
+  }
+  if (names.empty()) return;
+  // The version list is recorded only once the tables it names are stored, so a lost download never
+  // marks a table as current.
+  pendingVersions_ = res;
+  NetRequestLoadGameTable::Request(
+      {this, [this](std::shared_ptr<ResPacketLoadGameTable> r) { WaitNetworkLoadSpecCommonTable(std::move(r)); }},
+      "\"" + names + "\"");
+}
+
+void GameDataLoadManager::WaitNetworkLoadSpecCommonTable(std::shared_ptr<ResPacketLoadGameTable> res) {
+  const int previous = ServerDataTable::MAX_LEVEL;
+  auto* table = ServerDataTable::Instance();
+  table->SetTable(res);
+  table->LoadTableFromLocalFile();
+  if (res && pendingVersions_ && pendingVersions_->m_DATA_VERSION) {
+    // A table the reply did not carry is not stored: it keeps its local version (or none).
+    auto local = LocalDataManager::GetTableVersion();
+    auto stored = std::make_shared<ResPacketCheckTableVersion>(*pendingVersions_);
+    std::vector<PacketDataTableVersion> rows;
+    for (const auto& row : *stored->m_DATA_VERSION) {
+      const std::string& n = row.table_name;
+      const bool missing = (n == "coin" && !res->m_SPEC_COIN) || (n == "option" && !res->m_SPEC_OPTION) ||
+                           (n == "game" && !res->m_SPEC_GAME) || (n == "map" && !res->m_SPEC_MAP);
+      if (!missing || !requested_.count(n)) {
+        rows.push_back(row);
+        continue;
+      }
+      if (local && local->m_DATA_VERSION)
+        for (const auto& l : *local->m_DATA_VERSION)
+          if (l.table_name == n) {
+            rows.push_back(l);
+            break;
+          }
+    }
+    stored->m_DATA_VERSION = std::move(rows);
+    LocalDataManager::SaveTableVersion(stored);
+  }
+  pendingVersions_.reset();
+  requested_.clear();
+
+  waitOpenPopupNewLevel = false;
+  auto* player = PlayerDataManager::Instance();
+  if (player->AllLevelCleared && player->CurrentLevelNo < ServerDataTable::MAX_LEVEL) {
+    player->AllLevelCleared = false;
+    player->CurrentLevelNo += 1;
+    player->SaveCurrentLevel();
+    waitOpenPopupNewLevel = true;
+  } else if (previous < ServerDataTable::MAX_LEVEL && player->CurrentLevelNo >= previous - 20) {
+    waitOpenPopupNewLevel = true;
+  }
+  StartCoroutine(waitLobbyScene());
+}
+
+engine::Routine GameDataLoadManager::waitLobbyScene() {
+  auto scene = [] { return hooks.currentSceneType ? hooks.currentSceneType() : -1; };
+  co_await engine::WaitUntil([scene] { return scene() == SceneTypeLobby; });
+  co_await engine::NextFrame{};
+  if (hooks.isLoadingScene && hooks.isLoadingScene()) co_return;
+  if (hooks.onEventRecvLevelData) hooks.onEventRecvLevelData();
+  if (!waitOpenPopupNewLevel) co_return;
+  waitOpenPopupNewLevel = false;
+  if (hooks.takeRefreshLobby && hooks.takeRefreshLobby() && hooks.rebuildLobby) hooks.rebuildLobby();
+  auto text = [](const std::string& key) {
+    return hooks.getLangValue ? hooks.getLangValue(key) : TextSheets::BuiltInText(key);
+  };
+  ++announcementsOpened;
+  if (hooks.openInfoPopup) {
+    engine::Ref<GameDataLoadManager> self(this);
+    hooks.openInfoPopup(text("POPUP_UPDATED_LEVEL_TITLE"), text("POPUP_UPDATED_LEVEL_DESC"), [self] {
+      if (auto* m = self.get()) m->OnEventCloseNewLevelPopup();
+    });
+  }
+}
+
+void GameDataLoadManager::OnEventCloseNewLevelPopup() {
+  const int scene = hooks.currentSceneType ? hooks.currentSceneType() : -1;
+  if (scene == SceneTypeLobby && LobbyLoadedLevelBallCount < ServerDataTable::MAX_LEVEL && hooks.rebuildLobby)
+    hooks.rebuildLobby();
+}
+
+}  // namespace zoble

@@ -1,0 +1,163 @@
+#include "net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <zlib.h>
+
+#include <map>
+#include <mutex>
+
+namespace zoble::net {
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+  auto* req = static_cast<HttpRequest*>(user);
+  req->response.insert(req->response.end(), data, data + size * count);
+  return size * count;
+}
+
+struct Transfer {
+  std::shared_ptr<HttpRequest> request;
+  curl_slist* headers = nullptr;
+  std::string body;
+};
+
+}  // namespace
+
+struct HttpClient::Impl {
+  CURLM* multi = nullptr;
+  std::map<CURL*, Transfer> transfers;
+
+  void Finish(CURL* easy, HttpState state, const std::string& error) {
+    auto it = transfers.find(easy);
+    if (it == transfers.end()) return;
+    auto& req = *it->second.request;
+    req.state = state;
+    req.error = error;
+    if (state == HttpState::Finished) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &req.status);
+    curl_multi_remove_handle(multi, easy);
+    curl_slist_free_all(it->second.headers);
+    curl_easy_cleanup(easy);
+    transfers.erase(it);
+  }
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+  GlobalInit();
+  impl_->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  AbortAll();
+  curl_multi_cleanup(impl_->multi);
+}
+
+std::string HttpClient::EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
+  GlobalInit();
+  std::string out;
+  for (const auto& [k, v] : fields) {
+    if (!out.empty()) out += '&';
+    char* ek = curl_easy_escape(nullptr, k.data(), static_cast<int>(k.size()));
+    char* ev = curl_easy_escape(nullptr, v.data(), static_cast<int>(v.size()));
+    out += ek ? ek : "";
+    out += '=';
+    out += ev ? ev : "";
+    curl_free(ek);
+    curl_free(ev);
+  }
+  return out;
+}
+
+void HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
+  request->state = HttpState::InProgress;
+  request->response.clear();
+  request->status = 0;
+  CURL* easy = curl_easy_init();
+  if (!easy || !impl_->multi) {
+    if (easy) curl_easy_cleanup(easy);
+    request->state = HttpState::Error;
+    request->error = "cannot start a transfer";
+    return;
+  }
+  Transfer t;
+  t.request = request;
+  // Only plain web addresses; a redirect is never followed.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   request->connectTimeoutMs > 0 ? request->connectTimeoutMs : DefaultConnectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeoutMs > 0 ? request->timeoutMs : DefaultTimeoutMs);
+  // The server is never asked to confirm a body before it is sent.
+  t.headers = curl_slist_append(t.headers, "Expect:");
+  for (const auto& h : request->headers) t.headers = curl_slist_append(t.headers, h.c_str());
+  if (request->method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else {
+    t.body = request->rawBody ? request->body : EncodeForm(request->form);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.body.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, t.body.c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+  impl_->transfers.emplace(easy, std::move(t));
+  if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) impl_->Finish(easy, HttpState::Error, "cannot start a transfer");
+}
+
+void HttpClient::Step() {
+  if (impl_->transfers.empty()) return;
+  int running = 0;
+  curl_multi_perform(impl_->multi, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    const CURLcode rc = msg->data.result;
+    HttpState state = HttpState::Finished;
+    if (rc == CURLE_OPERATION_TIMEDOUT) {
+      curl_off_t connected = 0;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_CONNECT_TIME_T, &connected);
+      state = connected > 0 ? HttpState::TimedOut : HttpState::ConnectionTimedOut;
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+      state = HttpState::Aborted;
+    } else if (rc != CURLE_OK) {
+      state = HttpState::Error;
+    }
+    impl_->Finish(msg->easy_handle, state, rc == CURLE_OK ? "" : curl_easy_strerror(rc));
+  }
+}
+
+void HttpClient::AbortAll() {
+  while (!impl_->transfers.empty()) impl_->Finish(impl_->transfers.begin()->first, HttpState::Aborted, "aborted");
+}
+
+int HttpClient::Pending() const { return static_cast<int>(impl_->transfers.size()); }
+
+bool GunzipBytes(const std::vector<uint8_t>& in, std::string& out) {
+  out.clear();
+  if (in.empty()) return false;
+  z_stream zs{};
+  if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return false;
+  zs.next_in = const_cast<Bytef*>(in.data());
+  zs.avail_in = static_cast<uInt>(in.size());
+  char buf[16384];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    zs.next_out = reinterpret_cast<Bytef*>(buf);
+    zs.avail_out = sizeof buf;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) break;
+    out.append(buf, sizeof buf - zs.avail_out);
+    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended before the stream did
+  }
+  inflateEnd(&zs);
+  return rc == Z_STREAM_END;
+}
+
+}  // namespace zoble::net

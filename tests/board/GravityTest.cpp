@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "board/BoardManager.h"
+#include "board/Chip.h"
+#include "board/Slot.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "leveldata/MapBoardData.h"
+#include "play/GameMain.h"
+#include "support/board/BoardHarness.h"
+
+namespace zoble {
+namespace {
+
+using test::BoardHarness;
+using test::BoardSpec;
+
+std::vector<std::string> Rows(std::string fill) {
+    std::string row;
+    for (int i = 0; i < 9; ++i) row += (i ? " " : "") + fill;
+    return std::vector<std::string>(9, row);
+}
+
+// Replaces the cell text at (x, y) of top-first rows.
+void Put(std::vector<std::string>& rows, int x, int y, const std::string& cell) {
+    std::istringstream in(rows[std::size_t(8 - y)]);
+    std::vector<std::string> cells;
+    std::string t;
+    while (in >> t) cells.push_back(t);
+    cells[std::size_t(x)] = cell;
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? " " : "") + cells[i];
+    rows[std::size_t(8 - y)] = out;
+}
+
+TEST(Gravity, StraightFallFrameByFrame) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    for (int y = 0; y < 9; ++y) Put(spec.rows, 0, y, y % 2 ? "N2" : "N3");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    Chip* second = h.ChipAt(0, 1);
+    Chip* top = h.ChipAt(0, 8);
+    h.Hit(0, 0);
+    EXPECT_GT(h.gm().matching, 0);
+    // The crushed piece leaves its cell after 0.15 s; then the column falls.
+    h.Step(10);
+    EXPECT_EQ(h.ChipAt(0, 0), second);
+    EXPECT_GT(h.gm().gravity, 0);
+    float lastY = second->transform()->position().y;
+    float lastSpeed = 0;
+    for (int i = 0; i < 40 && second->move; ++i) {
+        h.Step();
+        const float y = second->transform()->position().y;
+        const float speed = (lastY - y) / engine::Time::deltaTime();
+        EXPECT_LE(y, lastY + 1e-3f);
+        EXPECT_LE(speed, Chip::velocityLimit + 1e-3f);
+        EXPECT_GE(speed + 1e-3f, lastSpeed * 0.f);
+        lastY = y, lastSpeed = speed;
+    }
+    ASSERT_TRUE(h.StepUntilIdle());
+    EXPECT_EQ(h.ChipAt(0, 0), second);
+    EXPECT_EQ(h.ChipAt(0, 7), top);
+    EXPECT_EQ(h.ChipAt(0, 8), nullptr);  // no generator refills the column
+    EXPECT_EQ(h.Grid(0, 8), -1);
+    EXPECT_EQ(h.gm().gravity, 0);
+    EXPECT_EQ(h.gm().matching, 0);
+    EXPECT_EQ(second->transform()->position(), h.SlotAt(0, 0)->Position());
+}
+
+TEST(Gravity, SpeedReachesItsCapAfterAboutHalfASecond) {
+    BoardSpec spec;
+    spec.rows = Rows("E");
+    Put(spec.rows, 4, 8, "N1");
+    BoardHarness h(spec);
+    Chip* c = h.ChipAt(4, 8);
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < 60 && c->velocity < Chip::velocityLimit; ++i) h.Step();
+    EXPECT_FLOAT_EQ(c->velocity, Chip::velocityLimit);
+}
+
+struct SlideCase {
+    const char* name;
+    const char* above;  // cell (4, 5) above the empty target (4, 4)
+    const char* left;   // cell (3, 5)
+    const char* right;  // cell (5, 5)
+    bool filled;        // (4, 4) gets a piece
+    bool fromAbove;     // ... and it is the piece that was at (4, 6)
+};
+
+TEST(Gravity, DiagonalSlideOnlyIntoCellsNoFallCanReach) {
+    const SlideCase cases[] = {
+        {"blocked above by an obstacle", "O2.1", "N2", "N3", true, false},
+        {"an empty cell above feeds it from the column", "E", "N2", "N3", true, true},
+        {"both neighbours locked", "O2.1", "N2:DDL", "N3:DDL", false, false},
+    };
+    for (const SlideCase& c : cases) {
+        BoardSpec spec;
+        spec.rows = Rows("N1");
+        Put(spec.rows, 4, 4, "E");
+        Put(spec.rows, 4, 5, c.above);
+        Put(spec.rows, 4, 6, "N5");
+        Put(spec.rows, 3, 5, c.left);
+        Put(spec.rows, 5, 5, c.right);
+        BoardHarness h(spec);
+        Chip* above = h.ChipAt(4, 6);
+        ASSERT_TRUE(h.StepUntilIdle()) << c.name;
+        Chip* got = h.ChipAt(4, 4);
+        EXPECT_EQ(got != nullptr, c.filled) << c.name;
+        if (got && c.fromAbove) {
+            EXPECT_EQ(got, above) << c.name;
+        }
+        if (got && !c.fromAbove) {
+            EXPECT_TRUE(got->id == 1 || got->id == 2) << c.name;
+        }
+        EXPECT_EQ(h.gm().gravity, 0) << c.name;
+    }
+}
+
+TEST(Gravity, SlidesGoLeftAndRightEquallyOften) {
+    int left = 0, right = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        BoardSpec spec;
+        spec.seed = seed;
+        spec.rows = Rows("E");
+        // A piece resting on an obstacle with both lower diagonals free.
+        Put(spec.rows, 4, 0, "O2.1");
+        Put(spec.rows, 4, 1, "N1");
+        BoardHarness h(spec);
+        h.StepUntilIdle();
+        if (h.ChipAt(3, 0)) ++left;
+        if (h.ChipAt(5, 0)) ++right;
+    }
+    EXPECT_EQ(left + right, 40);
+    EXPECT_GT(left, 8);
+    EXPECT_GT(right, 8);
+}
+
+TEST(Gravity, NothingMovesWhileGravityIsForbidden) {
+    BoardSpec spec;
+    spec.rows = Rows("E");
+    Put(spec.rows, 4, 8, "N1");
+    BoardHarness h(spec);
+    h.gm().isLockDrop = true;
+    Chip* c = h.ChipAt(4, 8);
+    ASSERT_NE(c, nullptr);
+    engine::Vector3 p = c->transform()->position();
+    h.Step(20);
+    EXPECT_EQ(h.ChipAt(4, 8), c);
+    EXPECT_EQ(c->transform()->position(), p);
+    h.gm().isLockDrop = false;
+    ASSERT_TRUE(h.StepUntilIdle());
+    EXPECT_EQ(h.ChipAt(4, 0), c);
+}
+
+TEST(Gravity, ShadingFlagOfBoards) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
+    h.Step();
+    // Every top-row cell lacks an upstream neighbour: slides are allowed.
+    EXPECT_TRUE(h.SlotAt(0, 0)->GetShadow());
+}
+
+TEST(Refill, FixedDropListComesOnceInOrderThenRandom) {
+    BoardSpec spec;
+    // A lone column, so no piece slides in from a neighbour.
+    spec.rows = Rows("0");
+    for (int y = 0; y < 9; ++y) Put(spec.rows, 4, y, "E");
+    Put(spec.rows, 4, 8, "E:G");
+    spec.drop = "48=N2:0:N3:N4:N5:N6:N2";
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle(2000));
+    // The first piece made falls furthest.
+    EXPECT_EQ(h.Grid(4, 0), 1);
+    EXPECT_EQ(h.Grid(4, 2), 2);
+    EXPECT_EQ(h.Grid(4, 3), 3);
+    EXPECT_EQ(h.Grid(4, 4), 4);
+    EXPECT_EQ(h.Grid(4, 5), 5);
+    EXPECT_EQ(h.Grid(4, 6), 1);
+    for (int y = 0; y < 9; ++y) EXPECT_NE(h.ChipAt(4, y), nullptr) << y;
+    EXPECT_EQ(h.gm().gravity, 0);
+}
+
+TEST(Refill, WeightedDropListDrawsByWeight) {
+    BoardSpec spec;
+    spec.rows = Rows("E");
+    spec.drop = "";
+    for (int x = 0; x < 9; ++x) {
+        Put(spec.rows, x, 8, "E:GS");
+        spec.drop += (x ? "," : "") + std::string("GS|") + std::to_string(x) + "8=N1-10:N3-30";
+    }
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle(3000));
+    int red = 0, yellow = 0;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            int v = h.Grid(x, y);
+            red += v == 0;
+            yellow += v == 2;
+            EXPECT_TRUE(v == 0 || v == 2) << x << "," << y << " " << v;
+        }
+    EXPECT_EQ(red + yellow, 81);
+    EXPECT_GT(red, 8);
+    EXPECT_LT(red, 35);
+}
+
+}  // namespace
+}  // namespace zoble

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/AppOptions.h"
+
+using namespace zoble::engine;
+
+namespace {
+
+TEST(AppOptions, ParsesTheOptionsAndRefusesBadOnes) {
+  auto r = ParseAppOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--seed", "42"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->headless);
+  EXPECT_EQ(r.options->frames, 30);
+  EXPECT_EQ(r.options->dataDir, "/tmp/x");
+  EXPECT_EQ(r.options->seed, 42u);
+  EXPECT_TRUE(r.options->seedGiven);
+  struct Bad {
+    std::vector<std::string> args;
+  };
+  for (const auto& bad : {Bad{{"--frames"}}, Bad{{"--frames", "-1"}}, Bad{{"--frames", "3x"}}, Bad{{"--seed", "abc"}},
+                          Bad{{"--data-dir"}}, Bad{{"--wat"}}, Bad{{"--seed", "99999999999"}}}) {
+    auto b = ParseAppOptions(bad.args);
+    EXPECT_FALSE(b.options) << bad.args.front();
+    EXPECT_FALSE(b.error.empty());
+  }
+  auto extra = ParseAppOptions({"--input-script", "a.txt"}, {"--input-script"});
+  ASSERT_TRUE(extra.options);
+  EXPECT_EQ(extra.options->extra.at("--input-script"), "a.txt");
+}
+
+int RunCommand(const std::string& cmd, std::string* out) {
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) *out += buf;
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
+  const std::string exe = std::string(ZOBLE_BINARY_DIR) + "/zoble";
+  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the zoble program is not built";
+  auto dir = std::filesystem::temp_directory_path() / ("zoble-app-" + std::to_string(::getpid()));
+  std::string out;
+  EXPECT_EQ(RunCommand(exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "zoble.log"));
+  out.clear();
+  EXPECT_NE(RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " --frames 1", &out), 0);
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  out.clear();
+  EXPECT_EQ(RunCommand(exe + " --help", &out), 0);
+  EXPECT_NE(out.find("--headless"), std::string::npos);
+  out.clear();
+  EXPECT_EQ(RunCommand(exe + " --frames nope", &out), 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <filesystem>
+
+#include "NetFixture.h"
+#include "data/LocalDataManager.h"
+#include "net/GameDataLoadManager.h"
+
+namespace zoble::test {
+namespace {
+
+class Sync : public NetFixture {
+ protected:
+  void SetUp() override {
+    NetFixture::SetUp();
+    GameDataLoadManager::hooks = {};
+    GameDataLoadManager::hooks.currentSceneType = [this] { return scene; };
+    GameDataLoadManager::hooks.isLoadingScene = [this] { return loading; };
+    GameDataLoadManager::hooks.openInfoPopup = [this](const std::string& title, const std::string&,
+                                                      std::function<void()>) { popupTitles.push_back(title); };
+    PlayerDataManager::Instance();
+    harness->Step(2);  // the player data's start step loads the stored tables
+  }
+  void TearDown() override {
+    GameDataLoadManager::hooks = {};
+    NetFixture::TearDown();
+  }
+
+  bool Exists(const char* file) { return std::filesystem::exists(LocalDataManager::PersistentPath(file)); }
+  int LocalVersion(const std::string& name) {
+    auto v = LocalDataManager::GetTableVersion();
+    if (!v || !v->m_DATA_VERSION) return -1;
+    for (const auto& r : *v->m_DATA_VERSION)
+      if (r.table_name == name) return r.table_version;
+    return -1;
+  }
+  // Runs one synchronisation to its end; returns the table list of the download ("" when none).
+  std::string RunSync() {
+    server->ClearRequests();
+    GameDataLoadManager::Instance()->StartLoadData();
+    WaitFor([&] { return server->Requests().size() >= 1; });
+    WaitIdle();
+    WaitFor([] { return false; }, 3);
+    WaitIdle();
+    for (const auto& r : server->Requests())
+      if (r.path == "game_data" && r.Field("patch") == "0") return r.Field("data_info");
+    return "";
+  }
+  void AddLevel41() {
+    server->PutLevel(
+        R"({"ab_test":"a","arrival_time":0,"collect_data":"N1:5","game_mode":0,"gid":41,"map_count":1,"map_mode":"",)"
+        R"("move_count":15,"res_level":0,"res_star":0,"star_point_1":100,"star_point_2":200,"star_point_3":300})",
+        R"([{"board_data":"","drop":"","drop_block_prob":"25,25,25,25,0,0","gid":41,"map_param":"","mid":1,)"
+        R"("moving":"","road":"-1-1:-1-1","rotation":""}])");
+    server->SetOption("MAX_LEVEL", "41");
+    server->SetTableVersion("game", 2);
+    server->SetTableVersion("map", 2);
+    server->SetTableVersion("option", 2);
+  }
+
+  int scene = GameDataLoadManager::SceneTypeLobby;
+  bool loading = false;
+  std::vector<std::string> popupTitles;
+};
+
+TEST_F(Sync, StartUpWithoutLocalFilesUsesThePackagedTables) {
+  EXPECT_FALSE(Exists(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA));
+  EXPECT_EQ(MapData::LevelCount(), 40);
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 40);
+  EXPECT_EQ(ServerDataTable::Instance()->m_dicTableCoin.size(), 5u);
+  EXPECT_EQ(ServerDataTable::Instance()->GetTutorialIndex(4), 1);
+  EXPECT_TRUE(MapData::HasServerMapData(40));
+}
+
+TEST_F(Sync, MissingLocalFilesAreFetchedThenOnlyNewerTables) {
+  EXPECT_EQ(RunSync(), "\"coin,option,game,map\"");
+  EXPECT_TRUE(Exists(LocalDataManager::FILE_NAME_TABLE_SPEC_COIN));
+  EXPECT_TRUE(Exists(LocalDataManager::FILE_NAME_TABLE_MAP_DATA));
+  EXPECT_EQ(LocalVersion("game"), 1);
+
+  EXPECT_EQ(RunSync(), "") << "every table current: only the version check";
+
+  AddLevel41();
+  EXPECT_EQ(RunSync(), "\"option,game,map\"");
+  EXPECT_EQ(MapData::LevelCount(), 41);
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 41);
+  EXPECT_EQ(LocalVersion("game"), 2);
+
+  std::filesystem::remove(LocalDataManager::PersistentPath(LocalDataManager::FILE_NAME_TABLE_MAP_DATA));
+  EXPECT_EQ(RunSync(), "\"map\"") << "a missing file is fetched although its version is current";
+}
+
+TEST_F(Sync, ALocalVersionAtLeastTheServersIsNotFetched) {
+  RunSync();
+  server->SetTableVersion("coin", 0);
+  EXPECT_EQ(RunSync(), "");
+  server->SetTableVersion("coin", 2);
+  EXPECT_EQ(RunSync(), "\"coin\"");
+}
+
+TEST_F(Sync, AFailedDownloadMarksNoTableCurrent) {
+  RunSync();
+  AddLevel41();
+  server->SetFailFilter([](const tools::RecordedRequest& r) { return r.Field("patch") == "0"; }, 500);
+  EXPECT_EQ(RunSync(), "\"option,game,map\"");
+  EXPECT_EQ(LocalVersion("game"), 1);
+  EXPECT_EQ(MapData::LevelCount(), 40);
+  server->SetFailFilter(nullptr);
+  EXPECT_EQ(RunSync(), "\"option,game,map\"") << "the tables are fetched again";
+  EXPECT_EQ(MapData::LevelCount(), 41);
+}
+
+TEST_F(Sync, OfflineStartUpPostsNothing) {
+  checker()->ForceStatus(NetStatus::Offline);
+  EXPECT_EQ(RunSync(), "");
+  EXPECT_TRUE(server->Requests().empty());
+  EXPECT_EQ(MapData::LevelCount(), 40);
+}
+
+TEST_F(Sync, NewLevelsAreAnnouncedByTheRules) {
+  struct Case {
+    int previous, next, current;
+    bool allCleared;
+    bool announced;
+    int currentAfter;
+    bool allClearedAfter;
+  };
+  const std::vector<Case> cases = {
+      {40, 60, 20, false, true, 20, false},
+      {40, 60, 19, false, false, 19, false},
+      {40, 60, 40, true, true, 41, false},
+      {40, 40, 40, true, false, 40, true},
+      {60, 40, 40, false, false, 40, false},
+  };
+  for (const auto& c : cases) {
+    popupTitles.clear();
+    ServerDataTable::MAX_LEVEL = c.previous;
+    auto* player = PlayerDataManager::Instance();
+    player->CurrentLevelNo = c.current;
+    player->AllLevelCleared = c.allCleared;
+    auto res = std::make_shared<ResPacketLoadGameTable>();
+    res->m_SPEC_OPTION = std::vector<PacketDataOption>{{"MAX_LEVEL", std::to_string(c.next)}};
+    GameDataLoadManager::Instance()->WaitNetworkLoadSpecCommonTable(res);
+    harness->Step(3);
+    EXPECT_EQ(!popupTitles.empty(), c.announced) << c.previous << "->" << c.next << " at " << c.current;
+    EXPECT_EQ(player->CurrentLevelNo, c.currentAfter);
+    EXPECT_EQ(player->AllLevelCleared, c.allClearedAfter);
+    if (c.announced && !popupTitles.empty()) {
+      EXPECT_EQ(popupTitles.front(), "New levels!");
+    }
+  }
+}
+
+TEST_F(Sync, TheAnnouncementWaitsForTheLobbyAndIsDroppedWhileItLoads) {
+  ServerDataTable::MAX_LEVEL = 40;
+  PlayerDataManager::Instance()->CurrentLevelNo = 30;
+  auto res = std::make_shared<ResPacketLoadGameTable>();
+  res->m_SPEC_OPTION = std::vector<PacketDataOption>{{"MAX_LEVEL", "60"}};
+  scene = 3;  // a level is played
+  GameDataLoadManager::Instance()->WaitNetworkLoadSpecCommonTable(res);
+  harness->Step(10);
+  EXPECT_TRUE(popupTitles.empty());
+  scene = GameDataLoadManager::SceneTypeLobby;
+  loading = true;  // the lobby is still loading one frame after it became current
+  harness->Step(3);
+  EXPECT_TRUE(popupTitles.empty());
+  loading = false;
+  harness->Step(3);
+  EXPECT_TRUE(popupTitles.empty()) << "the announcement of this synchronisation was dropped";
+}
+
+}  // namespace
+}  // namespace zoble::test

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/sdl/InputScript.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/Png.h"
+
+using namespace zoble::engine;
+using zoble::test::UiScene;
+
+TEST(InputScript, ParsesEventsAndReportsBadLines) {
+  std::vector<std::string> errors;
+  auto ev = ParseInputScript(
+      "# a comment\n"
+      "f3 click 100 200\n"
+      "1.5s down 10 20 right   # trailing comment\n"
+      "f9 drag 0 0 30 0 3\n"
+      "f10 key escape\n"
+      "f11 text hello #1\n"
+      "f12 jump 1 2\n"
+      "x5 down 1 1\n"
+      "f4 down 1\n",
+      &errors);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].rfind("line 7:", 0), 0u);
+  ASSERT_EQ(ev.size(), 2u + 1u + 5u + 2u + 1u);
+  EXPECT_EQ(ev[0].kind, ScriptEvent::Kind::Down);
+  EXPECT_EQ(ev[1].kind, ScriptEvent::Kind::Up);
+  EXPECT_EQ(ev[1].frameOffset, 1);
+  EXPECT_TRUE(ev[2].byTime);
+  EXPECT_DOUBLE_EQ(ev[2].time, 1.5);
+  EXPECT_EQ(ev[2].button, PointerButton::Right);
+  EXPECT_EQ(ev[5].position.x, 20);  // second move of the drag
+  EXPECT_EQ(ev[7].kind, ScriptEvent::Kind::Up);
+  EXPECT_EQ(ev[7].frameOffset, 4);
+  EXPECT_EQ(ev[10].text, "hello #1");
+}
+
+TEST(InputScript, PlaysThroughTheNormalInputPathAtItsFrames) {
+  UiScene s;
+  std::vector<long> clickFrames;
+  Image* img = s.Box("button", s.canvas->transform(), {0, 0}, {200, 100}, Color::white());
+  Button* b = img->gameObject()->AddComponent<Button>();
+  b->onClick.AddListener([&] { clickFrames.push_back(s.harness.frame()); });
+  // Canvas pixels from the top-left: the button's centre is (360, 640).
+  auto platform = std::make_unique<ScriptedPlatform>(std::make_unique<NullPlatform>(720, 1280),
+                                                     ParseInputScript("f3 click 360 640\n0.2s click 360 640\nf20 quit\n"));
+  const InputScriptPlayer& player = platform->player();
+  s.harness.engine().SetPlatform(std::move(platform));
+  s.Frame(12);
+  // The release comes one frame after the press; at 50 fps frame 10 is the first at 0.2 s.
+  EXPECT_EQ(clickFrames, (std::vector<long>{4, 11}));
+  EXPECT_FALSE(player.finished());
+  s.Frame(8);
+  EXPECT_TRUE(player.finished());
+  EXPECT_TRUE(s.harness.engine().quitRequested());
+}
+
+#include "engine/sdl/AppDisplay.h"
+
+TEST(DisplayArgs, ScreenshotsPairWithFramesAndOtherArgumentsStay) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    size_t shots;
+    std::vector<std::string> rest;
+  };
+  std::vector<Case> cases = {
+      {{"--headless", "--screenshot", "a.png", "--at-frame", "30", "--frames", "60"}, true, 1, {"--headless", "--frames", "60"}},
+      {{"--at-frame", "5", "--screenshot", "b.png", "--screenshot", "c.png", "--at-frame", "9"}, true, 2, {}},
+      {{"--screenshot", "a.png"}, false, 0, {}},
+      {{"--screenshot", "a.png", "--at-frame", "0"}, false, 0, {}},
+      {{"--at-frame", "3"}, false, 0, {}},
+      {{"--input-script"}, false, 0, {}},
+  };
+  for (auto& c : cases) {
+    DisplayOptions o;
+    std::string err;
+    std::vector<std::string> args = c.args;
+    EXPECT_EQ(ParseDisplayArgs(args, o, err), c.ok) << err;
+    if (!c.ok) continue;
+    EXPECT_EQ(o.screenshots.size(), c.shots);
+    EXPECT_EQ(args, c.rest);
+  }
+}
+
+TEST(DisplayArgs, HeadlessScreenshotIsWrittenAtItsFrame) {
+  zoble::test::Harness h;
+  DisplayOptions o;
+  std::string path = std::string(ZOBLE_BINARY_DIR) + "/display_args_shot.png";
+  std::remove(path.c_str());
+  o.screenshots = {{3, path}};
+  std::string err;
+  ASSERT_TRUE(InstallDisplay(h.engine(), o, err)) << err;
+  h.Step(2);
+  EXPECT_FALSE(std::ifstream(path).good());
+  h.Step(1);
+  std::ifstream f(path, std::ios::binary);
+  ASSERT_TRUE(f.good());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+  Bitmap img;
+  ASSERT_TRUE(DecodePng(bytes, img));
+  EXPECT_EQ(img.width, 720);
+  EXPECT_EQ(img.height, 1280);
+}

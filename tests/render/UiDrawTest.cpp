@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/render/SpriteDesc.h"
+
+using namespace zoble::engine;
+using zoble::test::Rgb;
+using zoble::test::UiScene;
+
+namespace {
+const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
+}
+
+TEST(UiDraw, LaterSiblingsDrawOverEarlierOnes) {
+  UiScene s;
+  s.Box("a", s.canvas->transform(), {0, 0}, {200, 200}, kRed);
+  Image* b = s.Box("b", s.canvas->transform(), {50, 0}, {200, 200}, kBlue);
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(300, 640)), 0xFF0000u);  // only a
+  EXPECT_EQ(Rgb(s.PixelAt(400, 640)), 0x0000FFu);  // both: b on top
+  b->transform()->SetAsFirstSibling();
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(400, 640)), 0xFF0000u);
+}
+
+TEST(UiDraw, CanvasSortOrderBeatsCreationOrder) {
+  UiScene s;
+  Canvas* top = s.MakeCanvas("Top", 5);
+  s.Box("high", top->transform(), {0, 0}, {100, 100}, kGreen);
+  Canvas* low = s.MakeCanvas("Low", 1);
+  s.Box("low", low->transform(), {0, 0}, {100, 100}, kRed);
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(360, 640)), 0x00FF00u);
+}
+
+TEST(UiDraw, FilledImagesShowTheirFillAmount) {
+  struct Case {
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    float onX, onY, offX, offY;
+  };
+  // The box spans x 260..460 and y 540..740 on screen.
+  std::vector<Case> cases = {
+      {Image::FillMethod::Horizontal, 0, 0.5f, 300, 640, 420, 640},
+      {Image::FillMethod::Horizontal, 1, 0.5f, 420, 640, 300, 640},
+      {Image::FillMethod::Vertical, 0, 0.5f, 360, 560, 360, 720},
+      {Image::FillMethod::Radial360, 0, 0.5f, 300, 640, 420, 640},  // clockwise from the bottom: left half
+      {Image::FillMethod::Radial90, 0, 0.5f, 270, 730, 450, 550},  // from the corner, up edge first
+  };
+  for (const Case& c : cases) {
+    UiScene s;
+    Image* img = s.Box("fill", s.canvas->transform(), {0, 0}, {200, 200}, kRed);
+    img->type(Image::Type::Filled);
+    img->fillMethod(c.method);
+    img->fillOrigin(c.origin);
+    img->fillAmount(c.amount);
+    s.Frame();
+    EXPECT_EQ(Rgb(s.PixelAt(c.onX, c.onY)), 0xFF0000u) << static_cast<int>(c.method) << "/" << c.origin;
+    EXPECT_EQ(Rgb(s.PixelAt(c.offX, c.offY)), 0x000000u) << static_cast<int>(c.method) << "/" << c.origin;
+  }
+}
+
+TEST(UiDraw, CanvasGroupAlphaFadesEverythingBelow) {
+  UiScene s;
+  GameObject* panel = UiScene::Ui("panel", s.canvas->transform(), {0, 0}, {300, 300});
+  CanvasGroup* group = panel->AddComponent<CanvasGroup>();
+  s.Box("child", panel->transform(), {0, 0}, {100, 100}, Color{1, 1, 1, 1});
+  group->alpha(0);
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(360, 640)), 0x000000u);
+  group->alpha(0.5f);
+  s.Frame();
+  std::uint32_t half = Rgb(s.PixelAt(360, 640));
+  EXPECT_NEAR(static_cast<int>(half >> 16), 128, 2);
+}
+
+TEST(UiDraw, TextIsDrawnInsideItsRectangle) {
+  UiScene s;
+  GameObject* go = UiScene::Ui("label", s.canvas->transform(), {0, 0}, {400, 100});
+  Text* t = go->AddComponent<Text>();
+  t->text("Level 12");
+  t->fontSize(48);
+  t->alignment(TextAnchor::MiddleCenter);
+  t->color(Color{1, 1, 0, 1});
+  s.Frame();
+  Bitmap f = s.renderer->LastFrame();
+  int ink = 0, outside = 0;
+  for (int y = 0; y < 1280; ++y)
+    for (int x = 0; x < 720; ++x) {
+      bool lit = (f.At(x, y) >> 8) != 0;
+      bool inRect = x >= 160 && x < 560 && y >= 590 && y < 690;
+      if (lit && inRect) ++ink;
+      if (lit && !inRect) ++outside;
+    }
+  EXPECT_GT(ink, 500);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(UiDraw, UnknownSpriteDrawsAPlaceholder) {
+  UiScene s;
+  Image* img = s.Box("missing", s.canvas->transform(), {0, 0}, {64, 64}, Color::white());
+  img->sprite("No/Such/Sprite");
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(328 + 1, 608 + 1)), 0xFF00FFu);
+}
+
+TEST(UiDraw, SlicedImageKeepsItsBorderAtAnySize) {
+  SpriteSheet::Instance().Register(
+      SpriteDesc("Test/Frame", 30, 30).Border(10).Add(shape::Rect(15, 15, 30, 30).Fill(Rgba8{255, 0, 0}))
+          .Add(shape::Rect(15, 15, 10, 10).Fill(Rgba8{0, 0, 255})));
+  UiScene s;
+  Image* img = s.Box("frame", s.canvas->transform(), {0, 0}, {300, 100}, Color::white());
+  img->sprite("Test/Frame");
+  img->type(Image::Type::Sliced);
+  s.Frame();
+  // Box spans x 210..510, y 590..690: 10-unit red border, blue centre stretched.
+  EXPECT_EQ(Rgb(s.PixelAt(214, 640)), 0xFF0000u);
+  EXPECT_EQ(Rgb(s.PixelAt(230, 640)), 0x0000FFu);
+  EXPECT_EQ(Rgb(s.PixelAt(360, 685)), 0xFF0000u);
+}
+
+TEST(UiDraw, RectMaskClipsChildren) {
+  UiScene s;
+  GameObject* view = UiScene::Ui("view", s.canvas->transform(), {0, 0}, {100, 100});
+  view->AddComponent<RectMask2D>();
+  s.Box("big", view->transform(), {0, 0}, {400, 400}, kGreen);
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(360, 640)), 0x00FF00u);
+  EXPECT_EQ(Rgb(s.PixelAt(360, 720)), 0x000000u);
+}

@@ -1,0 +1,50 @@
+#include "UiFixture.h"
+
+#include "engine/audio/ClipDesc.h"
+#include "ui/SoundSFX.h"
+#include "ui/Widgets.h"
+
+namespace zoble::uitest {
+namespace {
+
+using namespace zoble::engine;
+
+TEST(RealTimeOption, AsksEachListedLevelOnceWhileRatingIsOn) {
+  RealTimeOptionData d;
+  d.ListRatingLevel = {10, 20};
+  EXPECT_FALSE(d.AskLevelRating(10));  // switched off
+  d.IsEnableUserLevelRating = true;
+  EXPECT_TRUE(d.AskLevelRating(10));
+  EXPECT_FALSE(d.AskLevelRating(10));
+  EXPECT_FALSE(d.AskLevelRating(11));
+  EXPECT_TRUE(d.AskLevelRating(20));
+  EXPECT_EQ(d.listUserRatedLevel, (std::vector<int>{10, 20}));
+}
+
+TEST_F(UiFixture, StateButtonSwapsItsObjectsAndSkipsAMissingOne) {
+  BootToLobby();
+  GameObject* go = GameObject::Create("StateButton");
+  auto* b = go->AddComponent<ButtonActiveGameobject>();
+  GameObject* normal = GameObject::Create("Normal", go->transform());
+  b->ObjNormalState = normal;
+  h.Step();
+  EXPECT_EQ(b->transition, Selectable::Transition::None);
+  EXPECT_TRUE(normal->activeSelf());
+  b->interactable(false);
+  h.Step();
+  EXPECT_FALSE(normal->activeSelf());
+  b->interactable(true);
+  h.Step();
+  EXPECT_TRUE(normal->activeSelf());
+}
+
+TEST_F(UiFixture, EveryClipOfTheSoundTableIsSynthesised) {
+  for (int i = 0; i <= 181; ++i) {
+    if (const std::string* clip = SoundSFX::ClipName(static_cast<SFXIndex>(i))) {
+      EXPECT_NE(ClipSheet::Instance().Find(*clip), nullptr) << *clip;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zoble::uitest
