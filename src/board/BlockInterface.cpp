@@ -26,6 +26,7 @@ int EventCount() {
 // ---------------------------------------------------------------- base
 
 void BlockInterface::Awake() {
+    hasAnimator = boardfx::HasAnimator(gameObject());
     // One ready crush effect per obstacle of the first board, so later hits find one in the pool.
     BoardManager* board = BoardManager::main.get();
     if (!PrefabCrushPoolObject.empty() && board && board->CurrentMapIndex == 0) {

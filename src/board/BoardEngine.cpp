@@ -12,6 +12,7 @@
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "play/ContentAssistant.h"
 
 namespace zoble::boardfx {
 
@@ -59,10 +60,7 @@ void CreatePool(const char* pool) { PoolManager::Create(pool); }
 
 // ---- templates ----
 
-GameObject* MakeItem(const std::string& name) {
-    if (name.empty() || !Templates::Has(name)) return nullptr;
-    return Templates::Instantiate(name);
-}
+GameObject* MakeItem(const std::string& name) { return ContentAssistant::GetItem(name); }
 
 void RegisterTemplate(const std::string& name, std::function<GameObject*()> build) {
     Templates::Register(name, std::move(build));
@@ -219,21 +217,23 @@ protected:
         const float k = life > 0 ? std::min(1.f, t_ / life) : 1.f;
         const float s = base_ * (1.f + (scaleTo - 1.f) * k);
         transform()->localScale({s, s, 1});
-        for (SpriteRenderer* r : GetComponentsInChildren<SpriteRenderer>()) {
-            Color c = r->color();
+        if (sprite_) {
+            Color c = sprite_->color();
             c.a = 1.f - k;
-            r->color(c);
+            sprite_->color(c);
         }
     }
 
 private:
     void Begin() {
+        if (!sprite_) sprite_ = GetComponent<SpriteRenderer>();
         t_ = 0;
         base_ = transform()->localScale().x;
         if (base_ <= 0) base_ = 1;
     }
     float t_ = 0;
     float base_ = 1;
+    SpriteRenderer* sprite_ = nullptr;
 };
 }  // namespace
 

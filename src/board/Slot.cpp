@@ -228,6 +228,12 @@ void Slot::SetSlotBackground(int index) {
 }
 
 void Slot::GenerateRockCandy(int level) {
+    // A layer of level 0 behaves as none at all; it is only made when it has a level to show.
+    if (level <= 0 && !rockCandy) return;
+    if (rockCandy) {
+        rockCandy->Level(level);
+        return;
+    }
     GameObject* go = boardfx::MakeItem("RockCandy");
     if (!go) return;
     go->transform()->SetParent(transform(), false);

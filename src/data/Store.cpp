@@ -45,6 +45,9 @@ struct Prefs {
       db = nullptr;
       return;
     }
+    // Write-ahead log: a save stays one atomic transaction (a crash keeps the last complete save)
+    // without waiting for the disk on every commit.
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER, i INTEGER, f REAL, s TEXT)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;

@@ -108,7 +108,8 @@ void Animator::Advance(float dt) {
     auto& ls = layers_[static_cast<size_t>(li)];
     const AnimatorState* s = StateOf(li);
     if (s) ls.time += dt * speed * s->speed;
-    bool ended = s && !s->loop && ls.time >= s->length;
+    // Float frame times must reach a state end exactly.
+    bool ended = s && !s->loop && ls.time >= s->length - 1e-5f;
     const auto& l = controller_->layers[static_cast<size_t>(li)];
     for (const auto& tr : l.transitions) {
       if (!tr.from.empty() && (!s || s->name != tr.from)) continue;
@@ -117,7 +118,7 @@ void Animator::Advance(float dt) {
       bool ok = true;
       if (!tr.trigger.empty()) ok = ok && GetTrigger(tr.trigger);
       if (!tr.boolName.empty()) ok = ok && GetBool(tr.boolName) == tr.boolValue;
-      if (tr.exitTime) ok = ok && s && ls.time >= s->length;
+      if (tr.exitTime) ok = ok && s && ls.time >= s->length - 1e-5f;
       if (!hasCond && !tr.exitTime) ok = false;
       if (!ok) continue;
       if (!tr.trigger.empty()) triggers_.erase(tr.trigger);

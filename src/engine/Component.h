@@ -128,7 +128,6 @@ class Component : public Object {
   bool live_ = false;     // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool queued_ = false;   // waiting for the end of a build scope
-  bool reported_ = false; // a failing Update was already reported once (avoids a log line per frame)
 };
 
 /// Maps objects of an original hierarchy to their copies during Instantiate.

@@ -649,5 +649,8 @@ void DontDestroyOnLoad(Object* obj) {
 
 int Screen::width() { return Engine::Current().platform().ScreenWidth(); }
 int Screen::height() { return Engine::Current().platform().ScreenHeight(); }
+DeviceOrientation Screen::orientation() {
+  return height() >= width() ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft;
+}
 
 }  // namespace zoble::engine

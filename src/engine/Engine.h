@@ -222,6 +222,9 @@ class BuildScope {
   BuildScope& operator=(const BuildScope&) = delete;
 };
 
+/// How the device is held (a desktop window counts as portrait when taller than wide).
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
 /// Screen size of the running engine, in pixels.
 class Screen {
  public:
@@ -229,6 +232,8 @@ class Screen {
   static int width();
   /// Height in pixels.
   static int height();
+  /// Portrait when the screen is at least as tall as wide, else LandscapeLeft.
+  static DeviceOrientation orientation();
 };
 
 /// Destroys an object or component at the end of the frame (after `delay` scaled seconds when > 0).

@@ -31,6 +31,11 @@ int SortingLayer::GetLayerValueFromName(const std::string& name) {
 
 const std::vector<std::string>& SortingLayer::layers() { return Layers(); }
 
+std::string SortingLayer::IDToName(int id) {
+  auto& l = Layers();
+  return id >= 0 && id < static_cast<int>(l.size()) ? l[static_cast<size_t>(id)] : "Default";
+}
+
 void TrailRenderer::LateUpdate() {
   float now = Time::time();
   std::erase_if(points_, [&](const Point& p) { return now - p.time > time; });

@@ -16,6 +16,10 @@ class SortingLayer {
   static void Define(const std::vector<std::string>& namesBackToFront);
   /// The layer's place in drawing order (0 for "Default" and unknown names unless defined otherwise).
   static int GetLayerValueFromName(const std::string& name);
+  /// The id of a layer (its place in the list; unknown names give the id of "Default").
+  static int NameToID(const std::string& name) { return GetLayerValueFromName(name); }
+  /// The name of a layer id ("Default" for an unknown id).
+  static std::string IDToName(int id);
   /// The defined layer names in order.
   static const std::vector<std::string>& layers();
 };

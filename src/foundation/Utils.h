@@ -77,6 +77,13 @@ class Utils {
   /// 1970-01-01 00:00 UTC plus the seconds.
   static std::chrono::system_clock::time_point UnixTimeStampToDateTime(double seconds);
 
+  /// Switches on every sprite renderer under the object, inactive children included. A missing
+  /// object does nothing.
+  static void EnableAllSpriteRenderer(engine::GameObject* obj);
+  /// Switches off every sprite renderer under the object among its active children. A missing
+  /// object does nothing.
+  static void DisableAllSpriteRenderer(engine::GameObject* obj);
+
   /// A frame-stepped wait that ends once the condition has held without a break for longer than
   /// `delay` unscaled seconds. The condition is first tested in the step that starts the wait.
   static engine::Routine WaitFor(std::function<bool()> condition, float delay);

@@ -1,11 +1,22 @@
-// The frame-stepped helpers of Utils.
+// The helpers of Utils that work on scene objects and frames.
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 
 namespace zoble {
+
+void Utils::EnableAllSpriteRenderer(engine::GameObject* obj) {
+  if (obj == nullptr) return;
+  for (auto* r : obj->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->enabled(true);
+}
+
+void Utils::DisableAllSpriteRenderer(engine::GameObject* obj) {
+  if (obj == nullptr) return;
+  for (auto* r : obj->GetComponentsInChildren<engine::SpriteRenderer>(false)) r->enabled(false);
+}
 
 engine::Routine Utils::WaitFor(std::function<bool()> condition, float delay) {
   float accumulated = 0;

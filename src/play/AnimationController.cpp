@@ -13,27 +13,6 @@ namespace zoble {
 
 using namespace zoble::engine;
 
-namespace {
-Ref<AnimationController>& Registered() {
-    static Ref<AnimationController> instance;
-    return instance;
-}
-}  // namespace
-
-AnimationController& AnimationController::Instance() {
-    if (AnimationController* a = Registered().get()) return *a;
-    if (AnimationController* found = FindObjectOfType<AnimationController>()) {
-        Registered() = found;
-        return *found;
-    }
-    GameObject* go = GameObject::Create("AnimationController");
-    go->hideFlags(HideFlags::HideAndDontSave);
-    DontDestroyOnLoad(go);
-    AnimationController* a = go->AddComponent<AnimationController>();
-    Registered() = a;
-    return *a;
-}
-
 float AnimationController::AnimationTimeOfType(IdleAnimationType type) {
     switch (type) {
         case IdleAnimationType::Pause: return 0;
@@ -58,7 +37,7 @@ float AnimationController::AnimationTimeOfType(IdleAnimationType type) {
 }
 
 void AnimationController::Awake() {
-    Registered() = this;
+    MonoSingleton<AnimationController>::Awake();
     if (!kindMembers.count(IdleAnimationType::ChocolateJail))
         kindMembers[IdleAnimationType::ChocolateJail] = [](AnimationObject* o) {
             return dynamic_cast<ChocolateJail*>(o) != nullptr;
@@ -72,10 +51,6 @@ void AnimationController::Start() {
                                 IdleAnimationType::SmallCandy, IdleAnimationType::Rainbow,
                                 IdleAnimationType::Chameleon, IdleAnimationType::BoardLine})
         RegistAnimation(t, QueueType::Loop, 1, 0, -1);
-}
-
-void AnimationController::OnDestroy() {
-    if (Registered().get() == this) Registered() = nullptr;
 }
 
 void AnimationController::RegistAnimation(IdleAnimationType aniType, QueueType queuetype, int count, float pauseTime,

@@ -11,10 +11,11 @@
 
 #include "board/AnimationObject.h"
 #include "engine/Component.h"
+#include "foundation/MonoSingleton.h"
 
 namespace zoble {
 
-class AnimationController : public engine::Component {
+class AnimationController : public MonoSingleton<AnimationController> {
 public:
     enum class QueueType : int { Loop = 0, Goal = 1 };
     using Entry = std::pair<IdleAnimationType, std::shared_ptr<AnimationProperty>>;
@@ -27,7 +28,7 @@ public:
     static constexpr float waitingNextAnimationTime = 3.f;
 
     /// The instance: the registered one, else one found in the loaded scenes, else a new hidden one.
-    static AnimationController& Instance();
+    static AnimationController& Instance() { return *MonoSingleton<AnimationController>::Instance(); }
 
     std::deque<Entry> animationQueueGoal;
     std::deque<Entry> animationQueueLoop;
@@ -53,7 +54,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine QueueRoutine();

@@ -1,20 +1,70 @@
 #pragma once
 // The play controller of the current level: its state (moves, score, goal counters, busy counters
 // and flags) and the routines that carry a level from its start through every turn to its result.
+//
+// Order within one frame (pinned by a test): the input (`ControlAssistant::Update`) asks for a swap,
+// which starts the swap routine at once up to its first wait; then the engine's routine step resumes
+// routines in the order they were started: the play loop `GamePlaySession` and the hint loop
+// (started by `StartSession`) before any swap routine (started later, by input); then the second
+// scheduler resumes the match resolver `FindingSolutionsRoutine`, which therefore sees every piece
+// a swap routine put into its new cell in the same frame.
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "play/MatchGrid.h"
 
 namespace zoble {
+
+class Chip;
+class Slot;
+class SlotForChip;
+class MapData;
+
+/// Why a level was lost.
+enum class GameFailResultReason : int {
+    None = 0,
+    Clear = 1,
+    UserManualQuitButton = 2,
+    ScoreNoStar = 3,
+    MissionFailed = 4,
+    NoMoreMoveCount = 5,
+    ShuffleLimit = 6,
+    NotMoveBlock = 7,
+    Other = 8,
+};
 
 /// Number of `CollectBlockType` kinds.
 constexpr int kCollectKinds = 31;
 
+/// `CollectBlockType` values play names.
+namespace collecttype {
+constexpr int Null = -1, NormalRed = 0, RescueGingerMan = 6, BringDown = 7, RockCandy = 8, Crow = 9, RescueFriend = 10,
+              ChocolateJail = 12, Jelly = 13, MagicalCrow = 16, MakeSimpleBomb = 17, MakeHBomb = 18, MakeVBomb = 19,
+              MakeCandyChip = 20, MakeRainbowChip = 21, DiggingCandy = 22, TansymoorConnect = 23, OreoCracker = 27,
+              PocketCandy = 29;
+}
+
+/// `GoalTarget` values play names.
+namespace goaltarget {
+constexpr int NotAssign = -1, Score = 0, BringDown = 1, Tansymoor = 2, RescueVS = 3, RescueGingerMan = 5, Jelly = 8,
+              Digging = 9, CollectCracker = 10;
+}
+
 class GameMain : public engine::Component {
 public:
+    using Solution = zoble::Solution;
+    using Move = zoble::Move;
+
     /// The play controller of the level scene.
     static inline engine::Ref<GameMain> main;
 
@@ -22,28 +72,65 @@ public:
     static constexpr float BounceTweenTime = 0.3f;
     static constexpr float BlockDropDelayTime = 0.15f;
     static constexpr float throwFlyingTime = 0.5f;
+    static constexpr float CrowMovingTime = 0.583f;
+    static constexpr float waitingTimeMovingBoardByOne = 0.4f;
+    static inline bool rewardMove3ByADStart = false;
+    static inline int retryCount = 0;
 
     // -- state (defaults as when the object is created) --
+    std::string SpriteFilledMilk = "board/milk_filled";  ///< milk tile picture (a sprite name)
     bool doingStartCameraTween = false;
     int animate = 0, matching = 0, rolling = 0, gravity = 0;  ///< busy counters
     int lastMovementId = 0;
+    int swapEvent = 0;
+    float timeLeft = 0;
     int eventCount = 0;
+    bool IsMovingNextMap = false;
     bool isPlaying = false, isBonusTime = false, isGameResult = false, isLockDrop = false, isTurnResultEnd = true,
          isJustGenerateChip = false;
+    bool reachedTheTarget = false;
+    bool firstChipGeneration = false;
     int fillingMilkEffectCount = 0, throwingMoveEffectCount = 0;
+    bool isFirstBoardSetting = false;
     int targetBringDownCount = 0, createdBringDownCount = 0, targetBringDownRemainCount = 0;
     bool isCollectMode = false, waitContinue = false;
     std::array<int, kCollectKinds> countOfEachTargetCount{};
     std::array<int, kCollectKinds> countOfEachTargetCountPreValue{};
+    bool IsUseBooster = false;
+    std::array<int, 8> UsedBoosterCountForSync{}, UsedBoosterCount{};
+    int remainMoveCount = 0;
+    GameFailResultReason failReason = GameFailResultReason::None;
+    int shuffleOccurredCount = 0;
     int targetOreoMilkHeight = 0, curOreoMilkHeight = -1;
     bool canMakeOreoCracker = false, IsGettingItem = false;
+    int CreatedTokenCount = 0;
+    bool outOfGame = false;
     int score = 0;
+    int StarPoint = 0;
     bool PauseControl = false;
     int moveCount = 0;
+    bool alredyGetMoveByAD = false;
+    bool isRecvLevelFailBonus = false;
     bool soundBlockCrushCap = false, soundBlockDropCap = false;
     int throwingCollectItemCount = 0, throwingIntervalCount = 0;
+    float throwingIntervalTime = 0.2f;
+    int magicalCrowHitCount = 0;
+    float MoveRailAnimationDuration = 0.4f;
+    float waitingTimeOfMoveBoard = 0.2f;
+    float RoationBoardAnimationDuration = 0.5f;
+    bool canMakeChocolateJail = false;
     int shuffleOrder = 0;
+    bool isConnectedTansymoor = false, isConnectedOnlyTansymoor = false;
+    int endSound = 0, loopSound = 0;
     int SpewingCandyFactoryCount = 0;
+    std::optional<Move> bestMove;
+    float showTextEffectBaseDelayTime = 0.9f;
+    /// Candy-factory explosion done (the turn-end phase waits for it); no factory here keeps it set.
+    bool completeBombCandyFactory = true;
+    bool canBombCandyFactory = false;
+    int ObsPauseTurnCount = 0;
+    /// Current frame rate asked for by play (`GlobalSetting.FPS` 50 / `LOW_FPS` 30).
+    static constexpr int FPS = 50, LOW_FPS = 30;
 
     // -- busy tests --
     bool CanIAnimate() const { return gravity == 0 && matching == 0 && rolling == 0; }
@@ -72,18 +159,108 @@ public:
     void ComboCount(int v) { comboCount_ = v; }
     void StartCombo() { comboCount_ = 0; }
 
+    // -- level start and stop --
+    static void CompleteGameStart();
+    void StartProto(int levelId);
+    void StartProto(std::shared_ptr<MapData> record);
+    void StartSession(int sessionType, int limitationType);
+    void OnMessageStartCompleted();
+    void ProcessAfterOnMessageStartCompleted();
+    void SkipTutorial();
     static void Reset();
     static void ResetBoard();
     void PlaySoundBlockRemove();
     void PlaySoundBlockDrop();
+    void PlayGameBGM();
+    void OnPressButtonExit();
+    void OnEventExitYes();
+    void OnEventGameRetry();
+    void ProcessGameQuit(bool IsExitRetry);
+    void ForceQuitProgress(bool IsExitRetry);
+    void BackToMapTool();
+    void GotoGameToLobby(bool isWin);
+    /// True while this run is the level editor's test play.
+    bool IsEditorTestPlay() const;
+
+    // -- play loop and turn cycle --
+    engine::Routine GamePlaySession();
+    void TurnStart();
+    void TurnEnd(bool passToBossTurn = false);
+    void TurnEndAfterUsingBooster();
+    engine::Routine waitPlayResult();
+    engine::Routine waitPlayResultAfterUsingBooster(bool firstMove);
+    engine::Routine waitDynamicBoard(bool firstMove, float delayTime);
+    engine::Routine waitDynamicBoardCommon(bool moveBoardForce);
+    engine::Routine firstDyanmicBoard(float delayTime);
+    engine::Routine ShowTextEffect(int effectTextType);
+    void SetBestMovesNull() { bestMove.reset(); }
+    /// Hook for the turn-end board steps (rails, moving and rotating groups, crows, pastry bags, slime)
+    /// built with those obstacles; empty routines until then.
+    std::function<engine::Routine(bool moveBoardForce)> boardPhaseSteps;
+    std::function<engine::Routine()> obstacleTurnSteps;
 
     // -- goals --
+    bool IsGameSuccess(bool isPreValueCheck);
+    void SetupCollectCounters();
     void PrevThrowCollectItem(int collectBlockType);
     void DecreaseCollect(int collectBlockType, bool countPrevValue);
     void DecreaseCollectCandy(engine::Vector3 startPos, int id);
+    void DecreaseCollectMakeSpecialBlock(int collectBlockType, engine::Vector3 startPos, int id);
     void ThrowCollectItem(engine::GameObject* objThrowItem, int collectBlockType, float startDelay, const char* pool);
     float CalculateThrowingTime(engine::Vector3 startPos, engine::Vector3 targetPos) const;
     void ActiveNumberChocolate(int inOrder);
+
+    // -- win, loss, continue --
+    void ResultGameWin();
+    void ResultGameLose(GameFailResultReason reason);
+    void PopupOpenWin();
+    void DoGameResultProcess(bool isSuccess, GameFailResultReason reason);
+    void OpenClearPopup();
+    void OnEventCloseBonusLevelClearReward();
+    void OnEventWinPopupNext();
+    void OnEventWinPopupClose();
+    void OpenPopupGameResult();
+    void PopupOpenLose();
+    void AppEventGameFail();
+    void ProcessGameLose();
+    void OpenFailPopup();
+    int GetGameOverPoupupType() const;
+    void DoGameContinue();
+    void OnEventLosePopupClose();
+    void OnEventBonusLevelClearPopupOK();
+    void Continue();
+    void AddExtraMoves();
+
+    // -- end bonus, buffs --
+    void DoStartSweetFestival();
+    engine::Routine ProcessSweetFestival();
+    void SkipGameEndBonus();
+    engine::Routine playWithBuffItems(int buffID, int moveCount);
+    engine::Routine PopupFiveMoveMore(GameFailResultReason reason);
+
+    // -- matches, moves, hints, reshuffle --
+    /// Copies the live board into `grid` (pieces, cells, the data grids).
+    void CaptureBoard(MatchGrid& grid) const;
+    std::vector<Solution> FindSolutions();
+    /// Match analysis of one cell's piece on the live board (`SlotForChip.MatchAnaliz`).
+    std::optional<Solution> MatchAnaliz(const SlotForChip* holder);
+    void MatchSolution(const Solution& s);
+    void IncCombo();
+    engine::Routine FindingSolutionsRoutine();
+    std::vector<Move> FindMoves(bool flag = false);
+    bool IsCanMixMoves();
+    engine::Routine ShowingHintRoutine();
+    void ShowHint();
+    void ShowHintLookAtMeEffect(int x, int y);
+    bool IsExistCandyChipOrRainbowChip() const;
+    engine::Routine Shuffle(bool flag = false);
+    engine::Routine ShuffleBooster();
+    /// Number of rearrangement passes the last reshuffle made.
+    int lastShufflePasses = 0;
+    static constexpr int kShuffleLimit = 1001;
+
+    /// Target frame rate requests (the engine's target frame rate).
+    static void SetFrameRate(int fps);
 
 protected:
     void Awake() override;
@@ -91,7 +268,21 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Routine SoundConnectDelay(float delay);
+    engine::Routine WaitCompleteThrowCollectItem(engine::GameObject* obj, int kind, bool counts, float delay,
+                                                 const char* pool, int spawnGen);
+    engine::Routine ResetThrowingTerm();
+    engine::Routine ShuffleRoutine(bool booster);
     int comboCount_ = 0;
+    int lastHintEvent_ = -1;
+    MatchGrid grid_;                      // scratch copy for the per-frame search
+    std::vector<Solution> solutions_;     // scratch list for the per-frame search
+    bool throwTermPending_ = false;
+    bool endBonusDone_ = false;  // the bonus handed over to the clear popup (by its end or a skip)
 };
+
+/// A frame-stepped wait that ends once `condition` has held without a break for more than `hold`
+/// seconds of unscaled time.
+engine::Routine WaitHeld(std::function<bool()> condition, float hold);
 
 }  // namespace zoble

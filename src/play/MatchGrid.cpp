@@ -213,13 +213,26 @@ bool MatchGrid::TryPair(int a, int b, Move& m) const {
         return true;
     }
     if (chips_[a] == chips_[b]) return false;
+    const bool both = ka != chipkind::None && kb != chipkind::None;
+    // After the exchange a cell can only be the centre of a match when one of its other straight
+    // neighbours passes the colour it then holds; most pairs end here without a trial exchange.
+    auto mayMatch = [this](int p, int from, int other) {
+        const int c = centre_[from];
+        if (c < 0) return false;
+        for (int q : {p + 1, p - 1, p + kStride, p - kStride})
+            if (q != other && run_[q] == c) return true;
+        // The partner cell then holds this cell's piece.
+        return crush_[other] && color_[p] == c;
+    };
+    const bool tryA = both ? mayMatch(a, b, b) : centre_[a] >= 0;
+    const bool tryB = both ? mayMatch(b, a, a) : centre_[b] >= 0;
+    if (!tryA && !tryB) return false;
     // Trial exchange of only what the analysis reads; the grid is restored before returning.
     auto* self = const_cast<MatchGrid*>(this);
-    const bool both = ka != chipkind::None && kb != chipkind::None;
     if (both) self->TrialSwap(a, b);
     Solution s1, s2;
-    const bool m1 = AnalyzeAt(a, s1);
-    const bool m2 = AnalyzeAt(b, s2);
+    const bool m1 = tryA && AnalyzeAt(a, s1);
+    const bool m2 = tryB && AnalyzeAt(b, s2);
     const bool plainA = (both ? kb : ka) == chipkind::SimpleChip, plainB = (both ? ka : kb) == chipkind::SimpleChip;
     if (both) self->TrialSwap(a, b);
     if (!m1 && !m2) return false;

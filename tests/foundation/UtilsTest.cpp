@@ -5,6 +5,7 @@
 
 #include "support/Harness.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "foundation/Singleton.h"
 #include "foundation/TransformExtension.h"
 #include "foundation/Utils.h"
@@ -117,6 +118,28 @@ TEST(Utils, BezierAndTransformSetters) {
   EXPECT_EQ(child->transform()->localPosition(), Vector3(7, 2, 3));
   TransformExtension::SetPositionX(child->transform(), 0);
   EXPECT_EQ(child->transform()->position(), Vector3(0, 7, 3));
+}
+
+TEST(Utils, SpriteRenderersUnderAnObject) {
+  test::Harness h;
+  auto* root = engine::GameObject::Create("root");
+  auto* own = root->AddComponent<engine::SpriteRenderer>();
+  auto* child = engine::GameObject::Create("child", root->transform());
+  auto* shown = child->AddComponent<engine::SpriteRenderer>();
+  auto* hiddenChild = engine::GameObject::Create("hidden", root->transform());
+  auto* hidden = hiddenChild->AddComponent<engine::SpriteRenderer>();
+  hiddenChild->SetActive(false);
+  Utils::DisableAllSpriteRenderer(root);
+  EXPECT_FALSE(own->enabled());
+  EXPECT_FALSE(shown->enabled());
+  EXPECT_TRUE(hidden->enabled());  // inactive children are not reached
+  hidden->enabled(false);
+  Utils::EnableAllSpriteRenderer(root);
+  EXPECT_TRUE(own->enabled());
+  EXPECT_TRUE(shown->enabled());
+  EXPECT_TRUE(hidden->enabled());
+  Utils::EnableAllSpriteRenderer(nullptr);
+  Utils::DisableAllSpriteRenderer(nullptr);
 }
 
 // A component that starts a routine and records when it ended.

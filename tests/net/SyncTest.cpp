@@ -36,7 +36,7 @@ class Sync : public NetFixture {
   std::string RunSync() {
     server->ClearRequests();
     GameDataLoadManager::Instance()->StartLoadData();
-    WaitFor([&] { return server->Requests().size() >= 1; });
+    WaitFor([&] { return server->Requests().size() >= 1; }, 100);
     WaitIdle();
     WaitFor([] { return false; }, 3);
     WaitIdle();

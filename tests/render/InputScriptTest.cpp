@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/Input.h"
 #include "engine/render/Png.h"
 
 using namespace zoble::engine;
@@ -106,4 +107,23 @@ TEST(DisplayArgs, HeadlessScreenshotIsWrittenAtItsFrame) {
   ASSERT_TRUE(DecodePng(bytes, img));
   EXPECT_EQ(img.width, 720);
   EXPECT_EQ(img.height, 1280);
+}
+
+TEST(InputScript, ThePrimaryButtonIsAlsoATouchAndKeysReachTheGame) {
+  zoble::test::Harness h;
+  h.engine().SetPlatform(std::make_unique<ScriptedPlatform>(
+      std::make_unique<NullPlatform>(720, 1280),
+      ParseInputScript("f2 down 100 200\nf3 move 120 200\nf4 up 120 200\nf5 key escape\n")));
+  h.Step(2);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{100, 1080}));  // y counted from the bottom
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  h.Step(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  h.Step(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  h.Step(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
 }

@@ -5,6 +5,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Rendering.h"
 #include "engine/render/SpriteDesc.h"
+#include "engine/render/Texture2D.h"
 
 using namespace zoble::engine;
 using zoble::test::Rgb;
@@ -142,4 +143,24 @@ TEST(WorldDraw, CameraCanvasSortsWithSpritesAndHitsThroughTheCamera) {
   EXPECT_EQ(Rgb(s.PixelAt(405, 640)), 0x00FF00u);
   s.Click(360, 640);
   EXPECT_EQ(clicks, 1);
+}
+
+TEST(WorldDraw, ATextureMadeAtRunTimeDrawsAsASprite) {
+  // A mask like the in-game panel's: opaque everywhere except a clear window, pivot at the lower left.
+  Texture2D mask(720, 1280);
+  for (int y = 0; y < 1280; ++y)
+    for (int x = 0; x < 720; ++x) {
+      bool window = x >= 200 && x <= 500 && y >= 400 && y <= 900;
+      mask.SetPixel(x, y, Color{0, 0, 0, window ? 0.f : 1.f});
+    }
+  RegisterTextureSprite("Test/Mask", mask, {0, 0}, 1);
+  UiScene s;
+  Camera* cam = PixelCamera("cam", 0);
+  cam->backgroundColor({1, 1, 1, 1});
+  SpriteRenderer* sr = Sprite("Test/Mask", {-360, -640, 0});
+  sr->sortingOrder(1);
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(350, 650)), 0xFFFFFFu);  // through the window
+  EXPECT_EQ(Rgb(s.PixelAt(100, 650)), 0x000000u);
+  EXPECT_EQ(Rgb(s.PixelAt(350, 950)), 0x000000u);
 }

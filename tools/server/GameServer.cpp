@@ -378,6 +378,8 @@ struct GameServer::Impl {
 GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
   impl_->OpenAndSeed();
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
+  // One request per connection: stopping never waits for idle keep-alive connections to time out.
+  impl_->http.set_keep_alive_max_count(1);
   impl_->http.Post(R"(/[A-Za-z0-9_.]+)", handler);
   impl_->http.Get(R"(/[A-Za-z0-9_.]+)", handler);
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/Log.h"
+
 namespace zoble::engine {
 
 std::uint32_t Bitmap::At(int x, int y) const {
@@ -74,13 +76,13 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
 bool WritePng(const std::string& path, const Bitmap& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-    std::fprintf(stderr, "[render] cannot write PNG %s: empty or malformed image\n", path.c_str());
+    Debug::LogError("cannot write PNG " + path + ": empty or malformed image");
     return false;
   }
   std::vector<std::uint8_t> bytes = EncodePng(image);
   std::ofstream f(path, std::ios::binary);
   if (!f) {
-    std::fprintf(stderr, "[render] cannot open %s for writing\n", path.c_str());
+    Debug::LogError("cannot open " + path + " for writing");
     return false;
   }
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "engine/Log.h"
 #include "engine/render/SpriteRaster.h"
 
 namespace zoble::engine {
@@ -16,7 +17,7 @@ constexpr size_t kTextCacheSoftLimit = 2048;
 
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
-  if (seen.insert(key).second) std::fprintf(stderr, "%s\n", msg.c_str());
+  if (seen.insert(key).second) Debug::LogWarning(msg);
 }
 }  // namespace
 
@@ -43,12 +44,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int w, int h) {
   d->logicalH_ = h;
   d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
   if (!d->surface_) {
-    std::fprintf(stderr, "[render] cannot create off-screen surface: %s\n", SDL_GetError());
+    Debug::LogError(std::string("cannot create off-screen surface: ") + SDL_GetError());
     return nullptr;
   }
   d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
   if (!d->renderer_) {
-    std::fprintf(stderr, "[render] cannot create software renderer: %s\n", SDL_GetError());
+    Debug::LogError(std::string("cannot create software renderer: ") + SDL_GetError());
     return nullptr;
   }
   d->SetupRenderer();
@@ -57,7 +58,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int w, int h) {
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int ww, int wh, int lw, int lh) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "[render] no display: %s\n", SDL_GetError());
+    Debug::LogError(std::string("no display: ") + SDL_GetError());
     return nullptr;
   }
   std::unique_ptr<RenderDevice> d(new RenderDevice());
@@ -67,13 +68,13 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
   d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!d->window_) {
-    std::fprintf(stderr, "[render] cannot open a window: %s\n", SDL_GetError());
+    Debug::LogError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
   d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
   if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!d->renderer_) {
-    std::fprintf(stderr, "[render] cannot create a renderer: %s\n", SDL_GetError());
+    Debug::LogError(std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
   d->SetupRenderer();
@@ -210,7 +211,7 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
     a.borderRight = desc->borderRight;
     a.borderTop = desc->borderTop;
   } else {
-    LogOnce("sprite:" + name, "[render] no sprite description named \"" + name + "\": drawing a placeholder");
+    LogOnce("sprite:" + name, "no sprite description named \"" + name + "\": drawing a placeholder");
     img = PlaceholderImage();
     a.placeholder = true;
   }

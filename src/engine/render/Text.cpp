@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -111,14 +113,18 @@ Fonts& Fonts::Instance() {
 }
 
 Fonts::~Fonts() {
-  // Fonts live for the process; TTF may already be shut down at static destruction, so they are not closed.
+  // Nothing else shuts SDL2_ttf down, so the faces can be closed here at the end of the process.
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  fonts_.clear();
+  if (TTF_WasInit()) TTF_Quit();
 }
 
 bool Fonts::Init() {
   if (initTried_) return ok_;
   initTried_ = true;
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    std::fprintf(stderr, "[text] SDL2_ttf init failed: %s\n", TTF_GetError());
+    Debug::LogError(std::string("SDL2_ttf init failed: ") + TTF_GetError());
     return ok_ = false;
   }
   std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
@@ -128,7 +134,7 @@ bool Fonts::Init() {
   paths_[Bold] = dejavu + "DejaVuSans-Bold.ttf";
   paths_[Cjk] = wqy + "wqy-microhei.ttc";
   ok_ = Get(Regular, 16, 0) != nullptr;
-  if (!ok_) std::fprintf(stderr, "[text] no Latin font at %s: texts are not drawn\n", paths_[Regular].c_str());
+  if (!ok_) Debug::LogError("no Latin font at " + paths_[Regular] + ": texts are not drawn");
   return ok_;
 }
 

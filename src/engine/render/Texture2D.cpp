@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/SpriteDesc.h"
+
 namespace zoble::engine {
 
 // Versions are unique across all pictures, so a cache keyed by address never mistakes a new picture
@@ -34,6 +36,10 @@ Color Texture2D::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return {};
   const std::uint8_t* p = &image_.rgba[(static_cast<size_t>(image_.height - 1 - y) * image_.width + x) * 4];
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void RegisterTextureSprite(const std::string& name, const Texture2D& texture, Vector2 pivot, float pixelsPerUnit) {
+  SpriteSheet::Instance().RegisterImage(name, texture.image(), pivot.x, pivot.y, pixelsPerUnit);
 }
 
 }  // namespace zoble::engine

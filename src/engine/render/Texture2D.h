@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/Math.h"
 #include "engine/render/Png.h"
@@ -26,5 +27,10 @@ class Texture2D {
   std::uint64_t version_ = NextVersion();
   static std::uint64_t NextVersion();
 };
+
+/// Makes a sprite named `name` from the texture's current pixels (pivot as a share from the lower-left
+/// corner, `pixelsPerUnit` pixels per world unit); drawing finds it by name like any other sprite.
+void RegisterTextureSprite(const std::string& name, const Texture2D& texture, Vector2 pivot = {0.5f, 0.5f},
+                           float pixelsPerUnit = 1);
 
 }  // namespace zoble::engine

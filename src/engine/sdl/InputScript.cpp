@@ -179,11 +179,28 @@ bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& out, std
 }
 
 void InputRouter::Pointer(const PointerSample& s) {
+  // The mouse stands in for the phone's touch screen: the primary button is also finger 0.
+  static bool fingerDown = false;
   int b = static_cast<int>(s.button);
   switch (s.kind) {
-    case PointerSample::Kind::Down: Input::InjectPointerDown(s.position, b); break;
-    case PointerSample::Kind::Up: Input::InjectPointerUp(s.position, b); break;
-    case PointerSample::Kind::Move: Input::InjectPointerMove(s.position); break;
+    case PointerSample::Kind::Down:
+      Input::InjectPointerDown(s.position, b);
+      if (b == 0 && !fingerDown) {
+        fingerDown = true;
+        Input::InjectTouch(TouchPhase::Began, s.position, 0);
+      }
+      break;
+    case PointerSample::Kind::Up:
+      Input::InjectPointerUp(s.position, b);
+      if (b == 0 && fingerDown) {
+        fingerDown = false;
+        Input::InjectTouch(TouchPhase::Ended, s.position, 0);
+      }
+      break;
+    case PointerSample::Kind::Move:
+      Input::InjectPointerMove(s.position);
+      if (fingerDown) Input::InjectTouch(TouchPhase::Moved, s.position, 0);
+      break;
     case PointerSample::Kind::Scroll: Input::InjectScroll(s.scroll); break;
   }
 }

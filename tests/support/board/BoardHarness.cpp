@@ -9,7 +9,9 @@
 #include "board/SpawnString.h"
 #include "content/board/BoardContent.h"
 #include "data/PacketGameMapData.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/render/SceneRenderer.h"
 #include "leveldata/MapBoardData.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
@@ -44,6 +46,17 @@ BoardHarness::BoardHarness(const BoardSpec& spec) : spec_(spec) {
     o.seed = spec.seed;
     o.fps = spec.fps;
     harness_ = std::make_unique<Harness>(o);
+    if (spec.drawSize > 0) {
+        auto r = std::make_unique<SceneRenderer>(RenderDevice::CreateHeadless(spec.drawSize, spec.drawSize));
+        renderer_ = r.get();
+        harness_->engine().SetRenderer(std::move(r));
+        GameObject* cam = GameObject::Create("MainCamera");
+        cam->tag("MainCamera");
+        auto* c = cam->AddComponent<Camera>();
+        c->orthographicSize(340);  // the nine cells and the frame around them
+        c->backgroundColor(Color(0.36f, 0.24f, 0.55f, 1));
+        cam->transform()->position({0, 0, -10});
+    }
     content::RegisterBoardContent();
     for (const char* pool : {poolname::Blocks, poolname::GameEffect, poolname::GamePlaying}) boardfx::CreatePool(pool);
 
@@ -93,7 +106,7 @@ bool BoardHarness::StepUntilIdle(int maxFrames) {
     return harness_->StepUntil(
         [&] {
             GameMain& g = gm();
-            quiet = g.CanIWait() ? quiet + 1 : 0;
+            quiet = g.CanIWait() && g.throwingCollectItemCount == 0 ? quiet + 1 : 0;
             return quiet > 3;
         },
         maxFrames);
@@ -119,6 +132,10 @@ int BoardHarness::PieceCount() {
     return n;
 }
 
-bool BoardHarness::WritePng(const std::string& path) { return boardfx::WriteScreenshot(path); }
+bool BoardHarness::WritePng(const std::string& path) {
+    if (!renderer_) return false;
+    harness_->Step();
+    return renderer_->SaveScreenshot(path);
+}
 
 }  // namespace zoble::test

@@ -19,6 +19,10 @@ class MapBoardData;
 class Slot;
 }  // namespace zoble
 
+namespace zoble::engine {
+class SceneRenderer;
+}
+
 namespace zoble::test {
 
 /// What a test board is made of.
@@ -34,6 +38,9 @@ struct BoardSpec {
     int moves = 30;
     uint32_t seed = 1;
     int fps = 50;
+    /// Draw frames with the software renderer (for PNG checks): the board fills a square frame of this
+    /// many pixels (0: nothing is drawn).
+    int drawSize = 0;
 };
 
 /// Joins top-first rows into the level text's `board_data` (bottom row first, 81 cells).
@@ -72,6 +79,7 @@ private:
     BoardSpec spec_;
     std::unique_ptr<Harness> harness_;
     std::shared_ptr<MapData> level_;
+    engine::SceneRenderer* renderer_ = nullptr;
 };
 
 }  // namespace zoble::test

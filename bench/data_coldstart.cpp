@@ -1,0 +1,48 @@
+// Cold start of the data layer: decrypt and load the five packaged tables of the starter catalogue
+// (version list, coin shop, options, levels, boards), build the catalogue's lookups and load the
+// player data from a fresh store. Target: at most 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/LocalDataManager.h"
+#include "data/Packets.h"
+#include "data/PlayerDataManager.h"
+#include "data/ServerDataTable.h"
+#include "engine/Engine.h"
+#include "leveldata/MapData.h"
+
+namespace {
+
+// firstLaunch: an empty data folder (the store is created); otherwise the store of an earlier run.
+void ColdStart(benchmark::State& state, bool firstLaunch) {
+  const auto dir = std::filesystem::temp_directory_path() / "zoble-bench-data";
+  std::filesystem::remove_all(dir);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (firstLaunch) std::filesystem::remove_all(dir);
+    zoble::MapData::ReceiveServerGameData({});
+    zoble::engine::EngineOptions o;
+    o.dataDir = dir.string();
+    auto engine = std::make_unique<zoble::engine::Engine>(o);
+    state.ResumeTiming();
+
+    auto versions = zoble::LocalDataManager::GetTableVersion();
+    auto* player = zoble::PlayerDataManager::Instance();
+    player->LoadPlayerData();  // the start step: player values, then every stored table
+    benchmark::DoNotOptimize(versions);
+    if (zoble::MapData::LevelCount() != 40 || !zoble::MapData::HasServerMapData(40)) state.SkipWithError("catalogue");
+
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+void BM_DataLayerColdStart(benchmark::State& state) { ColdStart(state, false); }
+void BM_DataLayerFirstLaunch(benchmark::State& state) { ColdStart(state, true); }
+BENCHMARK(BM_DataLayerColdStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataLayerFirstLaunch)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,170 @@
+#pragma once
+// What the play controller needs of the rest of the game: the player's saved state, the popups,
+// the in-game panel, sounds, ads, analytics, the game server and scene switching.
+//
+// The play controller reaches all of them through this one interface. The default body keeps the
+// little state play reads (current level, fail streak, booster stock, plain keys) in memory and
+// records every call by name, so a level plays, wins and loses headless and tests can see what
+// play asked for. The game's own managers replace it with `PlayHost::Set` when they exist.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace zoble {
+
+/// Popup kinds play opens (`PopupType` values).
+namespace popuptype {
+constexpr int PopupGameStart = 3, PopupGameMessageStart = 5, PopupGameOver = 7, PopupGameQuit = 8,
+              PopupGameOverCollectInfo = 42, PopupLiteTutorial = 87, PopupBonusLevelClearReward = 95,
+              PopupGameClearNew = 96, PopupCommonYesNo = 0;
+}
+
+/// `SceneType` values.
+namespace scenetype {
+constexpr int None = -1, FirstLoad = 0, Title = 1, Lobby = 2, Game = 3, MapTool = 4, LevelTestTool = 5;
+}
+
+/// `Booster.BoosterType` values.
+namespace boostertype {
+constexpr int Hammer = 0, CandyPack = 1, HBomb = 2, VBomb = 3, Shuffle = 4, PrePlusMove = 5, PreHBomb = 6,
+              PreSimpleBomb = 7, Max = 8;
+}
+
+/// One recorded call: its name and its arguments as text.
+struct HostCall {
+    std::string name;
+    std::vector<std::string> args;
+};
+
+class PlayHost {
+public:
+    using Action = std::function<void()>;
+
+    virtual ~PlayHost() = default;
+
+    /// The host in use (the default body unless one was set).
+    static PlayHost& Get();
+    /// Replaces the host; null puts the default body back.
+    static void Set(PlayHost* host);
+
+    // -- the log of calls (default body) --
+    std::vector<HostCall> calls;
+    void Record(std::string name, std::vector<std::string> args = {});
+    /// Number of recorded calls of that name.
+    int CountOf(const std::string& name) const;
+    /// The last recorded call of that name, or null.
+    const HostCall* Last(const std::string& name) const;
+
+    // -- player data (`PlayerDataManager`) --
+    int currentLevelNo = 1;
+    int lastLevelStreakFailCount = 0;
+    std::array<int, boostertype::Max> boosterCount{};
+    std::vector<int> enablePreBoosterIndexes{boostertype::PrePlusMove, boostertype::PreHBomb, boostertype::PreSimpleBomb};
+    std::vector<bool> runPreBooster;  ///< empty: no pre-level boosters
+    bool isBonusLevelClear = false;
+    bool isFirstSession = false;
+    int maxLevel = 9999;  ///< `ServerDataTable.MAX_LEVEL`
+    virtual void StoreLastLevelStreakFailCount(int v);
+    virtual void SaveBoosterData();
+    virtual void UpdateLevelScore(int levelId, int score, int stars);
+    virtual int GetPreBoosterIndex(int boosterType) const;
+    virtual int GetTutorialIndex(int levelId) const;
+    /// Plain persistent-store keys ("CountFailStreak", "IsDecreasingLife", "Rating").
+    std::map<std::string, int> keys;
+    virtual int GetKey(const std::string& key) const;
+    virtual void SetKey(const std::string& key, int v);
+
+    // -- popups (`PopupManager`) --
+    /// Opens a popup; returns an id (0 for none). The default body keeps it on a stack.
+    virtual int OpenPopup(int popupType, Action close = {}, Action ok = {}, Action negative = {});
+    virtual void CloseAllPopup(bool runCloseActions);
+    virtual bool IsOpenPopupNow() const;
+    /// The top popup's type, -1 for none.
+    virtual int CurrentPopupType() const;
+    /// Test and headless use: press the top popup's close, OK or negative button.
+    void PressClose();
+    void PressOk();
+    void PressNegative();
+
+    // -- in-game panel (`CPanelGameUI`) --
+    virtual void PanelReset(int startScore, int moves, std::array<int, 3> stars, int levelId);
+    virtual void SetTargetScore(int score);
+    virtual void SetMoveCount(int moves);
+    virtual void UpdateCollect(int collectType, int count);
+    virtual engine::Vector3 GetCollectObjectGameCameraPosition(int collectType) const;
+    virtual engine::Vector3 GetBoardPosition() const;
+    virtual bool IsOrientationPortrait() const { return true; }
+    virtual void ShowUITween();
+    virtual void HideUITween();
+    virtual void SetActiveButtonAdBooster(bool on);
+    virtual void UpdateTextBoosterCount();
+    virtual void ShowTouchToSkip(bool on);
+    virtual void UpdateStarPoint(int score);
+    /// The bought-moves flight; the default body lands at once: adds the moves and continues when asked.
+    virtual void ThrowPurchasedItemEffect(int moves, bool isContinue);
+    int starPoint = 0;
+
+    // -- sound --
+    virtual void PlaySound(const std::string& sfx, float delay = 0);
+    virtual void PlaySoundCapped(const std::string& sfx);
+    virtual void StopMusic();
+    virtual void StopAllEffects();
+    virtual void PlayMusic(const std::string& connection);
+    /// A looping effect; returns a handle (0 none). `StopLoop` ends it.
+    virtual int PlayLoop(const std::string& sfx);
+    virtual void StopLoop(int handle);
+
+    // -- ads, analytics, server, scenes --
+    int gameClearedCountForAD = 0;
+    virtual void HideBanner();
+    virtual bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force);
+    /// One analytics event by its sender name with its values.
+    virtual void SendAppEvent(const std::string& sender, std::vector<std::string> values = {});
+    virtual void RequestLevelStart(int levelId);
+    virtual void RequestLevelClear(int levelId);
+    int currentSceneType = scenetype::Game;
+    int oldSceneType = scenetype::Lobby;
+    virtual void LoadScene(int sceneType);
+    virtual void ReloadGameScene();
+    virtual void CancelBooster();
+    virtual void HideCoinCurrentMenuLayer();
+    virtual void OpenStorePage();
+
+protected:
+    struct OpenPopupEntry {
+        int id, type;
+        Action close, ok, negative;
+    };
+    std::vector<OpenPopupEntry> popups_;
+    int nextPopupId_ = 1;
+    int nextLoop_ = 1;
+};
+
+/// `AppEventManager.AdAccessedBy` values play uses.
+namespace adaccess {
+constexpr int GameStart_Automatic_Popup = 6, Level_Clear_Click_Next_Button = 21, Game_Retry = 24, Game_Exit = 25,
+              Game_Fail = 27;
+}
+
+/// The analytics context of the run and of one level (`AppEventTempBox`), as far as play fills it.
+struct AppEventTempBox {
+    int sessionGamePlayCount = 0, sessionGameClearCount = 0, sessionGameFailCount = 0;
+    int didPlayerQuit = 0, didClearLastPlayedLevel = 0, countFailStreak = 0, UsedMoveCount = 0;
+    int adAccessedBy = 0;
+    bool firstSessionFailCheck = true;
+    bool IsFirstLevelFail = false;
+    int howManyMakeBlock3x3 = 0, howManyMakeBlock4x1 = 0, howManyMakeBlock5x1 = 0;
+    int GameUnMatchedMoveBlockCount = 0;
+    int didAreaTutorialPlay = 0;
+    std::array<int, 31> totalCollect{};
+    void InitGamePlay();
+    void SetTotalCollectCount(const std::array<int, 31>& c) { totalCollect = c; }
+    static AppEventTempBox& m_TempBox();
+};
+
+}  // namespace zoble

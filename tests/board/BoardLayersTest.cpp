@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "BoardTestUtil.h"
+#include "board/BlockInterface.h"
+#include "board/BoardManager.h"
+#include "board/Chip.h"
+#include "board/Slot.h"
+#include "board/SlotGenerator.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/Transform.h"
+#include "leveldata/MapBoardData.h"
+#include "leveldata/MapData.h"
+#include "play/AnimationController.h"
+#include "play/GameMain.h"
+#include "support/board/BoardHarness.h"
+
+namespace zoble {
+namespace {
+
+using boardtest::Put;
+using boardtest::Rows;
+using test::BoardHarness;
+using test::BoardSpec;
+
+TEST(Rails, WalkMarksLoopsAndStopsOnBrokenChains) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    // A closed loop of four cells.
+    Put(spec.rows, 1, 1, "N1:RAIL21");
+    Put(spec.rows, 2, 1, "N1:RAIL22");
+    Put(spec.rows, 2, 2, "N1:RAIL12");
+    Put(spec.rows, 1, 2, "N1:RAIL11");
+    // An open chain: its last cell has no next position and is not marked.
+    Put(spec.rows, 5, 5, "N1:RAIL65");
+    // A chain that runs into a loop without its start, and one whose next cell is missing.
+    Put(spec.rows, 3, 7, "N1:RAIL47");
+    Put(spec.rows, 4, 7, "N1:RAIL57");
+    Put(spec.rows, 5, 7, "N1:RAIL47");
+    Put(spec.rows, 7, 1, "N1:RAIL72");
+    Put(spec.rows, 7, 2, "0");
+    // A jump between distant cells gets a portal at each end.
+    Put(spec.rows, 0, 4, "N1:RAIL4401");
+    Put(spec.rows, 4, 4, "N1:RAIL0402");
+    BoardHarness h(spec);
+    for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {2, 2}, {1, 2}}) EXPECT_TRUE(h.SlotAt(x, y)->isRailRoad) << x << y;
+    EXPECT_EQ(h.SlotAt(1, 1)->railNextSlot.get(), h.SlotAt(2, 1));
+    EXPECT_TRUE(h.SlotAt(5, 5)->isRailRoad);
+    EXPECT_FALSE(h.SlotAt(6, 5)->isRailRoad);
+    EXPECT_TRUE(h.SlotAt(3, 7)->isRailRoad);
+    EXPECT_TRUE(h.SlotAt(5, 7)->isRailRoad);
+    EXPECT_TRUE(h.SlotAt(7, 1)->isRailRoad);
+    EXPECT_EQ(h.SlotAt(7, 1)->railNextSlot.get(), nullptr);
+    int portals = 0;
+    for (auto* t : {h.SlotAt(0, 4)->transform(), h.SlotAt(4, 4)->transform()})
+        for (engine::Transform* c : t->children()) portals += c->gameObject()->name().rfind("EffPotal", 0) == 0;
+    EXPECT_EQ(portals, 4);  // both directions of the jump, one portal at each end each way
+    EXPECT_GE(h.board().listRailStartSlot.size(), 4u);
+}
+
+TEST(Outline, FadeEndsExactlyAtItsEndValue) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
+    auto alphas = [&] {
+        std::vector<float> out;
+        for (auto* r : h.board().BoardOutlineGroup->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            out.push_back(r->color().a);
+        return out;
+    };
+    h.board().FadeBoardOutline(false);
+    h.Step(2);
+    h.board().FadeBoardOutline(true);  // a new fade takes over at once
+    h.Step(40);
+    for (float a : alphas()) EXPECT_EQ(a, 1.f);
+    h.board().FadeBoardOutline(false);
+    h.Step(40);
+    for (float a : alphas()) EXPECT_EQ(a, 0.f);
+    EXPECT_FALSE(alphas().empty());
+}
+
+TEST(RescueOverlay, FootprintRunsRightAndDown) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    Put(spec.rows, 2, 7, "N1:RB24");
+    BoardHarness h(spec);
+    MapData::main->collectBlocks[0] = MapDataCollectBlock("RB", 1);
+    h.Rebuild();
+    MapBoardData& d = h.data();
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(d.rescueGinerManSize(2 + i, 7 - k), RescueGingerManSize::Size2x4);
+            EXPECT_EQ(d.rescueGingerManSubPosX(2 + i, 7 - k), i);
+            EXPECT_EQ(d.rescueGingerManSubPosY(2 + i, 7 - k), k);
+        }
+    ASSERT_EQ(h.board().ObjRescueGingerMan.size(), 1u);
+    engine::GameObject* overlay = h.board().ObjRescueGingerMan["2x7"].get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->transform()->position(), h.board().GetSlotPosition(2, 7) + engine::Vector3(34, -102, 0));
+    EXPECT_EQ(overlay->transform()->localEulerAngles().z, 0.f);
+}
+
+TEST(TutorialHighlight, PairsOfNeighboursOnly) {
+    struct Case {
+        int x1, y1, x2, y2;
+        bool shown;
+    };
+    for (Case c : {Case{3, 5, 4, 5, true}, Case{3, 5, 3, 6, true}, Case{3, 5, 5, 5, false}, Case{-1, 5, 4, 5, false}}) {
+        BoardSpec spec;
+        spec.rows = Rows("N1");
+        BoardHarness h(spec);
+        h.data().tutorial1X = c.x1, h.data().tutorial1Y = c.y1, h.data().tutorial2X = c.x2, h.data().tutorial2Y = c.y2;
+        h.Rebuild();
+        EXPECT_EQ(h.board().enabledTutorialOutlineEffect, c.shown);
+        EXPECT_EQ(h.board().objTutorialEffects.size(), c.shown ? 6u : 0u);
+        EXPECT_EQ(h.board().objTutorialGuideCursor.get() != nullptr, c.shown);
+        h.board().RemoveTutorialOutlineEffect();
+        EXPECT_FALSE(h.board().enabledTutorialOutlineEffect);
+    }
+}
+
+TEST(Teleport, IdsNameCellsRowByRowTwelveAPiece) {
+    int x = 0, y = 0;
+    SlotTeleport::ConvertIDtoPosition(1, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 0));
+    SlotTeleport::ConvertIDtoPosition(12, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(11, 0));
+    SlotTeleport::ConvertIDtoPosition(13, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 1));
+
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
+    h.data().teleport(0, 0) = 13 + 4;  // (4, 1)
+    h.data().teleport(8, 0) = 12;      // (11, 0): outside the board, no target
+    h.Rebuild();
+    h.Step();
+    auto* source = h.SlotAt(0, 0)->GetComponent<SlotTeleport>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->target.get(), h.SlotAt(4, 1));
+    EXPECT_TRUE(h.SlotAt(4, 1)->teleportTarget);
+    EXPECT_EQ(h.SlotAt(8, 0)->GetComponent<SlotTeleport>()->target.get(), nullptr);
+}
+
+TEST(IdleQueue, GoalObstaclesTakeTurnsFiveAtATime) {
+    for (int jails : {8, 3}) {
+        BoardSpec spec;
+        spec.rows = Rows("N1");
+        for (int i = 0; i < jails; ++i) Put(spec.rows, i, 4, "N2:O1");
+        BoardHarness h(spec);
+        h.Step(2);
+        AnimationController& q = AnimationController::Instance();
+        q.animationQueueGoal.clear();
+        q.RegistGoalAnimation({int(CollectBlockType::ChocolateJail)});
+        ASSERT_EQ(q.animationQueueGoal.size(), 3u);
+        EXPECT_FLOAT_EQ(q.animationQueueGoal[0].second->time, 3.f);
+        EXPECT_FLOAT_EQ(q.animationQueueGoal[1].second->time, 3.f);
+        auto prop = q.animationQueueGoal[0].second;
+        q.PlayAnimation(q.animationQueueGoal[0]);
+        h.Step(100);
+        // Each chosen jail plays twice; five jails at most are chosen, all different.
+        EXPECT_EQ(prop->aniCount, 2 * std::min(jails, 5));
+        EXPECT_TRUE(q.IsRegistedLoopAnimation(IdleAnimationType::ColorHVBomb));
+        EXPECT_FALSE(q.IsRegistedLoopAnimation(IdleAnimationType::ChocolateJail));
+    }
+}
+
+TEST(BlockNames, ObstaclesAreNamedByTheirCell) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    Put(spec.rows, 3, 4, "O2.2");
+    Put(spec.rows, 4, 4, "N1:O1");
+    Put(spec.rows, 5, 4, "O10");
+    Put(spec.rows, 6, 4, "O11.2.H3");
+    BoardHarness h(spec);
+    EXPECT_EQ(h.SlotAt(3, 4)->GetBlock()->gameObject()->name(), "Block_3x4");
+    EXPECT_EQ(dynamic_cast<Crunky*>(h.SlotAt(3, 4)->GetBlock())->level, 2);
+    EXPECT_EQ(h.SlotAt(4, 4)->GetBlock()->gameObject()->name(), "ChocolateJail_4x4");
+    EXPECT_EQ(h.SlotAt(5, 4)->GetBlock()->gameObject()->name(), "MilkCorton_5x4");
+    EXPECT_EQ(h.SlotAt(6, 4)->GetBlock()->gameObject()->name(), "SpriteDrink_6x4");
+    EXPECT_EQ(h.data().blocks(6, 4), IBlockType::SpriteDrink_2_HP3);
+}
+
+}  // namespace
+}  // namespace zoble

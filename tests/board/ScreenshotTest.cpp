@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BoardTestUtil.h"
+#include "board/BoardManager.h"
+#include "board/Chip.h"
+#include "board/Slot.h"
+#include "support/board/BoardHarness.h"
+
+namespace zoble {
+namespace {
+
+using test::BoardHarness;
+using test::BoardSpec;
+
+// A full board with every piece kind, jelly, rock candy and the hit-only obstacles, drawn headless.
+TEST(BoardScreenshot, FullBoardWithEveryKindIsDrawn) {
+    BoardSpec spec;
+    spec.goal = GoalTarget::Jelly;
+    spec.drawSize = 720;
+    spec.rows = {
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N1H N2H N3H N4H N5H N6H N0W N0L N0R",
+        "N1V N2V N3V N4V N5V N6V N0W N0L N0R",
+        "N1B N2B N3B N4B N5B N6B N1:B1 N2:B2 N3:B1",
+        "N4:O1 N5:O1 O2.1 O2.2 O2.3 O10 N6 N1 N2",
+        "O11.1.H3 O11.2.H2 O11.3.H1 O11.4.H3 O11.5.H2 O11.6.H1 N3 N4 N5",
+        "N6 N1 N2 N3 N4 N5 N6 N1 N2",
+        "N3:J N4:J N5:J N6:J N1:J N2:J N3 N4 N5",
+        "N6 N1 N2 N3 N4 N5 N6 N1 N2",
+    };
+    BoardHarness h(spec);
+    for (int x = 0; x < 6; ++x) h.SlotAt(x, 1)->PaintJelly(false);
+    h.board().AddPowerup(7, 0, Powerup::Plus5Move, 3);
+    h.board().AddPowerup(8, 0, Powerup::Plus5Move, 4);
+    h.board().AddPowerup(6, 2, Powerup::BringDownObject, -1);
+    h.Step(100);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_full.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+}
+
+}  // namespace
+}  // namespace zoble

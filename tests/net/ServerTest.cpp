@@ -1,0 +1,150 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "NetFixture.h"
+#include "net/NetRequests.h"
+
+namespace zoble::test {
+namespace {
+
+class Catalogue : public NetFixture {};
+
+TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
+  PacketGameLevelData level;
+  level.gid = 41;
+  level.game_mode = 8;
+  level.move_count = 22;
+  level.map_count = 2;
+  level.collect_data = "J:10";
+  bool saved = false;
+  std::shared_ptr<ResPacketSaveGameData> saveReply;
+  NetRequestSaveGameData::Request(std::make_shared<ReqPacketSaveGameData>(level), [&](auto r) {
+    saved = true;
+    saveReply = r;
+  });
+  ASSERT_TRUE(WaitFor([&] { return saved; }));
+  ASSERT_TRUE(saveReply);
+  EXPECT_EQ(saveReply->mid, "41");
+
+  for (int mid : {1, 2}) {
+    PacketGameMapData board;
+    board.gid = 41;
+    board.mid = mid;
+    board.board_data = mid == 1 ? "R:J,R" : "E";
+    bool done = false;
+    NetRequestSaveMapData::Request(std::make_shared<ReqPacketSaveMapData>(board), [&](auto) { done = true; });
+    ASSERT_TRUE(WaitFor([&] { return done; }));
+  }
+
+  std::shared_ptr<ResPacketLoadGameData> game;
+  NetRequestLoadGameData::Request(41, [&](auto r) { game = r; });
+  ASSERT_TRUE(WaitFor([&] { return game != nullptr; }));
+  ASSERT_TRUE(game->game && game->game->size() == 1);
+  EXPECT_EQ((*game->game)[0].collect_data, "J:10");
+  EXPECT_EQ((*game->game)[0].game_mode, 8);
+
+  std::shared_ptr<ResPacketLoadMapData> maps;
+  NetRequestLoadMapData::Request(41, [&](auto r) { maps = r; });
+  ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
+  ASSERT_TRUE(maps->map && maps->map->size() == 2);
+  EXPECT_EQ((*maps->map)[0].board_data, "R:J,R");
+
+  bool cleared = false;
+  NetRequestSaveMapData::RequestClearAllMap(std::make_shared<ReqPacketClearAllMapData>(41),
+                                            [&](auto) { cleared = true; });
+  ASSERT_TRUE(WaitFor([&] { return cleared; }));
+  maps.reset();
+  NetRequestLoadMapData::Request(41, [&](auto r) { maps = r; });
+  ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
+  EXPECT_TRUE(maps->map && maps->map->empty());
+
+  std::shared_ptr<ResPacketLoadGameData> all;
+  NetRequestLoadGameData::Request([&](auto r) { all = r; });
+  ASSERT_TRUE(WaitFor([&] { return all != nullptr; }));
+  EXPECT_EQ(all->game->size(), 41u);
+  EXPECT_GT(server->TableVersion("game"), 1) << "a saved level makes clients fetch the catalogue again";
+}
+
+TEST_F(Catalogue, ASaveWithoutALevelIdIsRefused) {
+  bool called = false;
+  std::shared_ptr<ResPacketSaveGameData> reply;
+  NetRequestSaveGameData::Request(std::make_shared<ReqPacketSaveGameData>(), [&](auto r) {
+    called = true;
+    reply = r;
+  });
+  ASSERT_TRUE(WaitFor([&] { return called; }));
+  EXPECT_FALSE(reply) << "an error status is nothing usable";
+  EXPECT_EQ(server->LevelCount(), 40);
+}
+
+class Reachability : public NetFixture {};
+
+TEST_F(Reachability, TheLocalServerIsVerifiedAndAForeignAnswerIsAMismatch) {
+  ASSERT_TRUE(WaitFor([&] { return IRVManager::Instance()->CurrentNetStatus() == NetStatus::NetVerified; }));
+  std::vector<NetStatus> seen;
+  checker()->onStatusChanged.push_back([&](NetStatus s) { seen.push_back(s); });
+  checker()->retryInterval = 0.05f;
+  server->SetFailStatus(503);
+  checker()->RecheckSoon();
+  ASSERT_TRUE(WaitFor([&] { return IRVManager::Instance()->CurrentNetStatus() == NetStatus::Mismatch; }));
+  server->SetFailStatus(0);
+  server->Stop();
+  checker()->RecheckSoon();
+  ASSERT_TRUE(WaitFor([&] { return IRVManager::Instance()->CurrentNetStatus() == NetStatus::Error; }));
+  EXPECT_FALSE(checker()->LastError().empty());
+  EXPECT_EQ(seen, (std::vector<NetStatus>{NetStatus::Mismatch, NetStatus::Error}));
+}
+
+TEST_F(Reachability, ABrokenTransportMakesTheCheckerProbeAgain) {
+  ASSERT_TRUE(WaitFor([&] { return IRVManager::Instance()->CurrentNetStatus() == NetStatus::NetVerified; }));
+  checker()->verifiedInterval = 1000;
+  server->Stop();
+  NetRequestResume::Request();
+  ASSERT_TRUE(WaitFor([&] { return IRVManager::Instance()->CurrentNetStatus() == NetStatus::Error; }))
+      << "without the failure report the next probe would come much later";
+}
+
+TEST_F(Reachability, TheVerifiedStateRestartsAFailedStore) {
+  int restarts = 0;
+  IRVManager::storeHooks.isInitialized = [] { return false; };
+  IRVManager::storeHooks.initFailed = [] { return true; };
+  IRVManager::storeHooks.restartInitialization = [&] { ++restarts; };
+  checker()->ForceStatus(NetStatus::Offline);
+  harness->Step(1);
+  checker()->ForceStatus(NetStatus::NetVerified);
+  harness->Step(1);
+  EXPECT_EQ(restarts, 1);
+  checker()->ForceStatus(NetStatus::Mismatch);
+  EXPECT_EQ(restarts, 1);
+  IRVManager::storeHooks = {};
+}
+
+TEST(ServerProgram, StartsWithOneCommandAndPrintsItsAddress) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    const std::string exe = std::string(ZOBLE_BINARY_DIR) + "/zoble-server";
+    execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", ":memory:", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* f = fdopen(out[0], "r");
+  char line[256] = {};
+  const bool got = fgets(line, sizeof line, f) != nullptr;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  fclose(f);
+  ASSERT_TRUE(got);
+  EXPECT_NE(std::string(line).find("http://127.0.0.1:"), std::string::npos) << line;
+  EXPECT_NE(std::string(line).find("40 levels"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace zoble::test

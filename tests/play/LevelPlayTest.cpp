@@ -1,0 +1,214 @@
+// Whole levels and their rules on the real board, played through the pointer path.
+#include <gtest/gtest.h>
+
+#include "board/BoardManager.h"
+#include "board/Chip.h"
+#include "board/Slot.h"
+#include "engine/Time.h"
+#include "play/AnimationAssistant.h"
+#include "play/GameMain.h"
+#include "support/Harness.h"
+#include "support/play/LevelRunner.h"
+
+namespace zoble {
+namespace {
+
+using playtest::LevelPicture;
+using playtest::LevelResult;
+using playtest::LevelRunner;
+
+// A small fixed board without refill, so every piece is known.
+LevelPicture Picture(std::vector<std::string> rows, int moves = 10, std::string collect = "") {
+    LevelPicture p;
+    p.rows = std::move(rows);
+    p.moves = moves;
+    p.collect = std::move(collect);
+    p.generators = false;
+    return p;
+}
+
+class LevelPlay : public ::testing::Test {
+protected:
+    test::Harness h;
+};
+
+TEST_F(LevelPlay, KeptSwapSpendsAMoveAndClearsTheLine) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);  // the bottom row becomes G R R R B
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_EQ(r.Moves(), 9);
+    EXPECT_EQ(r.Score(), 60);
+    EXPECT_TRUE(r.CountersZero());
+}
+
+TEST_F(LevelPlay, SwapWithoutAMatchSlidesBackWithoutSpendingAMove) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRBR"}));
+    ASSERT_TRUE(r.WaitSettled());
+    const int a = r.ColorAt(3, 2), b = r.ColorAt(4, 2);
+    r.Swipe(3, 2, Side::Right);
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_EQ(r.Moves(), 10);
+    EXPECT_EQ(r.ColorAt(3, 2), a);
+    EXPECT_EQ(r.ColorAt(4, 2), b);
+    EXPECT_EQ(r.host.CountOf("Sound") > 0, true);
+    EXPECT_EQ(AppEventTempBox::m_TempBox().GameUnMatchedMoveBlockCount, 1);
+}
+
+TEST_F(LevelPlay, FourInALineMakesALineBombOnTheSwappedPiece) {
+    LevelRunner r(h);
+    // Swapping the red at (2,1) down into (2,0) completes R R R R on the bottom row: a vertical bomb
+    // is born where the moved piece landed.
+    r.Start(Picture({"BGBGY", "GBRGB", "RRGRB"}));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(2, 1, Side::Bottom);
+    ASSERT_TRUE(r.StepUntil([&] { return r.KindAt(2, 0) == static_cast<int>(ChipType::VBomb); }, 30)) << r.KindAt(2, 0);
+    // The line bomb's match is the first of the turn: its unit and three extra pieces, combo 1.
+    EXPECT_EQ(r.Score(), 120 + 3 * 20);
+    ASSERT_TRUE(r.WaitSettled());
+}
+
+TEST_F(LevelPlay, LevelWonByGoals) {
+    LevelRunner r(h);
+    LevelPicture p = Picture({"GBGBG", "BGBGB", "RGRRB"}, 5, "N1:3");
+    r.Start(p);
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.PlayOut(2000));
+    EXPECT_EQ(r.Result(), LevelResult::Won);
+    EXPECT_EQ(r.GoalCount(0), 0);
+    EXPECT_EQ(r.host.CountOf("game_end"), 1);
+    EXPECT_EQ(r.host.CurrentPopupType(), popuptype::PopupGameClearNew);
+    // The end bonus turned the four moves left into special pieces and set them off.
+    EXPECT_GE(r.Score(), 60 + 3 * 4000 + 4 * 3000);
+    EXPECT_TRUE(r.CountersZero());
+}
+
+TEST_F(LevelPlay, LevelLostByMoves) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}, 1, "N4:30"));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.StepUntil([&] { return r.host.CurrentPopupType() == popuptype::PopupGameOverCollectInfo; }, 2000));
+    EXPECT_EQ(r.gm().failReason, GameFailResultReason::ScoreNoStar);
+    EXPECT_TRUE(r.gm().waitContinue);
+    r.host.PressClose();
+    EXPECT_EQ(r.host.Last("LoadScene")->args[0], std::to_string(scenetype::Lobby));
+}
+
+TEST_F(LevelPlay, BoardWithoutAnyArrangementLosesWithShuffleLimit) {
+    LevelRunner r(h);
+    // Two colours in a 2 x 2 board: no arrangement has a move.
+    r.Start(Picture({"RG", "GR"}, 5, "N1:5"));
+    ASSERT_TRUE(r.StepUntil([&] { return r.gm().isGameResult; }, 600));
+    EXPECT_EQ(r.gm().lastShufflePasses, GameMain::kShuffleLimit);
+    ASSERT_TRUE(r.StepUntil([&] { return r.host.CurrentPopupType() != -1; }, 200));
+    EXPECT_EQ(r.gm().failReason, GameFailResultReason::ShuffleLimit);
+}
+
+TEST_F(LevelPlay, ReshuffleLeavesAMoveAndNoReadyMatch) {
+    LevelRunner r(h);
+    // No move on this board, but enough colours for an arrangement with one.
+    r.Start(Picture({"RGBRGB", "BRGBRG", "GBRGBR", "RGBRGB", "BRGBRG", "GBRGBR"}, 5, "N1:20"));
+    ASSERT_TRUE(r.StepUntil([&] { return r.gm().shuffleOccurredCount == 1; }, 600));
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_FALSE(r.gm().FindMoves().empty());
+    EXPECT_TRUE(r.gm().FindSolutions().empty());
+    EXPECT_TRUE(r.gm().isPlaying);
+}
+
+TEST_F(LevelPlay, DragThresholdsAndTheDiagonalTie) {
+    struct Case {
+        float dx, dy;
+        bool swaps;
+    } cases[] = {{29, 0, false}, {30, 0, true}, {30, 30, true}};
+    for (const Case& c : cases) {
+        test::Harness hh;
+        LevelRunner r(hh);
+        // (0,1) swapped right or up completes a line either way.
+        r.Start(Picture({"GRRB", "RBGY", "BRBG"}));
+        ASSERT_TRUE(r.WaitSettled());
+        r.Drag(0, 1, c.dx, c.dy);
+        ASSERT_TRUE(r.WaitSettled());
+        EXPECT_EQ(r.Moves() == 9, c.swaps) << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(LevelPlay, SecondTapOnANeighbourWithinOneSecondSwaps) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Tap(0, 0);
+    r.Step(20);  // 0.4 s
+    r.Tap(1, 0);
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_EQ(r.Moves(), 9);
+}
+
+TEST_F(LevelPlay, SecondTapAfterOneSecondSelectsInstead) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Tap(0, 0);
+    r.Step(60);  // 1.2 s
+    r.Tap(1, 0);
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_EQ(r.Moves(), 10);
+}
+
+TEST_F(LevelPlay, HintAfterFourIdleSecondsOncePerBoardChange) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.StepUntil([&] { return !r.gm().CanIWait(); }, 20));
+    double quietFrom = 0;
+    ASSERT_TRUE(r.StepUntil(
+        [&] {
+            if (!r.gm().CanIWait()) quietFrom = engine::Time::timeAsDouble();
+            return r.gm().bestMove.has_value();
+        },
+        600));
+    // 0.5 s of quiet board, then 3.5 s more (at the idle frame rate of 30).
+    const double seconds = engine::Time::timeAsDouble() - quietFrom;
+    EXPECT_GT(seconds, 3.95);
+    EXPECT_LT(seconds, 4.15);
+    const GameMain::Move shown = *r.gm().bestMove;
+    bool legal = false;
+    for (const auto& m : r.gm().FindMoves())
+        legal = legal || (m.fromX == shown.fromX && m.fromY == shown.fromY && m.toX == shown.toX && m.toY == shown.toY);
+    EXPECT_TRUE(legal);
+    // Without a new board event no further hint is chosen.
+    r.gm().SetBestMovesNull();
+    r.Step(300);
+    EXPECT_FALSE(r.gm().bestMove.has_value());
+    // A tap is a new event: one more hint after another four idle seconds.
+    r.Tap(0, 2);
+    ASSERT_TRUE(r.StepUntil([&] { return r.gm().bestMove.has_value(); }, 400));
+}
+
+TEST_F(LevelPlay, SwapResolverOrderWithinAFrame) {
+    // The swap routine puts the pieces into their new cells during the engine's routine step; the
+    // resolver on the second scheduler runs after it in the same frame and clears the match there.
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}));
+    ASSERT_TRUE(r.WaitSettled());
+    const int events = r.gm().eventCount;
+    r.PointerDown(r.ScreenOf(1, 0));
+    h.Step(1);
+    r.PointerMove(r.ScreenOf(1, 0) + engine::Vector2(-60, 0));
+    h.Step(1);  // the swap starts (one event) and slides
+    ASSERT_TRUE(AnimationAssistant::main->Swaping());
+    long swapEnd = 0, resolved = 0;
+    for (int i = 0; i < 30 && !resolved; ++i) {
+        h.Step(1);
+        if (!swapEnd && !AnimationAssistant::main->Swaping()) swapEnd = h.frame();
+        if (r.gm().matching > 0 || r.gm().eventCount > events + 1) resolved = resolved ? resolved : h.frame();
+    }
+    EXPECT_EQ(swapEnd, resolved);
+}
+
+}  // namespace
+}  // namespace zoble
