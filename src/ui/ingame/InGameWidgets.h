@@ -15,7 +15,7 @@ namespace zoble {
 class PulseTweens : public engine::Component {
  public:
   PulseTweens() = default;
-  PulseTweens(const PulseTweens&) {}
+  PulseTweens(const PulseTweens& o) : engine::Component(o) {}
   /// Scales `target` to `peak` in `up` seconds and back to 1 in `down` seconds, starting back at `downAt`.
   void Pulse(engine::Transform* target, float peak, float up, float downAt, float down);
   TweenSet& Tweens() { return tweens_; }
