@@ -71,6 +71,13 @@ void SimpleChip::Awake() {
     chipType = ChipType::SimpleChip;
 }
 
+void SimpleChip::ShowCreateEffect() {
+    Chip::ShowCreateEffect();
+    // A plain piece has no creation effect to show it again (the plus-five-moves piece is made
+    // through here): it shows itself at once rather than staying invisible.
+    boardfx::EnableAllSprites(gameObject(), true, true);
+}
+
 void SimpleChip::PlayIdleAnimation(IdleAnimationType, AnimationProperty*) {
     if (ObjChameleonIdle) boardfx::PlayParticles(ObjChameleonIdle.get());
 }

@@ -21,6 +21,7 @@ public:
 
     void SetPowerupChameleon();
     void AttachOCCToken() {}
+    void ShowCreateEffect() override;
     void PlayIdleAnimation(IdleAnimationType type, AnimationProperty* prop) override;
 
 protected:

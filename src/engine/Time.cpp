@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/Engine.h"
+#include "engine/Paths.h"
 
 namespace zoble::engine {
 
@@ -38,6 +39,8 @@ void Application::targetFrameRate(int fps) {
 void Application::Quit() {
   if (Engine* e = Engine::CurrentOrNull()) e->Quit();
 }
+std::string Application::persistentDataPath() { return PersistentDataPath(); }
+
 bool Application::isHeadless() {
   Engine* e = Engine::CurrentOrNull();
   return !e || e->headless();
@@ -140,5 +143,12 @@ int Random::Range(int min, int maxExclusive) { return GlobalSource().Next(min, m
 float Random::Range(float min, float max) { return GlobalSource().Range(min, max); }
 float Random::value() { return GlobalSource().Value(); }
 RandomSource& Random::Source() { return GlobalSource(); }
+
+Vector2 Random::insideUnitCircle() {
+  for (;;) {
+    float x = GlobalSource().Range(-1.f, 1.f), y = GlobalSource().Range(-1.f, 1.f);
+    if (x * x + y * y <= 1.f) return {x, y};
+  }
+}
 
 }  // namespace zoble::engine

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "engine/Math.h"
+
 namespace zoble::engine {
 
 /// The step of the frame the engine is in (see Engine::Step for the order).
@@ -74,6 +76,8 @@ class Application {
   static void Quit();
   /// Whether the engine runs without a display.
   static bool isHeadless();
+  /// The persistent (writable) data folder (see PersistentDataPath).
+  static std::string persistentDataPath();
 };
 
 /// The wall clock: the system clock, or a fake one that tests set and advance by hand.
@@ -135,6 +139,8 @@ class Random {
   static float Range(float min, float max);
   /// Float in [0, 1], both ends included.
   static float value();
+  /// A point inside the circle of radius 1 (uniform over its area).
+  static Vector2 insideUnitCircle();
   /// The global source itself.
   static RandomSource& Source();
 };

@@ -3,10 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "engine/Paths.h"
 
 namespace zoble {
 namespace {
@@ -91,15 +88,6 @@ std::string Utils::GetTimeFormat(int seconds) {
   if (s < 3600) return Pad2(s / 60) + ":" + Pad2(s % 60);
   if (s < 86400) return Pad2(s / 3600) + ":" + Pad2(s % 3600 / 60) + ":" + Pad2(s % 60);
   return std::to_string(s / 86400) + "d:" + Pad2(s % 86400 / 3600) + ":" + Pad2(s % 3600 / 60) + ":" + Pad2(s % 60);
-}
-
-std::string Utils::GetResourcesStringFile(std::string_view fileName) {
-  if (fileName.empty()) return {};
-  std::ifstream in(engine::AssetsDir() + "/" + std::string(fileName), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 nlohmann::ordered_map<std::string, nlohmann::ordered_json> Utils::JsonToDict(std::string_view text) {

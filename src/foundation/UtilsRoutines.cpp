@@ -1,12 +1,24 @@
-// The helpers of Utils that work on scene objects and frames.
+// The helpers of Utils that need the engine: packaged resources, scene objects and frames.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/GameObject.h"
+#include "engine/Paths.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 
 namespace zoble {
+
+std::string Utils::GetResourcesStringFile(std::string_view fileName) {
+  if (fileName.empty()) return {};
+  std::ifstream in(engine::AssetsDir() + "/" + std::string(fileName), std::ios::binary);
+  if (!in) return {};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 void Utils::EnableAllSpriteRenderer(engine::GameObject* obj) {
   if (obj == nullptr) return;

@@ -239,8 +239,9 @@ public:
     engine::Routine PopupFiveMoveMore(GameFailResultReason reason);
 
     // -- matches, moves, hints, reshuffle --
-    /// Copies the live board into `grid` (pieces, cells, the data grids).
-    void CaptureBoard(MatchGrid& grid) const;
+    /// Copies the live board into `grid` (pieces, cells, the data grids). Without `everyPiece` only
+    /// pieces that could be in a match as they stand are tested for matchability (the match search).
+    void CaptureBoard(MatchGrid& grid, bool everyPiece = true) const;
     std::vector<Solution> FindSolutions();
     /// Match analysis of one cell's piece on the live board (`SlotForChip.MatchAnaliz`).
     std::optional<Solution> MatchAnaliz(const SlotForChip* holder);

@@ -1,5 +1,6 @@
 // The match resolver, the move search, hints and reshuffles of the play controller.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "board/BoardManager.h"
@@ -24,7 +25,7 @@ PlayHost& Host() { return PlayHost::Get(); }
 AppEventTempBox& Box() { return AppEventTempBox::m_TempBox(); }
 }  // namespace
 
-void GameMain::CaptureBoard(MatchGrid& g) const {
+void GameMain::CaptureBoard(MatchGrid& g, bool everyPiece) const {
     g.Clear();
     BoardManager* bm = BoardManager::main.get();
     if (!bm || !bm->boardData) {
@@ -36,6 +37,9 @@ void GameMain::CaptureBoard(MatchGrid& g) const {
     g.width = w;
     g.height = hgt;
     g.boardActive = bm->slotGroup && bm->slotGroup->activeInHierarchy();
+    Chip* pieces[MatchGrid::kSize][MatchGrid::kSize] = {};
+    int8_t ids[MatchGrid::kSize + 2][MatchGrid::kSize + 2];
+    std::memset(ids, -1, sizeof(ids));
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < hgt; ++y) {
             if (bd.wallsV.Get(x, y, false)) g.SetWallV(x, y, true);
@@ -49,8 +53,22 @@ void GameMain::CaptureBoard(MatchGrid& g) const {
             g.SetChipsValue(x, y, bd.chips.Get(x, y, -1));
             Chip* c = s->GetChip();
             if (!c) continue;
-            g.SetPiece(x, y, static_cast<int>(c->chipType), c->id, c->IsMatchable(), c->isMuteki, c->powerId,
-                       c->movementID);
+            pieces[x][y] = c;
+            ids[x + 1][y + 1] = static_cast<int8_t>(c->id);
+        }
+    }
+    // For the match search alone, a piece without a straight neighbour of its colour can take part in
+    // no match, so its own (costly while pieces fall) matchability test is left out; the search finds
+    // the same matches. Trial swaps move pieces, so the move search tests every piece.
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < hgt; ++y) {
+            Chip* c = pieces[x][y];
+            if (!c) continue;
+            const int id = c->id;
+            const bool neighbour = everyPiece || (id >= 0 && (ids[x][y + 1] == id || ids[x + 2][y + 1] == id ||
+                                                              ids[x + 1][y] == id || ids[x + 1][y + 2] == id));
+            const bool qualifies = neighbour && c->IsMatchable();
+            g.SetPiece(x, y, static_cast<int>(c->chipType), id, qualifies, c->isMuteki, c->powerId, c->movementID);
         }
     }
     g.Finish();
@@ -139,7 +157,7 @@ Routine GameMain::FindingSolutionsRoutine() {
     for (;;) {
         BoardManager* bm = BoardManager::main;
         if ((isPlaying || isBonusTime) && bm && bm->slotGroup) {
-            CaptureBoard(grid_);
+            CaptureBoard(grid_, false);
             Solution best;
             if (grid_.FindBestSolution(best)) MatchSolution(best);
         }

@@ -1,5 +1,14 @@
 #include "ui/DataHooks.h"
 
+#include "data/GlobalSetting.h"
+#include "data/PlayerDataManager.h"
+#include "data/ServerDataTable.h"
+#include "data/Store.h"
+#include "net/GameDataLoadManager.h"
+#include "net/NetRequests.h"
+#include "play/GameMain.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/UIManager.h"
 
@@ -7,33 +16,62 @@ namespace zoble {
 
 namespace {
 
-DataHooks::Table Defaults() {
-  DataHooks::Table t;
-  t.GetDeviceID = [] { return std::string(); };
-  t.Coin = [] { return 0; };
-  t.EnabledDoubleShopCoin = [] { return false; };
-  t.SetSessionStartDateTimeString = [] {};
-  t.SetSessionEndDateTimeString = [] {};
-  t.SetIsFirstSession = [](bool) {};
-  t.SessionTimeMinute = [] { return 10.0; };
-  t.LoadConfigData = [] {};
-  t.LoadLangTableFromLocalFile = [] {};
-  // Until the data layer's move to the lobby exists: the cover hidden and the lobby requested.
-  t.MoveToLobbyScene = [] {
-    UIManager::Instance()->HideLoading();
+// The scene, popup and text calls of the data layer's start-up flow.
+void InstallGameDataLoadHooks() {
+  auto& h = GameDataLoadManager::hooks;
+  h.hideLoading = [] { UIManager::Instance()->HideLoading(); };
+  h.requestLobby = [] {
     SceneControlManager::Instance()->LoadScene(SceneType::Lobby, SceneChangeEffect::Color, engine::Color(0, 0, 0, 0));
   };
-  t.StartLoadData = [] {};
-  t.CurrentNetStatus = [] { return NetStatus::Offline; };
-  t.RequestResume = [] {};
-  t.SaveStore = [] {};
-  t.FaqCsUrl = [] { return std::string(); };
-  t.ServerLangValue = [](const std::string&) { return std::string(); };
-  t.EnableAndroidAppQuitCrossPromotionPopup = [] { return false; };
-  t.BundleName = [] { return std::string("com.zoble.puzzle"); };
-  t.IsGameResultDecided = [] { return false; };
-  t.LevelBlocksBackKey = [] { return false; };
-  t.HasLevel = [] { return false; };
+  h.currentSceneType = [] { return static_cast<int>(SceneControlManager::Instance()->CurrentSceneType); };
+  h.isLoadingScene = [] { return SceneControlManager::Instance()->IsLoadingScene; };
+  h.rebuildLobby = [] {
+    PopupManager::Instance()->CloseAllPopup(false);
+    auto* scenes = SceneControlManager::Instance();
+    scenes->RemoveCurrentScene();
+    scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::None, engine::Color(0, 0, 0, 0));
+  };
+  h.takeRefreshLobby = [] {
+    auto* shell = UIManager::Instance();
+    const bool was = shell->refreshLobby;
+    shell->refreshLobby = false;
+    return was;
+  };
+  h.openInfoPopup = [](const std::string& title, const std::string& message, std::function<void()> onClose) {
+    PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonInfo, title, message, onClose, onClose);
+  };
+  h.getLangValue = [](const std::string& key) { return LocalizingStringManager::Instance()->GetLangValue(key); };
+}
+
+GameMain* Level() { return GameMain::main.get(); }
+
+DataHooks::Table Defaults() {
+  InstallGameDataLoadHooks();
+  DataHooks::Table t;
+  t.GetDeviceID = [] { return PlayerDataManager::GetDeviceID(); };
+  t.Coin = [] { return PlayerDataManager::Instance()->Coin(); };
+  t.EnabledDoubleShopCoin = [] { return PlayerDataManager::Instance()->EnabledDoubleShopCoin; };
+  t.SetSessionStartDateTimeString = [] { PlayerDataManager::SetSessionStartDateTimeString(); };
+  t.SetSessionEndDateTimeString = [] { PlayerDataManager::SetSessionEndDateTimeString(); };
+  t.SetIsFirstSession = [](bool v) { PlayerDataManager::Instance()->IsFirstSession = v; };
+  t.SessionTimeMinute = [] { return static_cast<double>(ServerDataTable::Instance()->SessionTimeMinute); };
+  t.LoadConfigData = [] { GlobalSetting::LoadConfigData(); };
+  t.LoadLangTableFromLocalFile = [] { ServerDataTable::Instance()->LoadLangTableFromLocalFile(); };
+  t.MoveToLobbyScene = [] { GameDataLoadManager::Instance()->MoveToLobbyScene(); };
+  t.StartLoadData = [] { GameDataLoadManager::Instance()->StartLoadData(); };
+  t.CurrentNetStatus = [] { return IRVManager::Instance()->CurrentNetStatus(); };
+  t.RequestResume = [] { NetRequestResume::Request(); };
+  t.SaveStore = [] { store::Save(); };
+  t.FaqCsUrl = [] { return ServerDataTable::Instance()->faqCsUrl; };
+  t.ServerLangValue = [](const std::string& key) { return ServerDataTable::Instance()->GetLangValue(key); };
+  t.EnableAndroidAppQuitCrossPromotionPopup = [] {
+    return ServerDataTable::Instance()->EnableAndroidAppQuitCrossPromotionPopup;
+  };
+  t.BundleName = [] { return ZobleGameSettings::BundleName; };
+  t.IsGameResultDecided = [] { return Level() != nullptr && Level()->isGameResult; };
+  // Leaving the level (its quit flow) belongs to the level; until it reports it, the end bonus blocks.
+  t.LevelBlocksBackKey = [] { return Level() != nullptr && Level()->isBonusTime; };
+  t.HasLevel = [] { return Level() != nullptr; };
   t.OnPressButtonExit = [] {};
   t.StartStoreVersionCheck = [] {};
   return t;

@@ -3,14 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "net/IRVManager.h"
+
 namespace zoble {
 
-/// Network states as the reachability manager reports them.
-enum class NetStatus : int { Offline = 0, PendingVerification = 1, Error = 2, Mismatch = 3, NetVerified = 4 };
-
 /// The calls of the UI shell, the scenes and the popups into the player data, the game tables and the
-/// game-server layer, gathered in one table so the start-up order can be observed in tests. Each entry
-/// defaults to the data layer's own operation.
+/// game-server layer and the level, gathered in one table so the start-up order can be observed in tests.
+/// Each entry defaults to the owning layer's own operation.
 struct DataHooks {
   struct Table {
     std::function<std::string()> GetDeviceID;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Time.h"
-#include "ui/FrameRates.h"
+#include "data/GlobalSetting.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
@@ -113,14 +113,14 @@ void Popup::PlayOpenAnimation() {
   PopupOpenDateTime = WallClock::LocalNow();
 
   if (ShowOpenCloseTweenEffect) {
-    Application::targetFrameRate(kFps);
+    Application::targetFrameRate(GlobalSetting::FPS);
     orgScale = transform()->localScale();
     transform()->localScale(Vector3(0, 0, 0));
     Ref<Popup> self(this);
     ScaleTo(transform(), orgScale, tweenTimeToOpen, 0.f, [self] {
       if (!self) return;
       self->transform()->localScale(self->orgScale);
-      if (SceneControlManager::Instance()->CurrentSceneType == SceneType::Game) Application::targetFrameRate(kLowFps);
+      if (SceneControlManager::Instance()->CurrentSceneType == SceneType::Game) Application::targetFrameRate(GlobalSetting::LOW_FPS);
     });
   }
 

@@ -65,9 +65,7 @@ Popup* PopupManager::Open(PopupType type, bool enableBackCloseButton, Action act
   popup->SoundPlayShow();
   blockerListenerOn_ = popup->enableBackBlockingClose;
   if (enableBlocking) OnOffBackBlocker(true);
-#ifdef ZOBLE_HAS_UI_TWEENER
   if (auto* tweens = obj->GetComponent<UITweenList>()) tweens->PlayTweenListOpen();
-#endif
   return popup;
 }
 

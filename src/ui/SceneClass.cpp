@@ -3,7 +3,7 @@
 #include "engine/Time.h"
 #include "services/QXCrossPromotion.h"
 #include "ui/DataHooks.h"
-#include "ui/FrameRates.h"
+#include "data/GlobalSetting.h"
 #include "ui/SceneControlManager.h"
 #include "ui/UIManager.h"
 
@@ -16,7 +16,7 @@ void SceneClass::Awake() { SceneControlManager::Instance()->CurrentScene = this;
 Routine SceneClass::OnSceneShow() { co_await NextFrame(); }
 
 void SceneFirstLoad::Start() {
-  Application::targetFrameRate(kFps);
+  Application::targetFrameRate(GlobalSetting::FPS);
   DataHooks::Get().LoadConfigData();
   auto* scenes = SceneControlManager::Instance();
   scenes->CurrentScene = this;

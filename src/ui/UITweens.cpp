@@ -1,6 +1,5 @@
 #include "ui/UITweens.h"
 
-#ifdef ZOBLE_HAS_UI_TWEENER
 
 #include <algorithm>
 #include <cmath>
@@ -139,5 +138,3 @@ Routine TweenLoopAnimation::Loop() {
 }
 
 }  // namespace zoble
-
-#endif

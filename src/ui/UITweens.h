@@ -1,8 +1,6 @@
 #pragma once
 
 // The game's own tweens on the base tweener of the UI controls.
-#if __has_include("engine/ui/Tweener.h")
-#define ZOBLE_HAS_UI_TWEENER 1
 
 #include <vector>
 
@@ -123,5 +121,3 @@ class TweenLoopAnimation : public engine::Component {
 };
 
 }  // namespace zoble
-
-#endif

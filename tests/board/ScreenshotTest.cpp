@@ -6,6 +6,9 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "board/SpawnString.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "support/board/BoardHarness.h"
 
 namespace zoble {
@@ -35,11 +38,19 @@ TEST(BoardScreenshot, FullBoardWithEveryKindIsDrawn) {
     h.board().AddPowerup(7, 0, Powerup::Plus5Move, 3);
     h.board().AddPowerup(8, 0, Powerup::Plus5Move, 4);
     h.board().AddPowerup(6, 2, Powerup::BringDownObject, -1);
+    // The small candy is made by play's rules only; put one in by hand.
+    if (engine::GameObject* candy = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::SmallCandy)) {
+        candy->transform()->position(h.SlotAt(7, 7)->Position());
+        h.board().AddPowerup(7, 7, Powerup::Plus5Move, 1);
+        h.SlotAt(7, 7)->GetChip()->HideChip(false);
+        h.SlotAt(7, 7)->SetChip(candy->GetComponent<Chip>());
+    }
     h.Step(100);
     const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_full.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(h.WritePng(path));
-    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    // A drawn board is a picture of many colours; an empty frame compresses to a few kilobytes.
+    EXPECT_GT(std::filesystem::file_size(path), 50000u);
 }
 
 }  // namespace

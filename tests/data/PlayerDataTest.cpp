@@ -70,6 +70,8 @@ TEST_F(PlayerData, EveryKeySurvivesARestart) {
   PlayerDataManager::SetSessionStartDateTimeString();
   PlayerDataManager::SetSessionEndDateTimeString();
   store::SetInt("lastLevelStreakFailCount", 4);
+  p->LastPayUnixTimeStamp = 1772000000;
+  p->SavePayInfo();
   const std::string device = PlayerDataManager::GetDeviceID();
   const int firstLaunch = PlayerDataManager::firstGameLaunchTick;
   store::Save();
@@ -83,6 +85,7 @@ TEST_F(PlayerData, EveryKeySurvivesARestart) {
   EXPECT_FLOAT_EQ(p->PayTotalDollar, 5.98f);
   EXPECT_TRUE(p->EnabledDoubleShopCoin);
   EXPECT_EQ(p->StepPackageIndex, 1);
+  EXPECT_EQ(p->LastPayUnixTimeStamp, 1772000000);
   EXPECT_EQ(p->CurrentLevelNo, 3);
   EXPECT_EQ(p->dicPlayedLevelScore.at(1), 5000);
   EXPECT_EQ(p->dicPlayedLevelStarPoint.at(2), 2);
@@ -99,6 +102,15 @@ TEST_F(PlayerData, EveryKeySurvivesARestart) {
   EXPECT_EQ(PlayerDataManager::FormatDateText(p->lastRecvDailyBonusDateTime), "2026-03-02 12:00:00");
   EXPECT_EQ(store::GetString("LvS"), "[5000,7000]");
   EXPECT_EQ(store::GetInt("AllClearedLevel", -1), 0);
+}
+
+TEST_F(PlayerData, TheAllClearedFlagSurvivesARestart) {
+  p->CurrentLevelNo = 40;
+  p->UpdateLevelScore(40, 100, 1);
+  Boot();
+  EXPECT_TRUE(p->AllLevelCleared);
+  EXPECT_EQ(p->CurrentLevelNo, 40);
+  EXPECT_EQ(store::GetString("LvS").substr(0, 1), "[");
 }
 
 TEST_F(PlayerData, ValuesNotSavedAreLostWithAKilledProcess) {

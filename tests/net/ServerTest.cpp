@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "NetFixture.h"
 #include "net/NetRequests.h"
@@ -144,6 +145,40 @@ TEST(ServerProgram, StartsWithOneCommandAndPrintsItsAddress) {
   ASSERT_TRUE(got);
   EXPECT_NE(std::string(line).find("http://127.0.0.1:"), std::string::npos) << line;
   EXPECT_NE(std::string(line).find("40 levels"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace zoble::test
+
+namespace zoble::test {
+namespace {
+
+TEST(ReachabilitySetting, ZobleNetOfflineForcesOffline) {
+  setenv("ZOBLE_NET", "offline", 1);
+  {
+    Harness h;
+    EXPECT_EQ(IRVManager::Instance()->CurrentNetStatus(), NetStatus::Offline);
+    h.Step(5);
+    EXPECT_EQ(IRVManager::Instance()->CurrentNetStatus(), NetStatus::Offline);
+  }
+  unsetenv("ZOBLE_NET");
+}
+
+class Secrets : public NetFixture {};
+
+TEST_F(Secrets, TheAccessTokenIsSentButNeverLogged) {
+  NetCommonData::accessToken = [] { return std::string("tok-7f3a-secret"); };
+  NetRequestResume::Request();
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_FALSE(server->Requests().empty());
+  EXPECT_EQ(server->Requests().back().Field("access_token"), "tok-7f3a-secret");
+  server->Stop();
+  NetRequestResume::Request();  // a failing command logs its failure
+  ASSERT_TRUE(WaitIdle());
+  harness->Step(2);
+  NetCommonData::accessToken = nullptr;
+  EXPECT_GT(harness->logs().size(), 0u);
+  for (const auto& m : harness->logs()) EXPECT_EQ(m.message.find("tok-7f3a"), std::string::npos) << m.message;
 }
 
 }  // namespace

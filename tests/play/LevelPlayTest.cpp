@@ -1,6 +1,8 @@
 // Whole levels and their rules on the real board, played through the pointer path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
@@ -208,6 +210,105 @@ TEST_F(LevelPlay, SwapResolverOrderWithinAFrame) {
         if (r.gm().matching > 0 || r.gm().eventCount > events + 1) resolved = resolved ? resolved : h.frame();
     }
     EXPECT_EQ(swapEnd, resolved);
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+TEST_F(LevelPlay, CascadeResolvesTheHigherMatchFirstOneGroupPerFrame) {
+    LevelRunner r(h);
+    // The swap makes a red four (bottom row) and a green three (the row above) at once.
+    r.Start(Picture({"BBYG", "GRGB", "RGRR"}));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Top);
+    ASSERT_TRUE(r.StepUntil([&] { return r.Score() > 0; }, 40));
+    // The four first: 120 and three extra pieces at combo 1; a line bomb where the red landed.
+    EXPECT_EQ(r.Score(), 180);
+    EXPECT_EQ(r.gm().ComboCount(), 1);
+    r.Step(1);
+    // The three in the next frame, at combo 2.
+    EXPECT_EQ(r.Score(), 180 + 2 * 60);
+    EXPECT_EQ(r.gm().ComboCount(), 2);
+    EXPECT_EQ(r.host.CountOf("Sound") > 0, true);
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_TRUE(r.CountersZero());
+}
+
+TEST_F(LevelPlay, EndBonusTurnsMovesIntoBombsInTheFixedOrder) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}, 6, "N1:3"));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    std::vector<const Chip*> seen;
+    std::vector<int> kinds;
+    ASSERT_TRUE(r.StepUntil(
+        [&] {
+            for (int x = 0; x < 5; ++x)
+                for (int y = 0; y < 3; ++y) {
+                    Slot* s = r.board().GetSlot(x, y);
+                    Chip* c = s ? s->GetChip() : nullptr;
+                    if (!c) continue;
+                    const ChipType t = c->chipType;
+                    if (t != ChipType::HBomb && t != ChipType::VBomb && t != ChipType::SimpleBomb) continue;
+                    if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+                    seen.push_back(c);
+                    kinds.push_back(static_cast<int>(t));
+                }
+            return kinds.size() >= 5 || r.gm().outOfGame;
+        },
+        3000));
+    ASSERT_GE(kinds.size(), 5u);
+    EXPECT_EQ(kinds, (std::vector<int>{6, 7, 3, 6, 7}));
+    EXPECT_EQ(r.gm().remainMoveCount, 5);
+    ASSERT_TRUE(r.StepUntil([&] { return r.gm().outOfGame; }, 3000));
+    EXPECT_EQ(r.host.CurrentPopupType(), popuptype::PopupGameClearNew);
+    EXPECT_EQ(r.host.CountOf("UpdateLevelScore"), 1);
+}
+
+TEST_F(LevelPlay, SkippingTheEndBonusAddsTenThousandPerMoveOnce) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}, 8, "N1:3"));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.StepUntil([&] { return r.host.CountOf("ShowTouchToSkip") > 0; }, 1000));
+    const int before = r.Score();
+    r.gm().SkipGameEndBonus();
+    r.gm().SkipGameEndBonus();
+    EXPECT_EQ(r.Score(), before + 7 * 10000);
+    EXPECT_EQ(r.host.CurrentPopupType(), popuptype::PopupGameClearNew);
+    r.Step(600);
+    EXPECT_EQ(r.host.CountOf("UpdateLevelScore"), 1);
+    EXPECT_EQ(r.host.Last("UpdateLevelScore")->args[1], std::to_string(before + 70000));
+}
+
+TEST_F(LevelPlay, ThirdLossInARowPlacesTwoAreaBombsBeforeTheGameOverPopup) {
+    LevelRunner r(h);
+    r.host.lastLevelStreakFailCount = 2;
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}, 1, "N4:30"));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.StepUntil([&] { return r.host.CurrentPopupType() != -1; }, 2000));
+    EXPECT_EQ(r.host.lastLevelStreakFailCount, 3);
+    int bombs = 0;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 3; ++y) bombs += r.KindAt(x, y) == static_cast<int>(ChipType::SimpleBomb);
+    EXPECT_EQ(bombs, 2);
+}
+
+TEST_F(LevelPlay, HelpOnABoardWhosePlainPiecesAreAllJailedPlacesNothingAndEnds) {
+    LevelRunner r(h);
+    r.host.lastLevelStreakFailCount = 6;
+    // Every piece in a jail: no move and nothing a reshuffle may move, so the level is lost with the
+    // reshuffle limit; the help then finds no piece it may turn and the game-over popup still opens.
+    r.Start(Picture({"bgbgb", "gbgbg", "bgbgb"}, 5, "N4:30"));
+    ASSERT_TRUE(r.StepUntil([&] { return r.host.CurrentPopupType() != -1; }, 3000));
+    EXPECT_EQ(r.gm().failReason, GameFailResultReason::ShuffleLimit);
+    EXPECT_EQ(r.host.lastLevelStreakFailCount, 7);
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(r.KindAt(x, y), static_cast<int>(ChipType::SimpleChip));
 }
 
 }  // namespace

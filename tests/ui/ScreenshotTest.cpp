@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/render/RenderDevice.h"
@@ -16,16 +17,22 @@ using namespace zoble::engine;
 class ScreenshotFixture : public UiFixture {
  protected:
   SceneRenderer* renderer = nullptr;
+  bool windowed = false;
   void SetUp() override {
     UiFixture::SetUp();
-    auto r = std::make_unique<SceneRenderer>(RenderDevice::CreateHeadless(720, 1280));
+    // In a window when a display is there (a virtual one under xvfb-run), else off-screen.
+    std::unique_ptr<RenderDevice> device;
+    if (std::getenv("DISPLAY") != nullptr) device = RenderDevice::CreateWindowed("zoble screenshots", 405, 720);
+    if (!device) device = RenderDevice::CreateHeadless(720, 1280);
+    windowed = std::getenv("DISPLAY") != nullptr;
+    auto r = std::make_unique<SceneRenderer>(std::move(device));
     renderer = r.get();
     h.engine().SetRenderer(std::move(r));
   }
   std::string Shot(const std::string& name) {
     const std::string dir = std::string(ZOBLE_BINARY_DIR) + "/screenshots";
     std::filesystem::create_directories(dir);
-    const std::string path = dir + "/" + name;
+    const std::string path = dir + "/" + (windowed ? "window_" : "") + name;
     EXPECT_TRUE(renderer->SaveScreenshot(path));
     return path;
   }

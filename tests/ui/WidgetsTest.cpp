@@ -48,3 +48,17 @@ TEST_F(UiFixture, EveryClipOfTheSoundTableIsSynthesised) {
 
 }  // namespace
 }  // namespace zoble::uitest
+
+#include "ui/NotchScreen.h"
+
+namespace zoble::uitest {
+namespace {
+
+TEST(NotchScreen, TallFromARatioOfTwo) {
+  EXPECT_TRUE(SupportNotchScreenCanvasScaler::IsTallScreen(1080, 2160));
+  EXPECT_FALSE(SupportNotchScreenCanvasScaler::IsTallScreen(1080, 2159));
+  EXPECT_FALSE(SupportNotchScreenCanvasScaler::IsTallScreen(720, 1280));
+}
+
+}  // namespace
+}  // namespace zoble::uitest

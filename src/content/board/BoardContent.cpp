@@ -11,7 +11,11 @@
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/SpawnString.h"
+#include "board/BoardHooks.h"
 #include "content/board/BoardSprites.h"
+#include "ui/PopupManager.h"
+#include "ui/SoundSFX.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
@@ -130,7 +134,7 @@ void RegEffects() {
     RegEffect("CollectMakeSpecialRainbowBlock", "board/rainbow", 1.f, 0.8f);
     RegEffect("CollectMakeSpecialCandyBlock", "board/smallcandy", 1.f, 0.8f);
     RegEffect("Obstacle_chocolatejail_make", "board/jail", 0.5f, 1.2f);
-    RegEffect("Eff_Chameleon_idle", "board/burst_white", 100.f, 1.f, "Default");
+    Reg("Eff_Chameleon_idle", [] { return Obj("Eff_Chameleon_idle", "board/chameleon", kOrderPiece + 2); });
     RegEffect("Eff_Chameleon_action", "board/burst_white", 0.6f);
     RegEffect("Eff_gingerman_remove", "board/burst_white", 1.f);
     RegEffect("Eff_gingerman_collect", "board/burst_white", 1.f);
@@ -264,6 +268,17 @@ void RegObstacles() {
 }  // namespace
 
 void RegisterBoardContent() {
+    // The board plays its sounds through the sound table and asks the popup stack before a tap.
+    BoardHooks::playSfx = [](int index, bool capped) {
+        if (capped)
+            SoundSFX::PlayCap(SFXIndex(index), "");
+        else
+            SoundSFX::Play(SFXIndex(index));
+    };
+    BoardHooks::isPopupOpen = [] {
+        PopupManager* p = engine::FindObjectOfType<PopupManager>();
+        return p && p->CurrentPopup;
+    };
     static bool spritesDone = false;
     if (!spritesDone) {
         RegisterBoardSprites();

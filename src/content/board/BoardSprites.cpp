@@ -227,6 +227,13 @@ void RegisterBoardSprites() {
     sheet.Register(BringDown("board/bringdown_shoes", 2));
     sheet.Register(Cracker("board/cracker"));
     sheet.Register(Burst("board/burst_white", Rgba8(255, 255, 255, 230), 64));
+    {
+        // The chameleon's idle ring: the effect is shown at 35 times its size.
+        SpriteDesc ch("board/chameleon", 70, 70);
+        ch.PixelsPerUnit(35);
+        ch.Add(shape::Ring(35, 35, 32, 4).Fill(Rgba8(255, 255, 255, 210)).Glow(2, Hex("#CE93D8")));
+        sheet.Register(std::move(ch));
+    }
     sheet.Register(Burst("board/burst_rainbow", Hex("#CE93D8"), 160));
 
     // Cells: a two-tone checkerboard of translucent navy.

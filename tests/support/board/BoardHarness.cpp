@@ -47,13 +47,14 @@ BoardHarness::BoardHarness(const BoardSpec& spec) : spec_(spec) {
     o.fps = spec.fps;
     harness_ = std::make_unique<Harness>(o);
     if (spec.drawSize > 0) {
-        auto r = std::make_unique<SceneRenderer>(RenderDevice::CreateHeadless(spec.drawSize, spec.drawSize));
+        // A portrait frame of the game's canvas; one world unit per pixel at its full height.
+        auto r = std::make_unique<SceneRenderer>(RenderDevice::CreateHeadless(spec.drawSize, spec.drawSize * 16 / 9));
         renderer_ = r.get();
         harness_->engine().SetRenderer(std::move(r));
         GameObject* cam = GameObject::Create("MainCamera");
         cam->tag("MainCamera");
         auto* c = cam->AddComponent<Camera>();
-        c->orthographicSize(340);  // the nine cells and the frame around them
+        c->orthographicSize(float(spec.drawSize) * 8.f / 9.f);
         c->backgroundColor(Color(0.36f, 0.24f, 0.55f, 1));
         cam->transform()->position({0, 0, -10});
     }

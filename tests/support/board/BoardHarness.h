@@ -38,8 +38,8 @@ struct BoardSpec {
     int moves = 30;
     uint32_t seed = 1;
     int fps = 50;
-    /// Draw frames with the software renderer (for PNG checks): the board fills a square frame of this
-    /// many pixels (0: nothing is drawn).
+    /// Draw frames with the software renderer (for PNG checks) into a portrait frame this many pixels
+    /// wide (0: nothing is drawn).
     int drawSize = 0;
 };
 

@@ -39,6 +39,12 @@ std::string BoardText(const LevelPicture& p) {
                 case 'A': c = "N1B"; break;
                 case 'W': c = "N0W"; break;
                 case 'J': c = "N1:O1"; break;
+                case 'r': c = "N1:O1"; break;
+                case 'o': c = "N2:O1"; break;
+                case 'y': c = "N3:O1"; break;
+                case 'g': c = "N4:O1"; break;
+                case 'b': c = "N5:O1"; break;
+                case 'p': c = "N6:O1"; break;
                 default: c = "R"; break;
             }
             if (p.generators && row == 0) c += ":G";

@@ -27,7 +27,7 @@ namespace zoble::playtest {
 /// A level written as a picture: rows of the board, the top row first, one character per cell.
 ///   R O Y G B P  plain pieces of colours 1..6     .  a random piece     #  no cell     _  an empty cell
 ///   H V A        horizontal / vertical line bomb, area bomb (red)        W  rainbow piece
-///   J            a red piece in a chocolate jail
+///   J            a red piece in a chocolate jail   r o y g b p  a piece of that colour in a jail
 /// Cells of the top row get refill generators unless `generators` is false.
 struct LevelPicture {
     std::vector<std::string> rows;
