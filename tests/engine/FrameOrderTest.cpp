@@ -91,3 +91,37 @@ TEST(FrameOrder, RunStopsOnQuitAndRunsQuitSteps) {
 }
 
 }  // namespace
+
+#include "engine/Tween.h"
+
+namespace {
+
+class Wanderer : public Component {
+ protected:
+  void Update() override {
+    transform()->Translate(Vector3{Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), 0} * Time::deltaTime());
+    if (Input::GetMouseButtonDown(0)) transform()->Translate(Input::mousePosition() * 0.001f);
+  }
+};
+
+Vector3 RunOnce(uint32_t seed) {
+  zoble::test::HarnessOptions o;
+  o.seed = seed;
+  Harness h(o);
+  GameObject* go = GameObject::Create("w");
+  go->AddComponent<Wanderer>();
+  DOShakePosition(go->transform(), 0.5f, 3.f);
+  for (int i = 0; i < 60; ++i) {
+    if (i % 7 == 0) h.PointerDown({static_cast<float>(i), 5});
+    if (i % 7 == 3) h.PointerUp({static_cast<float>(i), 5});
+    h.Step();
+  }
+  return go->transform()->position();
+}
+
+TEST(Determinism, SameSeedSameInputSameFrames) {
+  EXPECT_EQ(RunOnce(7), RunOnce(7));
+  EXPECT_NE(RunOnce(7), RunOnce(8));
+}
+
+}  // namespace

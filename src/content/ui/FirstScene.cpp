@@ -6,7 +6,9 @@
 #include "content/ui/UiBuild.h"
 #include "content/ui/UiSprites.h"
 #include "services/ServiceComponents.h"
+#include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
+#include "net/IRVManager.h"
 #include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
@@ -137,6 +139,13 @@ void BuildFirstScene() {
   GameObject* scenesObj = GameObject::Create("SceneControlManager");
   auto* scenes = scenesObj->AddComponent<SceneControlManager>();
   scenes->sceneChangeLoading = BuildSceneCover();
+
+  // The reachability manager with its checker, and the player data, whose start step (loading every
+  // saved value and the stored tables) must run before the first scene's own start step.
+  GameObject* reach = GameObject::Create("IRVManager");
+  auto* checker = reach->AddComponent<NetReachability>();
+  reach->AddComponent<IRVManager>()->checker = checker;
+  GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
   GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
 }
