@@ -7,6 +7,7 @@
 #include "board/Chip.h"
 #include "board/Slot.h"
 #include "board/combination/BombMixEffect.h"
+#include "board/combination/CombinationTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "leveldata/MapData.h"
@@ -19,7 +20,10 @@ using namespace zoble::engine;
 
 void AnimationAssistant::Awake() { main = this; }
 
-void AnimationAssistant::Start() { BombMixEffect::Initialize(); }
+void AnimationAssistant::Start() {
+    BombMixEffect::Initialize();
+    RegisterCombinationTemplates();
+}
 
 void AnimationAssistant::OnDestroy() {
     if (main.get() == this) main.reset();

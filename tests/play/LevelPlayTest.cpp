@@ -6,7 +6,10 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "data/PacketGameLevelData.h"
+#include "data/PacketGameMapData.h"
 #include "engine/Time.h"
+#include "leveldata/MapData.h"
 #include "play/AnimationAssistant.h"
 #include "play/GameMain.h"
 #include "support/Harness.h"
@@ -309,6 +312,40 @@ TEST_F(LevelPlay, HelpOnABoardWhosePlainPiecesAreAllJailedPlacesNothingAndEnds) 
     EXPECT_EQ(r.host.lastLevelStreakFailCount, 7);
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 3; ++y) EXPECT_EQ(r.KindAt(x, y), static_cast<int>(ChipType::SimpleChip));
+}
+
+}  // namespace
+}  // namespace zoble
+
+#include "play/SceneGame.h"
+
+namespace zoble {
+namespace {
+
+TEST_F(LevelPlay, SceneShowStartsTheCurrentLevelAndHideRemovesTheBoard) {
+    LevelRunner r(h);
+    LevelPicture p = Picture({"GBGBG", "BGBGB", "RGRRB"});
+    PacketGameLevelData l;
+    l.gid = 4;
+    l.map_count = 1;
+    l.move_count = 12;
+    PacketGameMapData m;
+    m.gid = 4;
+    m.mid = 1;
+    m.board_data = playtest::BoardText(p);
+    MapData::ReceiveServerGameData({l});
+    MapData::ReceiveServerMapData({m});
+    MapData::main = MapData::Create(4);
+    auto* root = engine::GameObject::Create("SceneGame");
+    SceneGame* scene = root->AddComponent<SceneGame>();
+    scene->StartCoroutine(scene->OnSceneShow());
+    EXPECT_EQ(r.Moves(), 12);
+    EXPECT_EQ(r.host.CurrentPopupType(), popuptype::PopupGameMessageStart);
+    EXPECT_TRUE(r.board().slotGroup);
+    h.Step(2);
+    scene->OnSceneHideStart();
+    EXPECT_FALSE(r.board().slotGroup);
+    scene->OnSceneHideEnd();
 }
 
 }  // namespace

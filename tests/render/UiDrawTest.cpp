@@ -129,3 +129,19 @@ TEST(UiDraw, RectMaskClipsChildren) {
   EXPECT_EQ(Rgb(s.PixelAt(360, 640)), 0x00FF00u);
   EXPECT_EQ(Rgb(s.PixelAt(360, 720)), 0x000000u);
 }
+
+TEST(UiDraw, ASpriteRegisteredAgainIsDrawnAnewAndOthersKeepTheirTextures) {
+  auto& sheet = SpriteSheet::Instance();
+  sheet.Register(SpriteDesc("Test/Swap", 8, 8).Add(shape::Rect(4, 4, 8, 8).Fill(Rgba8{255, 0, 0})));
+  sheet.Register(SpriteDesc("Test/Keep", 8, 8).Add(shape::Rect(4, 4, 8, 8).Fill(Rgba8{0, 255, 0})));
+  UiScene s;
+  s.Box("a", s.canvas->transform(), {-100, 0}, {50, 50}, Color::white())->sprite("Test/Swap");
+  s.Box("b", s.canvas->transform(), {100, 0}, {50, 50}, Color::white())->sprite("Test/Keep");
+  s.Frame();
+  const DeviceTexture* keep = s.renderer->device().Sprite("Test/Keep").texture.get();
+  EXPECT_EQ(Rgb(s.PixelAt(260, 640)), 0xFF0000u);
+  sheet.Register(SpriteDesc("Test/Swap", 8, 8).Add(shape::Rect(4, 4, 8, 8).Fill(Rgba8{0, 0, 255})));
+  s.Frame();
+  EXPECT_EQ(Rgb(s.PixelAt(260, 640)), 0x0000FFu);
+  EXPECT_EQ(s.renderer->device().Sprite("Test/Keep").texture.get(), keep);
+}

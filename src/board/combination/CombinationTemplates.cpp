@@ -12,6 +12,8 @@ using namespace zoble::engine;
 namespace {
 template <class T>
 void Add(const char* name, void (*setup)(T&) = nullptr) {
+    // A template the content already registered under the name is kept.
+    if (Templates::Has(name)) return;
     Templates::Register(name, [name, setup]() -> GameObject* {
         GameObject* go = GameObject::Create(name);
         T* c = go->AddComponent<T>();

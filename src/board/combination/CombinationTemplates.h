@@ -4,7 +4,9 @@
 
 namespace zoble {
 
-/// Registers the nine combination templates by their names in the "Blocks" table.
+/// Registers the nine combination templates by their names in the "Blocks" table (names the content
+/// registered already are left as they are). The level scene's animation assistant calls it when it
+/// starts, beside filling the pair table.
 void RegisterCombinationTemplates();
 
 }  // namespace zoble

@@ -180,14 +180,19 @@ std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Bitmap& image, bo
 
 const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
   SpriteSheet& sheet = SpriteSheet::Instance();
-  if (sheetVersion_ != sheet.Version()) {
+  if (sheetGeneration_ != sheet.Generation()) {
     sprites_.clear();
-    sheetVersion_ = sheet.Version();
+    sheetGeneration_ = sheet.Generation();
   }
+  const std::uint64_t version = sheet.VersionOf(name);
   auto it = sprites_.find(name);
-  if (it != sprites_.end()) return it->second;
+  if (it != sprites_.end()) {
+    if (it->second.version == version) return it->second;
+    sprites_.erase(it);  // registered again since: draw the new description
+  }
   SpriteAsset a;
   a.name = name;
+  a.version = version;
   const SpriteDesc* desc = sheet.Find(name);
   if (!desc && name == kParticleDotSprite) {
     // The engine's own soft dot for particle systems without a sprite.

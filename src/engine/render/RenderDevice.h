@@ -37,6 +37,7 @@ struct SpriteAsset {
   float pixelsPerUnit = 1;
   int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
   bool placeholder = false;  ///< drawn because no description had this name
+  std::uint64_t version = 0;  ///< the sheet's version of the description it was made from
 };
 
 /// Vertex for textured or coloured triangles in canvas pixels.
@@ -117,7 +118,7 @@ class RenderDevice {
   SDL_Surface* surface_ = nullptr;
   int logicalW_ = 720, logicalH_ = 1280;
   std::unordered_map<std::string, SpriteAsset> sprites_;
-  std::uint64_t sheetVersion_ = 0;
+  std::uint64_t sheetGeneration_ = 0;
   struct TextKey {
     std::string text;
     TextStyle style;

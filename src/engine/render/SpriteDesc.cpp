@@ -100,7 +100,12 @@ SpriteSheet& SpriteSheet::Instance() {
 void SpriteSheet::Register(SpriteDesc desc) {
   std::string name = desc.name;
   descs_[name] = std::move(desc);
-  ++version_;
+  versions_[name] = ++version_;
+}
+
+std::uint64_t SpriteSheet::VersionOf(const std::string& name) const {
+  auto it = versions_.find(name);
+  return it == versions_.end() ? 0 : it->second;
 }
 
 void SpriteSheet::RegisterImage(const std::string& name, Bitmap image, float pivotX, float pivotY, float ppu) {
@@ -125,7 +130,9 @@ std::vector<std::string> SpriteSheet::Names() const {
 
 void SpriteSheet::Clear() {
   descs_.clear();
+  versions_.clear();
   ++version_;
+  ++generation_;
 }
 
 }  // namespace zoble::engine

@@ -154,13 +154,19 @@ class SpriteSheet {
   const SpriteDesc* Find(const std::string& name) const;
   bool Has(const std::string& name) const { return Find(name) != nullptr; }
   std::vector<std::string> Names() const;
-  /// Raised on every change so renderers can drop their textures of a replaced sprite.
+  /// Raised on every change.
   std::uint64_t Version() const { return version_; }
+  /// The change at which `name` was last registered (0: never), so renderers redraw only replaced sprites.
+  std::uint64_t VersionOf(const std::string& name) const;
+  /// Raised by Clear: every texture made before it is stale.
+  std::uint64_t Generation() const { return generation_; }
   void Clear();
 
  private:
   std::map<std::string, SpriteDesc> descs_;
+  std::map<std::string, std::uint64_t> versions_;
   std::uint64_t version_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace zoble::engine
