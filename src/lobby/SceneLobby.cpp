@@ -3,6 +3,7 @@
 #include "net/GameDataLoadManager.h"
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
+#include "engine/Sound.h"
 #include "engine/Time.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/UIPass.h"
@@ -43,7 +44,10 @@ void SceneLobby::SetLevelBallScrollView(bool fullScreen) {
 Routine SceneLobby::OnSceneShow() {
   Application::targetFrameRate(GlobalSetting::FPS);
   if (auto* ui = UIManager::Instance()) ui->SetCoinCurrencyMenuLayer(false);
-  if (playMusic) playMusic("Lobby");
+  if (playMusic)
+    playMusic("Lobby");
+  else
+    engine::Sound::PlayMusic("Lobby");
   LoadLevelBallList();
   co_await NextFrame{};
   auto* pd = PlayerDataManager::Instance();

@@ -24,7 +24,7 @@ class SceneLobby : public SceneClass {
   engine::Ref<engine::RectTransform> RTLevelBallScrollPanel;
   std::vector<engine::Ref<engine::GameObject>> listObj;
   static inline bool firstLobby = true;
-  /// Plays a music connection by name (set by the sound layer).
+  /// Plays a music connection by name; unset, the engine's music player takes the clip of that name.
   static inline std::function<void(const std::string&)> playMusic;
 
   SceneLobby() = default;

@@ -7,6 +7,8 @@
 
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "leveldata/MapData.h"
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "play/GameMain.h"
@@ -14,6 +16,7 @@
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/ingame/CPanelGameUI.h"
+#include "ui/popups/levelflow/PopupGameStart.h"
 
 namespace zoble {
 namespace {
@@ -81,6 +84,34 @@ TEST(Road, WinTheFirstLevelAndFindTheNextBallCurrentAfterARestart) {
   std::filesystem::remove_all(dataDir);
 }
 
+TEST(Road, NextAfterAWinStartsTheNewCurrentLevelInPlace) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+  AppRun::PutLevel(2, kOneSwapBoard, 7, "N1:3");
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  app.SwipeCell(2, 1, {0, -60});
+  ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
+  app.h().Step(150);
+  app.Tap(AppRun::FindPath("PopupGameClearNew/Panel/ButtonNext"));
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60));
+  auto* start = dynamic_cast<PopupGameStart*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->nStartLevel, 2);
+  EXPECT_EQ(start->TextLevel->text(), "Level 2");
+  app.h().Step(30);
+  GameMain* before = GameMain::main;
+  app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));
+  ASSERT_TRUE(app.h().StepUntil([&] { return GameMain::main && GameMain::main.get() != before &&
+                                            !SceneControlManager::Instance()->IsLoadingScene; },
+                                900));
+  EXPECT_EQ(MapData::main->gid, 2);
+  ASSERT_TRUE(app.h().StepUntil([] { return GameMain::main->isPlaying; }, 900));
+  EXPECT_EQ(CPanelGameUI::Instance()->currentMoveCount(), 7);
+  EXPECT_EQ(static_cast<int>(SceneControlManager::Instance()->CurrentSceneType), static_cast<int>(SceneType::Game));
+}
+
 /// Level 1 with a single move that cannot meet its goal: the move is spent and the level is lost.
 void LoseLevelOne(AppRun& app) {
   ASSERT_TRUE(app.BootToLobby());
@@ -133,6 +164,49 @@ TEST(Road, DecliningTheContinueReturnsToTheLobby) {
   app.h().Step(5);
   ASSERT_NE(AppRun::CurrentBall(), nullptr);
   EXPECT_EQ(AppRun::CurrentBall()->name(), "1");
+}
+
+/// The back key in a level opens the quit popup.
+void OpenQuitPopup(AppRun& app) {
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  Input::InjectKeyDown(KeyCode::Escape);
+  app.h().Step();
+  Input::InjectKeyUp(KeyCode::Escape);
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameQuit), 30));
+  app.h().Step(150);  // slid in
+}
+
+TEST(Road, QuitFromTheLevelReturnsToTheLobby) {
+  AppRun app;
+  OpenQuitPopup(app);
+  app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonQuit"));
+  ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+  EXPECT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 1);
+}
+
+TEST(Road, RetryFromTheLevelStartsItAgain) {
+  AppRun app;
+  OpenQuitPopup(app);
+  GameMain* before = GameMain::main;
+  app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonRetry"));
+  ASSERT_TRUE(app.h().StepUntil([&] { return GameMain::main && GameMain::main.get() != before &&
+                                            GameMain::main->isPlaying &&
+                                            !SceneControlManager::Instance()->IsLoadingScene; },
+                                900));
+  EXPECT_EQ(static_cast<int>(SceneControlManager::Instance()->CurrentSceneType), static_cast<int>(SceneType::Game));
+  EXPECT_EQ(CPanelGameUI::Instance()->currentMoveCount(), 5);
+}
+
+TEST(Road, ClosingTheQuitPopupPlaysOn) {
+  AppRun app;
+  OpenQuitPopup(app);
+  app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonClose"));
+  app.h().Step(5);
+  EXPECT_EQ(Popup(), -1);
+  EXPECT_TRUE(GameMain::main->isPlaying);
 }
 
 }  // namespace

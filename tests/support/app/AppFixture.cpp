@@ -1,6 +1,7 @@
 #include "support/app/AppFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -103,8 +104,18 @@ void AppRun::PutLevel(int gid, const std::vector<std::string>& rows, int moves, 
   m.gid = gid;
   m.mid = 1;
   m.board_data = playtest::BoardText(p);
-  MapData::ReceiveServerGameData({l});
-  MapData::ReceiveServerMapData({m});
+  // The catalogue is replaced as a whole, so every level put in this run is sent again.
+  static std::map<int, std::pair<PacketGameLevelData, PacketGameMapData>> put;
+  if (MapData::dicServerGameData.size() != put.size()) put.clear();  // a new run started from the tables
+  put[gid] = {l, m};
+  std::vector<PacketGameLevelData> levels;
+  std::vector<PacketGameMapData> maps;
+  for (auto& [id, rec] : put) {
+    levels.push_back(rec.first);
+    maps.push_back(rec.second);
+  }
+  MapData::ReceiveServerGameData(levels);
+  MapData::ReceiveServerMapData(maps);
 }
 
 GameObject* AppRun::CurrentBall() {

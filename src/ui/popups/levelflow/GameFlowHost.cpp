@@ -11,6 +11,7 @@
 #include "play/GameMain.h"
 #include "services/AdNetworkManager.h"
 #include "services/AppEventManager.h"
+#include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
@@ -29,7 +30,15 @@ GameFlowHost& GameFlowHost::Get() {
   return host;
 }
 
-void GameFlowHost::Install() { PlayHost::Set(&Get()); }
+void GameFlowHost::Install() {
+  PlayHost::Set(&Get());
+  // The back key and the settings popup's quit button reach the level through the UI shell's hooks.
+  auto& hooks = DataHooks::Get();
+  hooks.OnPressButtonExit = [] {
+    if (GameMain::main) GameMain::main->OnPressButtonExit();
+  };
+  hooks.LevelBlocksBackKey = [] { return GameMain::main && (GameMain::main->isBonusTime || GameMain::main->outOfGame); };
+}
 
 int GameFlowHost::PlayToDataBooster(int t) {
   switch (t) {

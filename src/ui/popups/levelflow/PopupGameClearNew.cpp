@@ -1,6 +1,7 @@
 #include "ui/popups/levelflow/PopupGameClearNew.h"
 
 #include "data/PlayerDataManager.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 #include "services/AdNetworkManager.h"
@@ -159,7 +160,7 @@ void PopupGameClearNew::Update() {
     const bool video = AdNetworkManager::Instance()->IsRewardVideoReady();
     if (ObjButtonNextByAD->activeSelf() != video) ObjButtonNextByAD->SetActive(video);
   }
-  if (keyYPressed && keyYPressed()) ReplayStars();
+  if (Input::GetKeyDown(KeyCode::Y)) ReplayStars();
 }
 
 void PopupGameClearNew::ReplayStars() {

@@ -50,8 +50,6 @@ class PopupGameClearNew : public Popup, public IAppEventAdWatchingFunnel {
   void OnPressNextByAD();
   /// Replays the star reveal for three stars (the keyboard's Y).
   void ReplayStars();
-  /// Whether Y went down this frame (set by the input layer).
-  static inline std::function<bool()> keyYPressed;
   void SetAdCompletedStepReached(int step) override { adCompletedStepReached = step; }
   void SendAppEventAdWatchingFunnel(int beforeLife, int step) override;
   /// The score shown by the count-up so far.
