@@ -11,7 +11,7 @@
 namespace zoble::engine {
 namespace {
 
-Transform::Affine LocalAffine(Vector3 pos, Vector3 euler, Vector3 scale) {
+Transform::Affine MakeLocalAffine(Vector3 pos, Vector3 euler, Vector3 scale) {
   float r = euler.z * Mathf::Deg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
   Transform::Affine m;
@@ -70,14 +70,30 @@ Transform::Transform(const Transform& o)
 
 Transform::~Transform() = default;
 
-void Transform::localPosition(Vector3 v) { localPosition_ = v; }
-void Transform::localEulerAngles(Vector3 v) { localEuler_ = v; }
-void Transform::localScale(Vector3 v) { localScale_ = v; }
+void Transform::localPosition(Vector3 v) {
+  localPosition_ = v;
+  localAffineStale_ = true;
+}
+void Transform::localEulerAngles(Vector3 v) {
+  localEuler_ = v;
+  localAffineStale_ = true;
+}
+void Transform::localScale(Vector3 v) {
+  localScale_ = v;
+  localAffineStale_ = true;
+}
+
+const Transform::Affine& Transform::LocalAffine() const {
+  if (localAffineStale_) {
+    localAffine_ = MakeLocalAffine(localPosition_, localEuler_, localScale_);
+    localAffineStale_ = false;
+  }
+  return localAffine_;
+}
 
 Transform::Affine Transform::LocalToWorld() const {
-  Affine m = LocalAffine(localPosition_, localEuler_, localScale_);
-  for (const Transform* p = parent_; p; p = p->parent_)
-    m = Compose(LocalAffine(p->localPosition_, p->localEuler_, p->localScale_), m);
+  Affine m = LocalAffine();
+  for (const Transform* p = parent_; p; p = p->parent_) m = Compose(p->LocalAffine(), m);
   return m;
 }
 
@@ -86,7 +102,10 @@ Vector3 Transform::position() const {
   return {m.tx, m.ty, m.tz};
 }
 
-void Transform::position(Vector3 v) { localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v; }
+void Transform::position(Vector3 v) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v;
+  localAffineStale_ = true;
+}
 
 Vector3 Transform::eulerAngles() const {
   Vector3 e = localEuler_;
@@ -97,6 +116,7 @@ Vector3 Transform::eulerAngles() const {
 void Transform::eulerAngles(Vector3 v) {
   float parentZ = parent_ ? parent_->eulerAngles().z : 0.f;
   localEuler_ = {v.x, v.y, v.z - parentZ};
+  localAffineStale_ = true;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -114,7 +134,10 @@ Vector3 Transform::TransformDirection(Vector3 local) const { return RotateZ(loca
 Vector3 Transform::InverseTransformDirection(Vector3 world) const { return RotateZ(world, -eulerAngles().z); }
 
 void Transform::Translate(Vector3 offset) { position(position() + offset); }
-void Transform::Rotate(Vector3 euler) { localEuler_ += euler; }
+void Transform::Rotate(Vector3 euler) {
+  localEuler_ += euler;
+  localAffineStale_ = true;
+}
 
 Transform* Transform::root() const {
   const Transform* t = this;
@@ -171,6 +194,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       localEuler_ = weuler;
       localScale_ = wscale;
     }
+    localAffineStale_ = true;
   }
   if (go) Engine::Current().ActiveChanged(go);
 }
@@ -231,6 +255,7 @@ void Transform::AdoptFrom(Transform& old) {
   localPosition_ = old.localPosition_;
   localEuler_ = old.localEuler_;
   localScale_ = old.localScale_;
+  localAffineStale_ = true;
   parent_ = old.parent_;
   if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
   children_ = std::move(old.children_);

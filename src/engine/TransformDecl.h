@@ -108,6 +108,11 @@ class Transform : public Component {
   Vector3 localPosition_{};
   Vector3 localEuler_{};
   Vector3 localScale_{1, 1, 1};
+  // The local placement as a matrix, kept until the placement changes (its sine and cosine are the
+  // costly part of every world-position query).
+  mutable Affine localAffine_{};
+  mutable bool localAffineStale_ = true;
+  const Affine& LocalAffine() const;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
