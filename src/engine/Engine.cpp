@@ -617,7 +617,7 @@ GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3
       gt->localPosition_ = st->localPosition_;
       gt->localEuler_ = st->localEuler_;
       gt->localScale_ = st->localScale_;
-      gt->localAffineStale_ = true;
+      gt->PlacementChanged();
       map.Add(src, g);
       for (size_t i = 0; i < src->components_.size(); ++i) {
         Component* sc = src->components_[i].get();

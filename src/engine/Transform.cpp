@@ -72,15 +72,15 @@ Transform::~Transform() = default;
 
 void Transform::localPosition(Vector3 v) {
   localPosition_ = v;
-  localAffineStale_ = true;
+  PlacementChanged();
 }
 void Transform::localEulerAngles(Vector3 v) {
   localEuler_ = v;
-  localAffineStale_ = true;
+  PlacementChanged();
 }
 void Transform::localScale(Vector3 v) {
   localScale_ = v;
-  localAffineStale_ = true;
+  PlacementChanged();
 }
 
 const Transform::Affine& Transform::LocalAffine() const {
@@ -91,10 +91,31 @@ const Transform::Affine& Transform::LocalAffine() const {
   return localAffine_;
 }
 
+void Transform::PlacementChanged() {
+  localAffineStale_ = true;
+  WorldChanged();
+}
+
+void Transform::WorldChanged() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* c : children_) c->WorldChanged();
+}
+
+void Transform::WorldChangedWholeTree() {
+  worldStale_ = true;
+  for (Transform* c : children_) c->WorldChangedWholeTree();
+}
+
 Transform::Affine Transform::LocalToWorld() const {
-  Affine m = LocalAffine();
-  for (const Transform* p = parent_; p; p = p->parent_) m = Compose(p->LocalAffine(), m);
-  return m;
+  if (worldStale_) {
+    if (parent_) parent_->LocalToWorld();  // ancestors first, so marking can stop at a stale one
+    Affine m = LocalAffine();
+    for (const Transform* p = parent_; p; p = p->parent_) m = Compose(p->LocalAffine(), m);
+    world_ = m;
+    worldStale_ = false;
+  }
+  return world_;
 }
 
 Vector3 Transform::position() const {
@@ -104,7 +125,7 @@ Vector3 Transform::position() const {
 
 void Transform::position(Vector3 v) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v;
-  localAffineStale_ = true;
+  PlacementChanged();
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -116,7 +137,7 @@ Vector3 Transform::eulerAngles() const {
 void Transform::eulerAngles(Vector3 v) {
   float parentZ = parent_ ? parent_->eulerAngles().z : 0.f;
   localEuler_ = {v.x, v.y, v.z - parentZ};
-  localAffineStale_ = true;
+  PlacementChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -136,7 +157,7 @@ Vector3 Transform::InverseTransformDirection(Vector3 world) const { return Rotat
 void Transform::Translate(Vector3 offset) { position(position() + offset); }
 void Transform::Rotate(Vector3 euler) {
   localEuler_ += euler;
-  localAffineStale_ = true;
+  PlacementChanged();
 }
 
 Transform* Transform::root() const {
@@ -162,6 +183,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    WorldChanged();
   } else if (go) {
     Engine::Current().RootRemoved(go);
   }
@@ -180,6 +202,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p) {
     parent_ = p;
     p->children_.push_back(this);
+    WorldChanged();
   } else if (go) {
     Engine::Current().RootAdded(go, oldScene ? oldScene : &Engine::Current().activeScene());
   }
@@ -194,7 +217,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       localEuler_ = weuler;
       localScale_ = wscale;
     }
-    localAffineStale_ = true;
+    PlacementChanged();
   }
   if (go) Engine::Current().ActiveChanged(go);
 }
@@ -255,13 +278,14 @@ void Transform::AdoptFrom(Transform& old) {
   localPosition_ = old.localPosition_;
   localEuler_ = old.localEuler_;
   localScale_ = old.localScale_;
-  localAffineStale_ = true;
+  PlacementChanged();
   parent_ = old.parent_;
   if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
   children_ = std::move(old.children_);
   old.children_.clear();
   old.parent_ = nullptr;
   for (Transform* c : children_) c->parent_ = this;
+  WorldChangedWholeTree();
 }
 
 }  // namespace zoble::engine
