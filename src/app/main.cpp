@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "content/ingame/GameContent.h"
 #include "content/ui/FirstScene.h"
 #include "engine/audio/MixerSoundBackend.h"
 #include "engine/sdl/AppDisplay.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   if (!opt.headless) MixerSoundBackend::Install();
   Debug::OpenFile(PersistentDataPath() + "/zoble.log");
   Debug::Log("zoble started" + std::string(opt.headless ? " (headless)" : ""));
+  zoble::content::RegisterGameContent();
   zoble::content::BootFirstScene();
   long frames = engine.Run(opt.frames);
   Debug::Log("zoble quit after " + std::to_string(frames) + " frames");

@@ -48,8 +48,4 @@ Routine AnimationObject::StaggeredIdle(AnimationProperty* prop) {
     }
 }
 
-void AnimationParticleDecoration::PlayIdleAnimation(IdleAnimationType, AnimationProperty*) {
-    boardfx::PlayParticles(gameObject());
-}
-
 }  // namespace zoble

@@ -55,11 +55,4 @@ private:
     engine::Routine StaggeredIdle(AnimationProperty* prop);
 };
 
-/// Plays its particles when the queue wakes it (board lines, milk, rail portals).
-class AnimationParticleDecoration : public AnimationObject {
-public:
-    explicit AnimationParticleDecoration(IdleAnimationType type = IdleAnimationType::BoardLine) { aniType = type; }
-    void PlayIdleAnimation(IdleAnimationType type, AnimationProperty* prop) override;
-};
-
 }  // namespace zoble

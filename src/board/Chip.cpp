@@ -40,6 +40,10 @@ void Chip::Awake() {
 }
 
 void Chip::OnSpawned() {
+    // A piece handed out again belongs to no cell yet: a link kept from its last use (a board
+    // removed and rebuilt in one frame leaves its cells alive until the frame ends) would make the
+    // new link clear that old cell and its entry of the piece grid.
+    parentSlot = nullptr;
     movementID = 0;
     isMatching_ = false;
     velocity = 1;

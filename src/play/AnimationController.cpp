@@ -4,6 +4,7 @@
 
 #include "board/BlockInterface.h"
 #include "board/BoardManager.h"
+#include "board/Decorations.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -41,6 +42,10 @@ void AnimationController::Awake() {
     if (!kindMembers.count(IdleAnimationType::ChocolateJail))
         kindMembers[IdleAnimationType::ChocolateJail] = [](AnimationObject* o) {
             return dynamic_cast<ChocolateJail*>(o) != nullptr;
+        };
+    if (!kindMembers.count(IdleAnimationType::GingermanUnderTile))
+        kindMembers[IdleAnimationType::GingermanUnderTile] = [](AnimationObject* o) {
+            return dynamic_cast<AnimationGingermanUnderTile*>(o) != nullptr;
         };
 }
 

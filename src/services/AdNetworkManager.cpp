@@ -7,4 +7,14 @@ AdNetworkManager* AdNetworkManager::Instance() {
   return &instance;
 }
 
+void AdNetworkManager::ShowRewardAVIAd(RewardHandler handler) {
+  ++rewardRequests;
+  if (IsRewardVideoReady() && playVideo) playVideo(std::move(handler));
+}
+
+bool AdNetworkManager::ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedBy, bool) {
+  ++interstitialOffers;
+  return false;
+}
+
 }  // namespace zoble

@@ -16,4 +16,18 @@ void AppEventManager::SendAppEventPlayerSessionStart(int durationHour, SessionSt
 
 void AppEventManager::SendAppEventPlayerADSource() { ++adSourceSent; }
 
+void AppEventManager::SendAppEventAdCompleteSimple(AdAccessedBy) { sent.emplace_back("AD_COMPLETED_SIMPLE"); }
+
+void AppEventManager::SendAppEventAdWatchingFunnel(AdCompletedStepReached, int, const std::string&, int, AdAccessedBy) {
+  sent.emplace_back("AD_WATCHING_FUNNEL");
+}
+
+void AppEventManager::SendAppEventPopupLevelCleared() { sent.emplace_back("POPUP_LEVEL_CLEARED"); }
+
+void AppEventManager::SendAppEventContinueForCoins(int, int, int, int) {
+  sent.emplace_back("MOVE_PACK_PURCHASED");
+  sent.emplace_back("COIN_CONSUMED");
+  sent.emplace_back("INGAME_ITEM_USED");
+}
+
 }  // namespace zoble

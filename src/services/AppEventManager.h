@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zoble {
 
@@ -26,11 +27,32 @@ class AppEventManager {
     Game_Fail, Game_Clear, DailySpin, DailyFreeCoin, Etc,
   };
 
+  /// Where coins or items came from.
+  enum class ItemEarnedBy : int {
+    Initial_Coin_for_New_Player = 0, Timed_Replenish__x__While_Gone, Timed_Replenish__x__While_Playing,
+    Free_Replenish__x__First_Time_No_More_Lives, Free_Lives_for_New_Player, Free_Replenish,
+    Initial_Water_for_New_Player, Initial_Items_When_Unlocked, Initial_Star_Candy_for_New_Player, Level_Clear_Reward,
+    Viral_Alien, Daily_Bonus_Level_Reward, Purchased_with_Real_Money, Purchased_with_Coins, Bonus_Level_Reward,
+    Daily_Bonus, Daily_Bonus_Double_Watch_AD, Event_Reward, CS_Reward, Fanpange_Reward, Welcome_Back_Bonus,
+    Become_a_Hero_Reward, Facebook_Login_Reward, Daily_Spin_Bonus, AD_Watching_Reward, Package_Product,
+    Fast_Level_Achievement_Reward, Friends_Help, Hard_Level_Reward, Metagame__x__Tree_Reward, Rating_Reward, OneCoin,
+    Step_Spin_Bonus, Reward_Life_Message, Guest_Bonus, Random_Box, League, Second_Level_Clear_Reward, Quest_Reward,
+    Quest_All_Clear_Reward, Step_Spin_Tutorial, BonusBox, Free_Coin, Other_Reward,
+  };
+  /// How the level-clear popup was left.
+  enum class StageClearPopupClosedAction : int { None = 0, Next = 1, Invite = 2, Close = 3 };
+  /// Steps of a rewarded-video offer.
+  enum class AdCompletedStepReached : int { None = 0, Popup_Opened = 1, Clicked_ADWatching_Button = 2, Completed = 3 };
+
   /// The process-wide analytics context that callers fill before they send.
   struct AppEventTempBox {
     AdAccessedBy adAccessedBy = AdAccessedBy::Etc;
     CoinCategory coinCategory = CoinCategory::Null;
     SessionStartedAs remotePushAs = SessionStartedAs::Relaunched;
+    StageClearPopupClosedAction stageClearedPopupClosedAction = StageClearPopupClosedAction::None;
+    bool isPurchaseInGameOver = false;
+    int continueCount = 0;  ///< continues bought in this level
+    std::vector<std::string> usedBoosterOrder;
   };
   static AppEventTempBox m_TempBox;
 
@@ -38,6 +60,15 @@ class AppEventManager {
 
   void SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs sessionStartedAs);
   void SendAppEventPlayerADSource();
+
+  // Senders of the level-flow popups. Placeholder bodies: each records its event name in `sent`.
+  void SendAppEventAdCompleteSimple(AdAccessedBy accessedBy);
+  void SendAppEventAdWatchingFunnel(AdCompletedStepReached step, int beforeLife, const std::string& rewardType,
+                                    int count, AdAccessedBy accessedBy);
+  void SendAppEventPopupLevelCleared();
+  /// The three events of a continue bought with coins: move pack purchased, coin consumed, item used.
+  void SendAppEventContinueForCoins(int gid, int price, int coinsBefore, int coinsAfter);
+  std::vector<std::string> sent;
 
   // Call counts, read by tests until the real senders exist.
   int sessionStartSent = 0;

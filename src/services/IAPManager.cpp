@@ -7,4 +7,8 @@ IAPManager* IAPManager::Instance() {
   return &instance;
 }
 
+std::string IAPManager::GetPrettyLocalizedPriceString(int storeProductType) const {
+  return HasProduct(storeProductType) ? std::string("$") : std::string();
+}
+
 }  // namespace zoble

@@ -107,18 +107,6 @@ void StopAllSoundEffects() {
 
 std::vector<PlayedSound>& PlayedSounds() { return G().played; }
 
-std::string FormatCurrency(int value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
-  std::string out;
-  const int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
-    out.push_back(digits[static_cast<size_t>(i)]);
-    const int left = n - i - 1;
-    if (left > 0 && left % 3 == 0) out.push_back(',');
-  }
-  return value < 0 ? "-" + out : out;
-}
-
 void OpenUrl(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
     Debug::LogWarning("refused to open a link that is not http or https");

@@ -43,8 +43,6 @@ SoundHandle PlayCappedClip(const std::string& clip, const std::string& group);
 /// Stops every playing effect.
 void StopAllSoundEffects();
 
-/// Coin balances and prices with digit groups ("12,345").
-std::string FormatCurrency(int value);
 
 }  // namespace zoble
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "foundation/Utils.h"
 #include "engine/Time.h"
 #include "services/AdNetworkManager.h"
 #include "services/AppEventManager.h"
@@ -32,12 +33,6 @@ constexpr const char* kDefaultAttributionKey = "ZbLq7Rk2Tn9Wm4Vx8Hc3Pd";
 std::string EnvOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0' ? std::string(v) : fallback;
-}
-
-Vector3 Bezier(float t, Vector3 start, Vector3 control, Vector3 end) {
-  t = std::clamp(t, 0.f, 1.f);
-  const float u = 1.f - t;
-  return start * (u * u) + control * (2.f * u * t) + end * (t * t);
 }
 
 bool IsCoinShop(PopupType t) {
@@ -268,7 +263,7 @@ Routine UIManager::CoinFlightRoutine(Ref<Transform> parent, float x, float y) {
   const Vector3 control(-90, start.y - 50, 0);
   float elapsed = 0;
   while (elapsed < 1.f) {
-    if (coin) coin->transform()->localPosition(Bezier(elapsed, start, control, end));
+    if (coin) coin->transform()->localPosition(Utils::Bezier(elapsed, start, control, end));
     elapsed += Time::deltaTime();
     co_await NextFrame();
   }
@@ -326,7 +321,7 @@ void UpdateCoin::Start() { text_ = GetComponent<Text>(); }
 
 void UpdateCoin::LateUpdate() {
   if (UIManager::holdOnUpdateCoin || !text_) return;
-  text_->text(FormatCurrency(DataHooks::Coin()));
+  text_->text(Utils::GetCurrencyNumberString(DataHooks::Coin()));
 }
 
 void UIOverlayEffectManager::Reset() {

@@ -183,3 +183,41 @@ TEST(BlockNames, ObstaclesAreNamedByTheirCell) {
 
 }  // namespace
 }  // namespace zoble
+
+namespace zoble {
+namespace {
+
+TEST(Teleport, PiecesPassFromTheSourceIntoItsTargetOneAtATime) {
+    BoardSpec spec;
+    spec.rows = Rows("0");
+    for (int y = 0; y < 9; ++y) {
+        Put(spec.rows, 2, y, "N" + std::to_string(1 + y % 6));
+        Put(spec.rows, 6, y, "E");
+    }
+    BoardHarness h(spec);
+    h.data().teleport(2, 0) = 8 * 12 + 6 + 1;  // into (6, 8)
+    h.Rebuild();
+    Chip* first = h.ChipAt(2, 0);
+    ASSERT_NE(first, nullptr);
+    // A board rebuilt in the frame of its removal keeps its piece grid in step with its pieces.
+    for (int y = 0; y < 9; ++y) EXPECT_EQ(h.Grid(2, y), h.ChipAt(2, y) ? h.ChipAt(2, y)->id : -1) << y;
+    h.Step();
+    ASSERT_TRUE(h.SlotAt(6, 8)->teleportTarget);
+    h.Step(11);
+    // The first piece has gone through; the next ones follow at most one every 0.15 s.
+    int moved = 0;
+    for (int y = 0; y < 9; ++y) moved += h.ChipAt(6, y) != nullptr;
+    EXPECT_GE(moved, 1);
+    EXPECT_LE(moved, 2);
+    // Teleports wait between pieces while the board is quiet, so step a fixed time.
+    h.Step(300);
+    int inTarget = 0, inSource = 0;
+    for (int y = 0; y < 9; ++y) inTarget += h.ChipAt(6, y) != nullptr, inSource += h.ChipAt(2, y) != nullptr;
+    EXPECT_EQ(inTarget, 9);
+    EXPECT_EQ(inSource, 0);
+    EXPECT_EQ(h.ChipAt(6, 0), first);
+    EXPECT_EQ(h.gm().gravity, 0);
+}
+
+}  // namespace
+}  // namespace zoble

@@ -10,6 +10,7 @@
 #include "board/ChipKinds.h"
 #include "board/Slot.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "leveldata/MapBoardData.h"
 #include "play/GameMain.h"
 #include "support/board/BoardHarness.h"
@@ -230,6 +231,49 @@ TEST(PieceCrush, EveryKindSettlesWithAllCountersAtZero) {
         }
         ExpectAllCountersZero(h, cell);
     }
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+TEST(PieceMerge, CombineBombLeavesARecycledPieceAlone) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    Chip* merging = h.ChipAt(3, 3);
+    merging->CombineBomb(4, 3);
+    EXPECT_TRUE(merging->isCombineBomb);
+    h.Step(10);
+    EXPECT_NE(h.ChipAt(3, 3), merging);  // merged away after 0.15 s
+    EXPECT_FALSE(merging->gameObject()->activeSelf());
+
+    Chip* other = h.ChipAt(6, 6);
+    other->CombineBomb(6, 5);
+    // Recycled before its merge ends: the new use keeps its cell.
+    Chip* replaced = h.board().AddPowerup(6, 6, Powerup::SimpleBomb, -1);
+    h.Step(10);
+    EXPECT_EQ(h.ChipAt(6, 6), replaced);
+    EXPECT_FALSE(replaced->destroing);
+}
+
+TEST(PieceHint, LookAtMeEndsWhenTheBoardChanges) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    Chip* c = h.ChipAt(2, 2);
+    const engine::Vector3 scale = c->transform()->localScale();
+    c->LookAtMe(h.gm().eventCount);
+    h.Step(10);
+    EXPECT_NE(c->transform()->localScale(), scale);
+    h.gm().EventCounter();
+    h.Step(2);
+    EXPECT_EQ(c->transform()->localScale(), scale);
+    EXPECT_EQ(c->transform()->localEulerAngles().z, 0.f);
 }
 
 }  // namespace

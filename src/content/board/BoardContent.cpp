@@ -7,6 +7,7 @@
 #include "board/BoardEngine.h"
 #include "board/BoardManager.h"
 #include "board/ChipKinds.h"
+#include "board/Decorations.h"
 #include "board/ScoreEffect.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
@@ -188,8 +189,16 @@ void RegCells() {
         return go;
     });
     Reg("TunnelMark", [] { return Obj("TunnelMark", "board/tunnel", kOrderTile + 1); });
-    Reg("BringDownEndInfo", [] { return Obj("BringDownEndInfo", "board/marker_arrow", kOrderBlock + 3); });
-    Reg("BringDownStartInfo", [] { return Obj("BringDownStartInfo", "board/marker_arrow", kOrderBlock + 3); });
+    Reg("BringDownEndInfo", [] {
+        GameObject* go = Obj("BringDownEndInfo", "board/marker_arrow", kOrderBlock + 3);
+        go->AddComponent<AnimationBringdownExit>();
+        return go;
+    });
+    Reg("BringDownStartInfo", [] {
+        GameObject* go = Obj("BringDownStartInfo", "board/marker_arrow", kOrderBlock + 3);
+        go->AddComponent<AnimationBringdownEntry>();
+        return go;
+    });
     Reg("CowBell", [] { return Obj("CowBell", "board/cowbell", kOrderBlock + 3); });
     Reg("RockCandy", [] {
         GameObject* go = Obj("RockCandy", "board/rock_1", kOrderTile);
@@ -218,12 +227,16 @@ void RegCells() {
         const std::string name = std::string("EffPotal") + kL[c];
         Reg(name, [name, c] {
             GameObject* go = Obj(name, "board/portal", kOrderBlock + 1);
-            go->AddComponent<AnimationParticleDecoration>(IdleAnimationType::RailPortal);
+            go->AddComponent<AnimationRailPortal>();
             boardfx::TintAllSprites(go, Color(0.6f + 0.08f * float(c), 0.8f, 1.f - 0.1f * float(c), 1));
             return go;
         });
     }
-    Reg("TansymoorGate", [] { return Obj("TansymoorGate", "board/gate", kOrderBlock + 1); });
+    Reg("TansymoorGate", [] {
+        GameObject* go = Obj("TansymoorGate", "board/gate", kOrderBlock + 1);
+        go->AddComponent<AnimationTansymoorExit>();
+        return go;
+    });
     Reg("Eff_straw_arrow2", [] { return Obj("Eff_straw_arrow2", "board/marker_arrow", kOrderBlock + 2); });
     Reg("Eff_TMmode_fillmilk", [] { return Obj("Eff_TMmode_fillmilk", "board/milk_filled", kOrderBlock + 2); });
     for (const char* n : {"Eff_Saveginger_21", "Eff_Saveginger_42", "Eff_Saveginger_63", "Eff_Saveginger_84"})

@@ -44,18 +44,18 @@ class StarGauges {
   int starPoint_ = 0;
 };
 
-struct Rgba8 {
+struct Rgba {
   std::uint8_t r, g, b, a;
-  bool operator==(const Rgba8&) const = default;
+  bool operator==(const Rgba&) const = default;
 };
 
 /// Colours and pulse of the move counter for a count.
 struct MoveCounterLook {
-  static constexpr Rgba8 Yellow{255, 255, 36, 255};
-  static constexpr Rgba8 Orange{255, 164, 0, 255};
-  static constexpr Rgba8 Red{255, 0, 0, 255};
+  static constexpr Rgba Yellow{255, 255, 36, 255};
+  static constexpr Rgba Orange{255, 164, 0, 255};
+  static constexpr Rgba Red{255, 0, 0, 255};
   static constexpr int WarnAt = 5;
-  Rgba8 top, bottom;
+  Rgba top, bottom;
   bool pulse = false;
   static MoveCounterLook For(int moves, bool bonusTime);
 };

@@ -1,0 +1,82 @@
+#include "content/ingame/GameScene.h"
+
+#include "board/BoardEngine.h"
+#include "board/BoardManager.h"
+#include "board/SpawnString.h"
+#include "board/combination/CombinationTemplates.h"
+#include "content/board/BoardContent.h"
+#include "content/ingame/InGamePanel.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "play/AnimationAssistant.h"
+#include "play/ControlAssistant.h"
+#include "play/GameMain.h"
+#include "ui/EngineGlue.h"
+#include "ui/ingame/CPanelGameUI.h"
+#include "ui/ingame/SceneGame.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+
+namespace {
+
+constexpr float kHalfHeight = 640.f;  // the 1280-unit canvas height in world units
+
+void BuildGameScene() {
+  GameObject* root = GameObject::Create("SceneGame");
+  root->AddComponent<SceneGame>();
+  GameObject* camObj = GameObject::Create("Main Camera", root->transform());
+  Camera* cam = camObj->AddComponent<Camera>();
+  cam->orthographicSize(kHalfHeight);
+  cam->backgroundColor(Color(0.2f, 0.11f, 0.45f, 1));
+  camObj->transform()->position(Vector3(0, 0, -10));
+  GameObject::Create("BoardManager", root->transform())->AddComponent<BoardManager>();
+  GameObject::Create("GameMain", root->transform())->AddComponent<GameMain>();
+  GameObject* assist = GameObject::Create("Assistants", root->transform());
+  assist->AddComponent<AnimationAssistant>();
+  assist->AddComponent<ControlAssistant>()->controlCamera = cam;
+  CPanelGameUI* panel = BuildInGamePanel(root->transform());
+
+  // The panel draws on a screen canvas; its points reach the board's camera through the screen.
+  Ref<Camera> c(cam);
+  Ref<Canvas> canvas(panel->GetComponent<Canvas>());
+  PanelSpace::panelToMain = [c, canvas](Vector3 p) {
+    if (!c || !canvas) return p;
+    const Vector2 s = canvas->WorldToScreen(p);
+    Vector3 w = c->ScreenToWorldPoint(Vector3(s.x, s.y, 0));
+    w.z = 0;
+    return w;
+  };
+  PanelSpace::panelToEffect = PanelSpace::panelToMain;
+  PanelSpace::panelToViewport = [c, canvas](Vector3 p) {
+    if (!c || !canvas) return p;
+    const Vector2 s = canvas->WorldToScreen(p);
+    return c->ScreenToViewportPoint(Vector3(s.x, s.y, 0));
+  };
+  PanelSpace::mainToViewport = [c](Vector3 p) { return c ? c->WorldToViewportPoint(p) : p; };
+  PanelSpace::mainCameraPosition = [c] {
+    if (!c) return Vector3{};
+    Vector3 p = c->transform()->position();
+    p.z = 0;
+    return p;
+  };
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+  RegisterUiScene("GamePool", [] {
+    RegisterBoardContent();
+    RegisterCombinationTemplates();
+    for (const char* pool : {poolname::Blocks, poolname::GameEffect})
+      if (!boardfx::IsPoolRegistered(pool)) boardfx::CreatePool(pool);
+  });
+  RegisterUiScene("Game", [] {
+    BuildScope scope;
+    BuildGameScene();
+  });
+}
+
+}  // namespace zoble::content

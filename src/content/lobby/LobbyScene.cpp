@@ -1,0 +1,152 @@
+#include "content/lobby/LobbyScene.h"
+
+#include "content/ingame/UiBuild.h"
+#include "content/ingame/InGameSprites.h"
+#include "content/lobby/LobbySprites.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "lobby/LobbyManager.h"
+#include "lobby/SceneLobby.h"
+#include "lobby/UIEpisodeItemList.h"
+#include "lobby/UILevelBallButtonEvent.h"
+#include "ui/EngineGlue.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+namespace b = zoble::content::build;
+
+namespace {
+
+/// One level ball: the three looks, the stars of a cleared level, the reward box and the number.
+GameObject* BuildLevelBall(Transform* parent) {
+  RectTransform* ball = b::Rect(parent, "LevelBall", {0.5f, 1.f}, {112, 112});
+  auto* hit = ball->gameObject()->AddComponent<Image>();
+  hit->sprite("Lobby/BallLocked");
+  hit->color(Color(1, 1, 1, 0));  // the looks below draw; this only catches the press
+  hit->raycastTarget(true);
+  auto* button = ball->gameObject()->AddComponent<Button>();
+  button->targetGraphic(hit);
+  ball->gameObject()->AddComponent<UILevelBallButtonEvent>();
+
+  auto* current = b::Rect(ball, "Current", {0.5f, 0.5f}, {112, 112});
+  b::Image(current, "Ring", "Lobby/BallCurrentRing", {132, 132});
+  b::Image(current, "Ball", "Lobby/BallCurrent", {112, 112});
+  auto* cleared = b::Rect(ball, "Cleared", {0.5f, 0.5f}, {112, 112});
+  b::Image(cleared, "Ball", "Lobby/BallCleared", {112, 112});
+  for (int s = 1; s <= 3; ++s) {
+    auto* slot = b::Rect(cleared, "StarSlot" + std::to_string(s), {0.5f, 0.f}, {30, 30},
+                         {-32.f + 32.f * static_cast<float>(s - 1), s == 2 ? -8.f : 0.f});
+    slot->gameObject()->AddComponent<Image>()->sprite("Lobby/BallStarOff");
+    auto* star = b::Image(cleared, "Star" + std::to_string(s), "Lobby/BallStar", {30, 30},
+                          {-32.f + 32.f * static_cast<float>(s - 1), s == 2 ? -8.f : 0.f}, {0.5f, 0.f});
+    star->gameObject()->SetActive(false);
+  }
+  auto* disabled = b::Rect(ball, "Disabled", {0.5f, 0.5f}, {112, 112});
+  b::Image(disabled, "Ball", "Lobby/BallLocked", {112, 112});
+  b::Image(disabled, "Lock", "Lobby/Lock", {34, 40}, {0, -34});
+  b::Label(ball, "TextLevel", "1", 38, {112, 60}, {0, 6});
+  auto* gift = b::Image(ball, "RewardBox", "Lobby/RewardBox", {44, 44}, {40, 40});
+  gift->gameObject()->SetActive(false);
+  current->gameObject()->SetActive(false);
+  cleared->gameObject()->SetActive(false);
+  return ball->gameObject();
+}
+
+/// The first episode row, which is also the template of every other row.
+GameObject* BuildEpisodeRow(Transform* content) {
+  RectTransform* row = b::Rect(content, "EpisodeRow", {0.5f, 1.f}, {680, 172});
+  row->pivot({0.5f, 1.f});
+  auto* item = row->gameObject()->AddComponent<UIEpisodeItemList>();
+  item->RectPanel = row;
+
+  auto* panel = b::Image(row, "Panel", "Lobby/EpisodePanel", {680, 0});
+  auto* prt = panel->rectTransform();
+  prt->anchorMin({0, 0});
+  prt->anchorMax({1, 1});
+  prt->offsetMin({0, 8});
+  prt->offsetMax({0, -150});
+
+  auto* header = b::Rect(row, "Header", {0.5f, 1.f}, {680, 156}, {0, -78});
+  auto* headerHit = header->gameObject()->AddComponent<Image>();
+  headerHit->sprite("Lobby/EpisodeRow");
+  headerHit->color(Color(1, 1, 1, 0));
+  headerHit->raycastTarget(true);
+  auto* headerButton = header->gameObject()->AddComponent<Button>();
+  headerButton->targetGraphic(headerHit);
+  item->ObjButtonNormal = b::Image(header, "Normal", "Lobby/EpisodeRow", {680, 156})->gameObject();
+  item->ObjButtonLocked = b::Image(header, "Locked", "Lobby/EpisodeRowLocked", {680, 156})->gameObject();
+  b::Image(item->ObjButtonLocked->transform(), "Lock", "Lobby/Lock", {44, 52}, {205, 0});
+  item->TextEpisodeNo = b::Label(header, "TextEpisodeNo", "Episode 1", 44, {440, 60}, {-70, 26},
+                                 Color(1, 1, 1, 1), true);
+  item->TextLevelRange = b::Label(header, "TextLevelRange", "1~20 Levels", 30, {440, 44}, {-70, -30},
+                                  Color(1, 0.93f, 0.6f, 1), true);
+  item->ImageEpisodeState = b::Image(header, "Arrow", "Lobby/EpisodeArrow", {48, 48}, {270, 0});
+
+  auto* balls = b::Rect(row, "Balls", {0.5f, 1.f}, {640, 560}, {0, -160});
+  balls->pivot({0.5f, 1.f});
+  item->PosLevelBallParent = balls->gameObject();
+  GameObject* ballTemplate = BuildLevelBall(row);
+  ballTemplate->SetActive(false);
+  item->PrefabLevelBall = ballTemplate;
+  return row->gameObject();
+}
+
+void BuildLobbyScene() {
+  GameObject* root = b::CanvasRoot("SceneLobby", 0);
+  auto* scene = root->AddComponent<SceneLobby>();
+  scene->DontDestroyAtSceneChange = false;  // every show starts from a freshly built root
+  root->AddComponent<LobbyManager>();
+
+  auto* bg = b::Image(root->transform(), "Background", "Lobby/Background", {720, 1280});
+  bg->type(Image::Type::Simple);
+  auto* bgrt = bg->rectTransform();
+  bgrt->anchorMin({0, 0});
+  bgrt->anchorMax({1, 1});
+  bgrt->sizeDelta({0, 0});
+
+  // Title band at the top; the coin layer of the shell draws over its right side.
+  auto* title = b::Image(root->transform(), "TitleBand", "Flow/TitleBand", {720, 120}, {0, -60}, {0.5f, 1.f});
+  b::Label(title->transform(), "Title", "zoble", 56, {400, 100}, {-140, 0});
+
+  RectTransform* panel = b::Stretch(root->transform(), "ScrollPanel", 0, 96, 0, 130);
+  scene->RTLevelBallScrollPanel = panel;
+  auto* viewImg = panel->gameObject()->AddComponent<Image>();
+  viewImg->sprite("Flow/White");
+  viewImg->color(Color(1, 1, 1, 0.001f));
+  viewImg->raycastTarget(true);
+  panel->gameObject()->AddComponent<RectMask2D>();
+  auto* scroll = panel->gameObject()->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  scroll->movementType = ScrollRect::MovementType::Elastic;
+  RectTransform* content = b::Rect(panel, "Content", {0.5f, 1.f}, {700, 0});
+  content->pivot({0.5f, 1.f});
+  scroll->content = content;
+  scroll->viewport = panel;
+  scene->LevelBallScrollRect = scroll;
+  scene->BaseEpisodeListItem = BuildEpisodeRow(content);
+
+  // Cross-promotion button (hidden: the legacy client never answers) and the no-ads button.
+  auto* cp = b::ImageButton(root->transform(), "CrossPromotionButton", "Flow/ButtonGrey", {90, 90}, {70, 60},
+                            {0.f, 0.f});
+  auto* cpIconGo = b::Rect(cp->transform(), "Icon", {0.5f, 0.5f}, {70, 70});
+  scene->ImageQuorvaneCrossPromotionButtonIcon = cpIconGo->gameObject()->AddComponent<RawImage>();
+  auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "Flow/ButtonOrange", "No Ads", {160, 70}, {-100, 50},
+                              {1.f, 0.f}, 26);
+  scene->ObjNoAdsButton = noAds->gameObject();
+}
+
+}  // namespace
+
+void RegisterLobbyContent() {
+  RegisterLobbySprites();
+  RegisterInGameSprites();
+  RegisterUiScene("Lobby", [] {
+    BuildScope scope;
+    BuildLobbyScene();
+  });
+}
+
+}  // namespace zoble::content

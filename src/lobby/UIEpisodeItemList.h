@@ -1,0 +1,60 @@
+#pragma once
+// One episode row of the lobby: its title, its level range, the arrow and, while open, its 20 level balls.
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "lobby/EpisodeMap.h"
+#include "ui/ingame/TweenSet.h"
+
+namespace zoble {
+
+class UIEpisodeItemList : public engine::Component {
+ public:
+  enum class EpisodeItemTweenState { Opening = 0, Closing = 1, Open = 2, Close = 3 };
+
+  int EpisodeNo = 1;
+  engine::Ref<engine::RectTransform> RectPanel;
+  engine::Ref<engine::Text> TextEpisodeNo;
+  engine::Ref<engine::Text> TextLevelRange;
+  engine::Ref<engine::Image> ImageEpisodeState;
+  engine::Ref<engine::GameObject> PosLevelBallParent;
+  engine::Ref<engine::GameObject> PrefabLevelBall;
+  engine::Ref<engine::GameObject> ObjButtonLocked;
+  engine::Ref<engine::GameObject> ObjButtonNormal;
+  EpisodeItemTweenState tweenState = EpisodeItemTweenState::Close;
+  std::vector<engine::Ref<engine::GameObject>> listObjLevelBalls;
+  engine::Vector2 baseSizeDelta{680, 172};
+
+  UIEpisodeItemList() = default;
+  UIEpisodeItemList(const UIEpisodeItemList&) = default;
+
+  /// Fills the row for episode n (from 1).
+  void SetData(int episodeNo);
+  /// Opens a closed row (making its balls) or closes an open one; locked or moving rows ignore it.
+  void OnPressButton(bool doNotTween);
+  /// Back to closed at once: balls destroyed, panel at its closed size, arrow at rest.
+  void ResetClosed();
+  /// The row's current height in the list.
+  float Height() const;
+  bool Locked() const { return locked_; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnCloned(const engine::CloneMap& map) override;
+
+ private:
+  void MakeBalls();
+  void PlaceBall(engine::GameObject* ball, int indexInRow) const;
+  void SetPanelHeight(float h);
+  void SetArrow(float degrees);
+  float ArrowAngle() const;
+  TweenSet tweens_;
+  bool locked_ = false;
+  bool baseKnown_ = false;
+};
+
+}  // namespace zoble

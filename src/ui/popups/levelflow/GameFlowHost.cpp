@@ -1,0 +1,236 @@
+#include "ui/popups/levelflow/GameFlowHost.h"
+
+#include <algorithm>
+
+#include "board/SpawnStringTypes.h"
+#include "data/PlayerDataManager.h"
+#include "data/ServerDataTable.h"
+#include "data/Store.h"
+#include "leveldata/MapData.h"
+#include "net/NetRequests.h"
+#include "play/GameMain.h"
+#include "services/AdNetworkManager.h"
+#include "services/AppEventManager.h"
+#include "ui/DataHooks.h"
+#include "ui/EngineGlue.h"
+#include "ui/PopupManager.h"
+#include "ui/SceneControlManager.h"
+#include "ui/SoundSFX.h"
+#include "ui/UIManager.h"
+#include "ui/ingame/CPanelGameUI.h"
+#include "ui/popups/levelflow/PopupGameClearNew.h"
+#include "ui/popups/levelflow/PopupGameStart.h"
+
+namespace zoble {
+
+using namespace zoble::engine;
+
+GameFlowHost& GameFlowHost::Get() {
+  static GameFlowHost host;
+  return host;
+}
+
+void GameFlowHost::Install() {
+  PlayHost::Set(&Get());
+  // The back key and the settings popup's quit button reach the level through the UI shell's hooks.
+  auto& hooks = DataHooks::Get();
+  hooks.OnPressButtonExit = [] {
+    if (GameMain::main) GameMain::main->OnPressButtonExit();
+  };
+  hooks.LevelBlocksBackKey = [] { return GameMain::main && (GameMain::main->isBonusTime || GameMain::main->outOfGame); };
+}
+
+int GameFlowHost::PlayToDataBooster(int t) {
+  switch (t) {
+    case boostertype::HBomb: return static_cast<int>(BoosterType::HBomb);
+    case boostertype::VBomb: return static_cast<int>(BoosterType::VBomb);
+    case boostertype::Shuffle: return static_cast<int>(BoosterType::Shuffle);
+    default: return t;
+  }
+}
+
+void GameFlowHost::Sync() {
+  auto* pd = PlayerDataManager::Instance();
+  currentLevelNo = pd->CurrentLevelNo;
+  lastLevelStreakFailCount = pd->lastLevelStreakFailCount;
+  isBonusLevelClear = pd->isBonusLevelClear;
+  maxLevel = ServerDataTable::MAX_LEVEL;
+  for (int t = 0; t < boostertype::Max; ++t) boosterCount[t] = pd->BoosterCount[PlayToDataBooster(t)];
+  runPreBooster = pd->runPreBooster;
+  isFirstSession = pd->IsFirstSession;
+  if (auto* scm = SceneControlManager::Instance()) {
+    currentSceneType = static_cast<int>(scm->CurrentSceneType);
+    oldSceneType = static_cast<int>(scm->OldSceneType);
+  }
+}
+
+void GameFlowHost::StoreLastLevelStreakFailCount(int v) {
+  PlayHost::StoreLastLevelStreakFailCount(v);
+  PlayerDataManager::Instance()->lastLevelStreakFailCount = v;
+}
+
+void GameFlowHost::SaveBoosterData() {
+  auto* pd = PlayerDataManager::Instance();
+  for (int t = 0; t < boostertype::Max; ++t) pd->BoosterCount[PlayToDataBooster(t)] = boosterCount[t];
+  pd->runPreBooster = runPreBooster;
+  pd->SaveBoosterData();
+}
+
+void GameFlowHost::UpdateLevelScore(int levelId, int score, int stars) {
+  Record("UpdateLevelScore", {std::to_string(levelId), std::to_string(score), std::to_string(stars)});
+  auto* pd = PlayerDataManager::Instance();
+  // The best score and stars of a level are kept; a weaker replay does not lower them.
+  pd->dicPlayedLevelScore[levelId] = std::max(pd->dicPlayedLevelScore[levelId], score);
+  pd->dicPlayedLevelStarPoint[levelId] = std::max(pd->dicPlayedLevelStarPoint[levelId], stars);
+  pd->UpdateLevelScore(levelId, score, stars);
+  Sync();
+}
+
+int GameFlowHost::GetTutorialIndex(int levelId) const { return ServerDataTable::Instance()->GetTutorialIndex(levelId); }
+
+int GameFlowHost::GetKey(const std::string& key) const { return store::GetInt(key, 0); }
+
+void GameFlowHost::SetKey(const std::string& key, int v) { store::SetInt(key, v); }
+
+int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negative) {
+  Record("OpenPopup", {std::to_string(popupType)});
+  auto* pm = PopupManager::Instance();
+  const auto type = static_cast<PopupType>(popupType);
+  // Closing by a tap on the background, the blocker: as each level-flow popup's opener asks.
+  bool tapCloses = false, blocker = true;
+  switch (type) {
+    case PopupType::PopupGameMessageStart: tapCloses = true; blocker = false; break;
+    case PopupType::PopupGameQuit: tapCloses = true; break;
+    case PopupType::PopupCommonYesNo: tapCloses = true; break;
+    default: break;
+  }
+  Popup* popup = pm->Open(type, tapCloses, std::move(close), std::move(ok), std::move(negative), false, false, false,
+                          false, false, blocker);
+  if (!popup) return 0;
+  GameMain* gm = GameMain::main;
+  if (auto* clear = dynamic_cast<PopupGameClearNew*>(popup)) {
+    PopupGameClearNew::accessedBy = AppEventManager::AdAccessedBy::GameStart_Automatic_Popup;
+    clear->SetPopupLevelSuccess(gm ? gm->score : 0, MapData::main ? MapData::main->gid : 0,
+                                std::max(1, gm ? gm->StarPoint : 1));
+  } else if (auto* start = dynamic_cast<PopupGameStart*>(popup)) {
+    start->SetPopupLevelStart(PlayerDataManager::Instance()->CurrentLevelNo);
+  } else if (auto* tutorial = dynamic_cast<PopupLiteTutorial*>(popup)) {
+    tutorial->SetData(GetTutorialIndex(MapData::main ? MapData::main->gid : 0));
+  }
+  return popup->GetInstanceID();
+}
+
+void GameFlowHost::CloseAllPopup(bool runCloseActions) { PopupManager::Instance()->CloseAllPopup(runCloseActions); }
+
+bool GameFlowHost::IsOpenPopupNow() const { return PopupManager::Instance()->IsOpenPopupNow(); }
+
+int GameFlowHost::CurrentPopupType() const {
+  auto* pm = PopupManager::Instance();
+  return pm->CurrentPopup ? static_cast<int>(pm->CurrentPopupType) : -1;
+}
+
+void GameFlowHost::PanelReset(int startScore, int moves, std::array<int, 3> stars, int levelId) {
+  Sync();
+  Record("PanelReset", {std::to_string(moves), std::to_string(levelId)});
+  if (auto* p = CPanelGameUI::Instance()) {
+    std::array<MapDataCollectBlock, 4> targets{};
+    if (MapData::main)
+      for (size_t i = 0; i < targets.size() && i < MapData::main->collectBlocks.size(); ++i)
+        targets[i] = MapData::main->collectBlocks[i];
+    p->Reset(startScore, moves, stars, targets, levelId);
+  }
+}
+
+void GameFlowHost::SetTargetScore(int score) {
+  if (auto* p = CPanelGameUI::Instance()) p->SetTargetScore(score);
+}
+
+void GameFlowHost::SetMoveCount(int moves) {
+  if (auto* p = CPanelGameUI::Instance()) p->SetMoveCount(moves);
+}
+
+void GameFlowHost::UpdateCollect(int collectType, int count) {
+  if (auto* p = CPanelGameUI::Instance()) p->UpdateCollect(collectType, count);
+}
+
+Vector3 GameFlowHost::GetCollectObjectGameCameraPosition(int collectType) const {
+  auto* p = CPanelGameUI::Instance();
+  return p ? p->GetCollectObjectGameCameraPosition(collectType) : Vector3{};
+}
+
+Vector3 GameFlowHost::GetBoardPosition() const {
+  auto* p = CPanelGameUI::Instance();
+  return p ? p->GetBoardPosition() : Vector3{};
+}
+
+void GameFlowHost::ShowUITween() {
+  if (auto* p = CPanelGameUI::Instance()) p->ShowUITween();
+}
+
+void GameFlowHost::HideUITween() {
+  if (auto* p = CPanelGameUI::Instance()) p->HideUITween();
+}
+
+void GameFlowHost::SetActiveButtonAdBooster(bool on) {
+  if (auto* p = CPanelGameUI::Instance()) p->SetActiveButtonAdBooster(on);
+}
+
+void GameFlowHost::UpdateTextBoosterCount() {
+  if (auto* p = CPanelGameUI::Instance()) p->UpdateTextBoosterCount();
+}
+
+void GameFlowHost::ShowTouchToSkip(bool on) {
+  if (auto* p = CPanelGameUI::Instance())
+    if (p->ObjTouchToSkipEndBonusTime) p->ObjTouchToSkipEndBonusTime->SetActive(on);
+}
+
+void GameFlowHost::UpdateStarPoint(int score) {
+  if (auto* p = CPanelGameUI::Instance())
+    if (p->varPortrait) {
+      p->varPortrait->UpdateStarPoint(score);
+      starPoint = p->varPortrait->Gauges().StarPoint();
+    }
+}
+
+void GameFlowHost::ThrowPurchasedItemEffect(int moves, bool isContinue) {
+  if (auto* p = CPanelGameUI::Instance()) {
+    p->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, moves, isContinue);
+    return;
+  }
+  PlayHost::ThrowPurchasedItemEffect(moves, isContinue);
+}
+
+void GameFlowHost::PlaySound(const std::string& sfx, float delay) { SoundSFX::Play(sfx, false, delay); }
+
+void GameFlowHost::PlaySoundCapped(const std::string& sfx) { SoundSFX::Play(sfx); }
+
+void GameFlowHost::HideBanner() { AdNetworkManager::Instance()->HideBanner(); }
+
+bool GameFlowHost::ShowInterstitialAdOrRewardAd(int accessedBy, bool force) {
+  return AdNetworkManager::Instance()->ShowInterstitialAdOrRewardAd(static_cast<AppEventManager::AdAccessedBy>(accessedBy),
+                                                                   force);
+}
+
+void GameFlowHost::SendAppEvent(const std::string& sender, std::vector<std::string> values) {
+  Record(sender, values);
+  AppEventManager::Instance()->sent.push_back(sender);
+}
+
+void GameFlowHost::RequestLevelStart(int levelId) { NetRequestLevelClearRateLog::RequestLevelStart(levelId); }
+
+void GameFlowHost::RequestLevelClear(int levelId) { NetRequestLevelClearRateLog::RequestLevelClear(levelId); }
+
+void GameFlowHost::LoadScene(int sceneType) {
+  SceneControlManager::Instance()->LoadScene(static_cast<SceneType>(sceneType), SceneChangeEffect::Color,
+                                             Color(0, 0, 0, 0));
+}
+
+void GameFlowHost::ReloadGameScene() { SceneControlManager::Instance()->ReloadGameScene(); }
+
+void GameFlowHost::CancelBooster() { UIManager::Instance()->CancelBooster(); }
+
+void GameFlowHost::HideCoinCurrentMenuLayer() { UIManager::Instance()->HideCoinCurrentMenuLayer(); }
+
+void GameFlowHost::OpenStorePage() { OpenUrl(UIManager::StoreURL()); }
+
+}  // namespace zoble

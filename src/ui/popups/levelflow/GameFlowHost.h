@@ -1,0 +1,64 @@
+#pragma once
+// What the play controller asks of the game, answered by the game's own managers: the player data, the
+// popup stack with the level-flow popups, the in-game panel, sounds, ads, analytics, the game server and
+// the scene switcher.
+#include <map>
+
+#include "play/PlayHost.h"
+
+namespace zoble {
+
+class GameFlowHost : public PlayHost {
+ public:
+  /// Installs the host for the play controller (once per run).
+  static void Install();
+  static GameFlowHost& Get();
+
+  /// Copies the player's state into the fields play reads (current level, stock, scene types).
+  void Sync();
+
+  void StoreLastLevelStreakFailCount(int v) override;
+  void SaveBoosterData() override;
+  void UpdateLevelScore(int levelId, int score, int stars) override;
+  int GetTutorialIndex(int levelId) const override;
+  int GetKey(const std::string& key) const override;
+  void SetKey(const std::string& key, int v) override;
+
+  int OpenPopup(int popupType, Action close = {}, Action ok = {}, Action negative = {}) override;
+  void CloseAllPopup(bool runCloseActions) override;
+  bool IsOpenPopupNow() const override;
+  int CurrentPopupType() const override;
+
+  void PanelReset(int startScore, int moves, std::array<int, 3> stars, int levelId) override;
+  void SetTargetScore(int score) override;
+  void SetMoveCount(int moves) override;
+  void UpdateCollect(int collectType, int count) override;
+  engine::Vector3 GetCollectObjectGameCameraPosition(int collectType) const override;
+  engine::Vector3 GetBoardPosition() const override;
+  void ShowUITween() override;
+  void HideUITween() override;
+  void SetActiveButtonAdBooster(bool on) override;
+  void UpdateTextBoosterCount() override;
+  void ShowTouchToSkip(bool on) override;
+  void UpdateStarPoint(int score) override;
+  void ThrowPurchasedItemEffect(int moves, bool isContinue) override;
+
+  void PlaySound(const std::string& sfx, float delay = 0) override;
+  void PlaySoundCapped(const std::string& sfx) override;
+
+  void HideBanner() override;
+  bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force) override;
+  void SendAppEvent(const std::string& sender, std::vector<std::string> values = {}) override;
+  void RequestLevelStart(int levelId) override;
+  void RequestLevelClear(int levelId) override;
+  void LoadScene(int sceneType) override;
+  void ReloadGameScene() override;
+  void CancelBooster() override;
+  void HideCoinCurrentMenuLayer() override;
+  void OpenStorePage() override;
+
+  /// Play's booster numbering differs from the player data's (shuffle sits after the line bombs there).
+  static int PlayToDataBooster(int playType);
+};
+
+}  // namespace zoble

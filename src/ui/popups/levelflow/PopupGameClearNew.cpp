@@ -1,0 +1,205 @@
+#include "ui/popups/levelflow/PopupGameClearNew.h"
+
+#include "data/PlayerDataManager.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "foundation/Utils.h"
+#include "services/AdNetworkManager.h"
+#include "services/IAPManager.h"
+#include "ui/SoundSFX.h"
+#include "ui/UIManager.h"
+#include "ui/ingame/PanelLogic.h"
+#include "play/GameMain.h"
+
+namespace zoble {
+
+using namespace zoble::engine;
+
+namespace {
+constexpr int kStepPackage1 = 16;  // IAPManager.StoreProductType StepPackage_1
+}
+
+void ItemsShopCoinPackageRow::OnCloned(const CloneMap& map) {
+  TextName = map.Map(TextName);
+  TextCoins = map.Map(TextCoins);
+  TextPrice = map.Map(TextPrice);
+  ObjBuyButton = map.Map(ObjBuyButton);
+}
+
+void ItemsShopCoinPackageRow::SetData(const StepSaleRow& row, int productType) {
+  storeProductType = productType;
+  if (TextName) TextName->text(row.name);
+  if (TextCoins) TextCoins->text(std::to_string(row.coins));
+  // A product the store does not know shows a disabled buy control.
+  // A product the store does not know is not offered: the row stays hidden.
+  const std::string price = IAPManager::Instance()->GetPrettyLocalizedPriceString(productType);
+  if (TextPrice) TextPrice->text(price);
+  gameObject()->SetActive(!price.empty());
+}
+
+void PopupGameClearNew::OnCloned(const CloneMap& map) {
+  Popup::OnCloned(map);
+  TextLevel = map.Map(TextLevel);
+  TextScore = map.Map(TextScore);
+  for (auto& s : ObjsStar) s = map.Map(s);
+  PrefabGetStarEffect = map.Map(PrefabGetStarEffect);
+  PrefabStarIdleEffect = map.Map(PrefabStarIdleEffect);
+  packageBehavior = map.Map(packageBehavior);
+  ObjButtonNextByAD = map.Map(ObjButtonNextByAD);
+}
+
+void PopupGameClearNew::Start() {
+  Popup::Start();
+  auto* pd = PlayerDataManager::Instance();
+  const int index = pd ? pd->StepPackageIndex : 0;
+  if (packageBehavior) packageBehavior->SetData(StepSaleRowFor(index), kStepPackage1 + std::clamp(index, 0, 4));
+}
+
+void PopupGameClearNew::OnEnable() {
+  adCompletedStepReachedForGuestAds = 0;
+  transform()->localScale(Vector3(1, 1, 1));
+  Popup::OnEnable();
+}
+
+void PopupGameClearNew::OnDisable() {
+  for (auto& s : ObjsStar)
+    if (s) s->SetActive(false);
+  StopLoopSound();
+}
+
+void PopupGameClearNew::OnDestroy() { StopLoopSound(); }
+
+void PopupGameClearNew::StopLoopSound() {
+  // The sound layer plays the count sound once and ends it by itself; there is nothing to stop.
+  GameClearLoopSound = 0;
+}
+
+void PopupGameClearNew::SetPopupLevelSuccess(int score, int levelId, int starCount) {
+  AppEventManager::m_TempBox.stageClearedPopupClosedAction = AppEventManager::StageClearPopupClosedAction::Close;
+  adCompletedStepReached = 0;
+  if (auto* ui = UIManager::Instance()) ui->HideCoinCurrentMenuLayer();
+  nStartLevel = levelId;
+  if (TextLevel) TextLevel->text("Level " + std::to_string(levelId));
+  if (TextScore) TextScore->text("");
+  StartCoroutine(ScoreCountUp(score));
+  starRoutine_ = StartCoroutine(StarReveal(starCount, 0.5f));
+}
+
+Routine PopupGameClearNew::ScoreCountUp(int score) {
+  GameClearLoopSound = SoundSFX::Play(SFXIndex::GameClearPopupScoreCountLoop).id;
+  zoble::ScoreCountUp count(score);
+  for (;;) {
+    if (count.Step(Time::deltaTime())) {
+      StopLoopSound();
+      SoundSFX::Play(SFXIndex::GameClearPopupScoreCountEnd);
+      co_return;
+    }
+    shownScore_ = count.Shown();
+    if (TextScore) TextScore->text(Utils::GetCurrencyNumberString(shownScore_));
+    co_await NextFrame{};
+  }
+}
+
+Routine PopupGameClearNew::StarReveal(int n, float delay) {
+  co_await WaitForSeconds(delay);
+  for (auto& s : ObjsStar)
+    if (s) s->SetActive(false);
+  for (auto& e : objGetStarEffect)
+    if (e) Destroy(e);
+  objGetStarEffect.assign(static_cast<size_t>(std::max(0, n)), nullptr);
+  for (int i = 0; i < static_cast<int>(ObjsStar.size()); ++i) {
+    if (i >= n || !ObjsStar[i]) continue;
+    ObjsStar[i]->SetActive(true);
+    if (auto* img = ObjsStar[i]->GetComponent<Image>()) img->enabled(false);
+    if (PrefabGetStarEffect) {
+      GameObject* fx = Instantiate(PrefabGetStarEffect.get(), ObjsStar[i]->transform());
+      if (fx) {
+        fx->SetActive(true);
+        fx->transform()->localPosition(Vector3(0, 0, 0));
+        objGetStarEffect[i] = fx;
+      }
+    }
+    SoundSFX::PlayDelay(this, 0.25f, static_cast<SFXIndex>(static_cast<int>(SFXIndex::GameClearPopupStar1) + i));
+    co_await WaitForSeconds(0.5f);
+  }
+  co_await WaitForSeconds(0.667f);
+  for (int i = 0; i < n && i < static_cast<int>(ObjsStar.size()); ++i) {
+    if (i < static_cast<int>(objGetStarEffect.size()) && objGetStarEffect[i]) Destroy(objGetStarEffect[i]);
+    if (ObjsStar[i])
+      if (auto* img = ObjsStar[i]->GetComponent<Image>()) img->enabled(true);
+  }
+  co_await WaitForSeconds(0.1f);
+  for (auto& s : ObjsStar)
+    if (s) s->SetActive(false);
+  for (auto& e : objStarIdleEffect)
+    if (e) Destroy(e);
+  objStarIdleEffect.clear();
+  for (int i = 0; i < n && i < static_cast<int>(ObjsStar.size()); ++i) {
+    if (!ObjsStar[i]) continue;
+    ObjsStar[i]->SetActive(true);
+    if (PrefabStarIdleEffect) {
+      GameObject* fx = Instantiate(PrefabStarIdleEffect.get(), ObjsStar[i]->transform());
+      if (fx) {
+        fx->SetActive(true);
+        fx->transform()->localPosition(Vector3(0, 0, 0));
+        objStarIdleEffect.emplace_back(fx);
+      }
+    }
+  }
+}
+
+int PopupGameClearNew::StarsShown() const {
+  int n = 0;
+  for (auto& s : ObjsStar)
+    if (s && s->activeSelf()) ++n;
+  return static_cast<int>(objStarIdleEffect.size()) > 0 ? n : 0;
+}
+
+void PopupGameClearNew::Update() {
+  if (ObjButtonNextByAD) {
+    const bool video = AdNetworkManager::Instance()->IsRewardVideoReady();
+    if (ObjButtonNextByAD->activeSelf() != video) ObjButtonNextByAD->SetActive(video);
+  }
+  if (Input::GetKeyDown(KeyCode::Y)) ReplayStars();
+}
+
+void PopupGameClearNew::ReplayStars() {
+  if (starRoutine_) StopCoroutine(starRoutine_);
+  starRoutine_ = StartCoroutine(StarReveal(3, 0.5f));
+}
+
+void PopupGameClearNew::OnEventOK() {
+  Popup::OnEventOK();
+  auto& box = AppEventManager::m_TempBox;
+  if (box.stageClearedPopupClosedAction != AppEventManager::StageClearPopupClosedAction::Invite)
+    box.stageClearedPopupClosedAction = AppEventManager::StageClearPopupClosedAction::Next;
+  AppEventManager::Instance()->SendAppEventPopupLevelCleared();
+  if (auto* ui = UIManager::Instance()) ui->HideCoinCurrentMenuLayer();
+  AdNetworkManager::Instance()->ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedBy::Game_Clear, false);
+}
+
+void PopupGameClearNew::OnEventClose() {
+  if (AppEventManager::m_TempBox.stageClearedPopupClosedAction != AppEventManager::StageClearPopupClosedAction::None)
+    AppEventManager::Instance()->SendAppEventPopupLevelCleared();
+  Popup::OnEventClose();
+  if (auto* ui = UIManager::Instance()) ui->HideCoinCurrentMenuLayer();
+  AdNetworkManager::Instance()->ShowInterstitialAdOrRewardAd(AppEventManager::AdAccessedBy::Game_Clear, false);
+}
+
+void PopupGameClearNew::OnPressNextByAD() {
+  Ref<PopupGameClearNew> self(this);
+  AdNetworkManager::Instance()->ShowRewardAVIAd([self](bool watched) {
+    if (!watched || !self) return;
+    GameMain::rewardMove3ByADStart = true;
+    self->OnEventOK();
+    AppEventManager::Instance()->SendAppEventAdCompleteSimple(AppEventManager::AdAccessedBy::Level_Result_Popup);
+  });
+}
+
+void PopupGameClearNew::SendAppEventAdWatchingFunnel(int beforeLife, int step) {
+  adCompletedStepReached = step;
+  AppEventManager::Instance()->SendAppEventAdWatchingFunnel(static_cast<AppEventManager::AdCompletedStepReached>(step), beforeLife, "PlayWithItem", 1,
+                                                            AppEventManager::AdAccessedBy::Levelball_from_Lobby);
+}
+
+}  // namespace zoble

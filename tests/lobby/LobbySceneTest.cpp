@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "support/Harness.h"
+#include "content/lobby/LobbyScene.h"
+#include "data/PlayerDataManager.h"
+#include "data/ServerDataTable.h"
+#include "engine/Engine.h"
+#include "lobby/SceneLobby.h"
+#include "lobby/UIEpisodeItemList.h"
+#include "ui/EngineGlue.h"
+
+namespace zoble {
+namespace {
+
+using namespace zoble::engine;
+
+/// A lobby built headless for a player state, shown as the scene switcher shows it.
+struct LobbyFixture {
+  test::Harness h;
+  SceneLobby* lobby = nullptr;
+
+  LobbyFixture(int maxLevel, int current, bool allCleared = false) {
+    content::RegisterLobbyContent();
+    auto* pd = PlayerDataManager::Instance();
+    h.Step();  // the player data's start step loads the store and the tables first
+    ServerDataTable::MAX_LEVEL = maxLevel;
+    pd->CurrentLevelNo = current;
+    pd->AllLevelCleared = allCleared;
+    AddSceneNow("Lobby");
+    lobby = FindObjectOfType<SceneLobby>();
+    h.Step();
+    StartRoutineOnce();
+    h.Step(3);
+  }
+  void StartRoutineOnce() { lobby->StartCoroutine(lobby->OnSceneShow()); }
+  UIEpisodeItemList* Row(int n) { return lobby->Row(n); }
+  GameObject* Ball(int n, int level) {
+    for (auto& b : Row(n)->listObjLevelBalls)
+      if (b && b->name() == std::to_string(level)) return b;
+    return nullptr;
+  }
+  static bool Shown(GameObject* ball, const char* child) {
+    Transform* t = ball->transform()->Find(child);
+    return t && t->gameObject()->activeSelf();
+  }
+};
+
+TEST(LobbyScene, OpensAndScrollsToCurrentEpisode) {
+  LobbyFixture f(100, 21);
+  ASSERT_NE(f.lobby, nullptr);
+  EXPECT_EQ(f.lobby->listObj.size(), 5u);
+  EXPECT_EQ(f.Row(2)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Open);
+  EXPECT_EQ(f.Row(1)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Close);
+  EXPECT_FALSE(f.Row(1)->Locked());
+  EXPECT_TRUE(f.Row(3)->Locked());
+  EXPECT_EQ(f.Row(2)->listObjLevelBalls.size(), 20u);
+  EXPECT_FLOAT_EQ(f.lobby->LevelBallScrollRect->content->anchoredPosition().y, 172.f);
+  EXPECT_FLOAT_EQ(f.Row(2)->Height(), 732.f);
+}
+
+TEST(LobbyScene, BallMarksAndStarsInOpenRow) {
+  LobbyFixture f(100, 27);
+  PlayerDataManager::Instance()->dicPlayedLevelStarPoint[22] = 3;
+  f.Row(2)->ResetClosed();
+  f.Row(2)->OnPressButton(true);
+  for (int l = 21; l <= 40; ++l) {
+    GameObject* b = f.Ball(2, l);
+    ASSERT_NE(b, nullptr) << l;
+    EXPECT_EQ(LobbyFixture::Shown(b, "Cleared"), l < 27) << l;
+    EXPECT_EQ(LobbyFixture::Shown(b, "Current"), l == 27) << l;
+    EXPECT_EQ(LobbyFixture::Shown(b, "Disabled"), l > 27) << l;
+    EXPECT_EQ(LobbyFixture::Shown(b, "RewardBox"), l == 30 || l == 40) << l;
+  }
+  EXPECT_TRUE(LobbyFixture::Shown(f.Ball(2, 22), "Cleared/Star3"));
+  EXPECT_FALSE(LobbyFixture::Shown(f.Ball(2, 21), "Cleared/Star1"));
+}
+
+TEST(LobbyScene, ShorterLastRowAndPlayerPastTheRows) {
+  LobbyFixture f(45, 45);
+  EXPECT_EQ(f.lobby->listObj.size(), 3u);
+  EXPECT_EQ(f.Row(3)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Open);
+  EXPECT_EQ(f.Row(3)->listObjLevelBalls.size(), 5u);
+  LobbyFixture past(40, 57);
+  EXPECT_EQ(past.Row(2)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Open);
+  EXPECT_EQ(past.Row(2)->listObjLevelBalls.size(), 20u);
+}
+
+TEST(LobbyScene, RowPressTogglesWithTweenAndIgnoresLockedOrMoving) {
+  LobbyFixture f(100, 30);
+  auto* row1 = f.Row(1);
+  row1->OnPressButton(false);
+  EXPECT_EQ(row1->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Opening);
+  row1->OnPressButton(false);  // moving: ignored
+  EXPECT_EQ(row1->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Opening);
+  f.h.Step(30);
+  EXPECT_EQ(row1->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Open);
+  EXPECT_EQ(f.Row(2)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Open);  // several rows may be open
+  row1->OnPressButton(false);
+  f.h.Step(30);
+  EXPECT_EQ(row1->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Close);
+  EXPECT_TRUE(row1->listObjLevelBalls.empty());
+  f.Row(4)->OnPressButton(false);
+  EXPECT_EQ(f.Row(4)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Close);
+}
+
+}  // namespace
+}  // namespace zoble

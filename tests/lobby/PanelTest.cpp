@@ -1,0 +1,102 @@
+// The in-game panel in a running level: score roll and star gauges, the move counter's warning, goal
+// icons, thrown purchases and their grant when the level is left early.
+#include <gtest/gtest.h>
+
+#include "board/SpawnStringTypes.h"
+#include "data/PlayerDataManager.h"
+#include "engine/Engine.h"
+#include "play/GameMain.h"
+#include "support/app/AppFixture.h"
+#include "ui/SceneControlManager.h"
+#include "ui/ingame/CPanelGameUI.h"
+
+namespace zoble {
+namespace {
+
+using namespace zoble::engine;
+using apptest::AppRun;
+
+const std::vector<std::string> kBoard = {"BPGYO", "YOBPG", "GYRBP", "RROYG"};
+
+struct InLevel {
+  AppRun app;
+  CPanelGameUI* panel = nullptr;
+  InLevel() {
+    EXPECT_TRUE(app.BootToLobby());
+    AppRun::PutLevel(1, kBoard, 12, "N1:3", {100, 200, 300});
+    app.h().Step(5);
+    EXPECT_TRUE(app.StartCurrentLevel());
+    panel = CPanelGameUI::Instance();
+  }
+  InGameUIOrientationPortrait& body() { return *panel->varPortrait; }
+};
+
+TEST(Panel, ScoreRollsAndLightsEveryStarPassed) {
+  InLevel l;
+  ASSERT_NE(l.panel, nullptr);
+  EXPECT_EQ(l.body().TextLevel->text(), "Lv. 1");
+  l.panel->SetTargetScore(1000);
+  l.app.h().Step(20);
+  EXPECT_EQ(l.body().TextScore->text(), "1,000");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(l.body().FullStarEffects[i]->activeSelf()) << i;
+  EXPECT_EQ(GameMain::main->StarPoint, 3);
+  EXPECT_FLOAT_EQ(l.body().starGauges[2]->fillAmount(), 1.f);
+}
+
+TEST(Panel, MoveCounterWarnsAtFiveAndFewer) {
+  InLevel l;
+  l.panel->SetMoveCount(6);
+  EXPECT_EQ(l.body().TextMoveCount->text(), "6");
+  EXPECT_EQ(l.panel->portraitMoveCountGradient->topColor, MoveCounterLook::Yellow);
+  l.app.h().Step(30);
+  l.panel->SetMoveCount(5);
+  EXPECT_EQ(l.panel->portraitMoveCountGradient->topColor, MoveCounterLook::Orange);
+  EXPECT_EQ(l.panel->portraitMoveCountGradient->bottomColor, MoveCounterLook::Red);
+  l.app.h().Step(5);
+  EXPECT_GT(l.body().TextMoveCount->transform()->localScale().x, 1.2f);  // pulsing
+  l.app.h().Step(30);
+  EXPECT_NEAR(l.body().TextMoveCount->transform()->localScale().x, 1.f, 1e-3);
+}
+
+TEST(Panel, GoalIconCountsDownToItsCheck) {
+  InLevel l;
+  ASSERT_EQ(l.body().dicCollectObjs.size(), 1u);
+  InGameUICollectBlock* icon = l.body().dicCollectObjs.begin()->second;
+  EXPECT_EQ(icon->TextTargetCount->text(), "3");
+  l.panel->UpdateCollect(0, 1);
+  EXPECT_EQ(icon->TextTargetCount->text(), "1");
+  EXPECT_FALSE(icon->ObjCheck->activeSelf());
+  l.panel->UpdateCollect(0, 0);
+  EXPECT_TRUE(icon->ObjCheck->activeSelf());
+  l.panel->UpdateCollect(5, 9);  // a kind without an icon: nothing
+}
+
+TEST(Panel, ThrownBoosterReachesTheStockEvenWhenTheLevelIsLeftFirst) {
+  InLevel l;
+  auto* pd = PlayerDataManager::Instance();
+  const int hammer = static_cast<int>(BoosterType::Hammer);
+  const int before = pd->BoosterCount[hammer];
+  l.panel->ThrowPurchasedBoosterItemEffect(SpawnStringEffectType::SuccessBuyMagicHammer, hammer, 2, 0, false);
+  EXPECT_EQ(GameMain::main->throwingMoveEffectCount, 1);
+  l.app.h().Step(5);
+  SceneControlManager::Instance()->LoadScene(SceneType::Lobby, SceneChangeEffect::None, Color(0, 0, 0, 0));
+  ASSERT_TRUE(l.app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+  EXPECT_EQ(pd->BoosterCount[hammer], before + 2);
+}
+
+TEST(Panel, ThrownBoosterThatLandsIsGrantedOnce) {
+  InLevel l;
+  auto* pd = PlayerDataManager::Instance();
+  const int bomb = static_cast<int>(BoosterType::HBomb);
+  const int before = pd->BoosterCount[bomb];
+  l.panel->ThrowPurchasedBoosterItemEffect(SpawnStringEffectType::SuccessBuyBoosterHBomb, bomb, 1, 0, false);
+  l.app.h().Step(150);
+  EXPECT_EQ(pd->BoosterCount[bomb], before + 1);
+  EXPECT_EQ(GameMain::main->throwingMoveEffectCount, 0);
+  SceneControlManager::Instance()->LoadScene(SceneType::Lobby, SceneChangeEffect::None, Color(0, 0, 0, 0));
+  ASSERT_TRUE(l.app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+  EXPECT_EQ(pd->BoosterCount[bomb], before + 1);
+}
+
+}  // namespace
+}  // namespace zoble

@@ -1,0 +1,213 @@
+// The road of one level through the real game, driven by pointer events: lobby, start popup, level,
+// clear or game-over popup, lobby again, and the progress after a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "data/PlayerDataManager.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "leveldata/MapData.h"
+#include "lobby/SceneLobby.h"
+#include "lobby/UIEpisodeItemList.h"
+#include "play/GameMain.h"
+#include "support/app/AppFixture.h"
+#include "ui/PopupManager.h"
+#include "ui/SceneControlManager.h"
+#include "ui/ingame/CPanelGameUI.h"
+#include "ui/popups/levelflow/PopupGameStart.h"
+
+namespace zoble {
+namespace {
+
+using namespace zoble::engine;
+using apptest::AppRun;
+
+// One swap (the red at (2, 1) down) makes the three reds of the goal.
+const std::vector<std::string> kOneSwapBoard = {"BPGYO", "YOBPG", "GYRBP", "RROYG"};
+
+std::string FreshDataDir(const char* tag) {
+  const auto dir = std::filesystem::temp_directory_path() / (std::string(tag) + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+/// Frames of the road are kept in the build folder for a look.
+std::string ShotPath(const char* name) { return std::string(ZOBLE_BINARY_DIR) + "/screenshots/" + name; }
+
+int Popup() { return static_cast<int>(PopupManager::Instance()->CurrentPopupType); }
+
+TEST(Road, WinTheFirstLevelAndFindTheNextBallCurrentAfterARestart) {
+  const std::string dataDir = FreshDataDir("zoble_road_");
+  test::HarnessOptions opt;
+  opt.dataDir = dataDir;
+  {
+    AppRun app(opt);
+    ASSERT_TRUE(app.BootToLobby());
+    AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+    app.h().Step(5);
+    ASSERT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 1);
+    // A locked ball further on opens nothing.
+    for (auto& b : FindObjectOfType<SceneLobby>()->Row(1)->listObjLevelBalls)
+      if (b && b->name() == "2") app.Tap(b);
+    app.h().Step(3);
+    EXPECT_EQ(Popup(), -1);
+
+    EXPECT_TRUE(app.Shot(ShotPath("road_lobby.png")));
+    ASSERT_TRUE(app.StartCurrentLevel());
+    EXPECT_TRUE(app.Shot(ShotPath("road_level.png")));
+    EXPECT_EQ(CPanelGameUI::Instance()->currentMoveCount(), 5);
+    app.SwipeCell(2, 1, {0, -60});
+    ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
+    EXPECT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 2);
+    EXPECT_GE(PlayerDataManager::Instance()->dicPlayedLevelStarPoint[1], 1);
+    app.h().Step(150);
+    EXPECT_TRUE(app.Shot(ShotPath("road_clear.png")));
+    app.Tap(AppRun::FindPath("PopupGameClearNew/Panel/ButtonClose"));
+    ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+    app.h().Step(5);
+    GameObject* ball = AppRun::CurrentBall();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->name(), "2");
+    EXPECT_TRUE(ball->transform()->Find("Current")->gameObject()->activeSelf());
+  }
+  AppRun again(opt);
+  ASSERT_TRUE(again.BootToLobby());
+  again.h().Step(5);
+  EXPECT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 2);
+  GameObject* ball = AppRun::CurrentBall();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->name(), "2");
+  EXPECT_TRUE(ball->transform()->Find("Current")->gameObject()->activeSelf());
+  std::filesystem::remove_all(dataDir);
+}
+
+TEST(Road, NextAfterAWinStartsTheNewCurrentLevelInPlace) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+  AppRun::PutLevel(2, kOneSwapBoard, 7, "N1:3");
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  app.SwipeCell(2, 1, {0, -60});
+  ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
+  app.h().Step(150);
+  app.Tap(AppRun::FindPath("PopupGameClearNew/Panel/ButtonNext"));
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60));
+  auto* start = dynamic_cast<PopupGameStart*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->nStartLevel, 2);
+  EXPECT_EQ(start->TextLevel->text(), "Level 2");
+  app.h().Step(30);
+  GameMain* before = GameMain::main;
+  app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));
+  ASSERT_TRUE(app.h().StepUntil([&] { return GameMain::main && GameMain::main.get() != before &&
+                                            !SceneControlManager::Instance()->IsLoadingScene; },
+                                900));
+  EXPECT_EQ(MapData::main->gid, 2);
+  ASSERT_TRUE(app.h().StepUntil([] { return GameMain::main->isPlaying; }, 900));
+  EXPECT_EQ(CPanelGameUI::Instance()->currentMoveCount(), 7);
+  EXPECT_EQ(static_cast<int>(SceneControlManager::Instance()->CurrentSceneType), static_cast<int>(SceneType::Game));
+}
+
+/// Level 1 with a single move that cannot meet its goal: the move is spent and the level is lost.
+void LoseLevelOne(AppRun& app) {
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 1, "N1:30");
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  app.SwipeCell(2, 1, {0, -60});
+  ASSERT_TRUE(app.h().StepUntil([] { return Popup() == static_cast<int>(PopupType::PopupGameOver) ||
+                                            Popup() == static_cast<int>(PopupType::PopupGameOverCollectInfo); },
+                                3000));
+  app.h().Step(150);  // the panel has slid in
+}
+
+std::string GameOverName() {
+  return Popup() == static_cast<int>(PopupType::PopupGameOver) ? "PopupGameOver" : "PopupGameOverCollectInfo";
+}
+
+TEST(Road, ContinueForCoinsAddsFiveMovesAndPlayGoesOn) {
+  AppRun app;
+  LoseLevelOne(app);
+  PlayerDataManager::Instance()->SetCoin(9);
+  app.Tap(AppRun::FindPath(GameOverName() + "/MainView/ButtonContinue"));
+  EXPECT_EQ(PlayerDataManager::Instance()->Coin(), 0);
+  EXPECT_EQ(Popup(), -1);
+  // The bought moves fly to the counter, then land and the level resumes.
+  ASSERT_TRUE(app.h().StepUntil([] { return GameMain::main->MoveCount() == 5; }, 300));
+  ASSERT_TRUE(app.h().StepUntil([] { return GameMain::main->isPlaying; }, 300));
+  EXPECT_EQ(CPanelGameUI::Instance()->currentMoveCount(), 5);
+  EXPECT_EQ(GameMain::main->throwingMoveEffectCount, 0);
+  EXPECT_EQ(static_cast<int>(SceneControlManager::Instance()->CurrentSceneType), static_cast<int>(SceneType::Game));
+}
+
+TEST(Road, ContinueWithTooFewCoinsKeepsThePopup) {
+  AppRun app;
+  LoseLevelOne(app);
+  PlayerDataManager::Instance()->SetCoin(8);
+  const std::string name = GameOverName();
+  app.Tap(AppRun::FindPath(name + "/MainView/ButtonContinue"));
+  EXPECT_EQ(PlayerDataManager::Instance()->Coin(), 8);
+  EXPECT_EQ(GameMain::main->MoveCount(), 0);
+  EXPECT_NE(AppRun::FindPath(name), nullptr);  // the coin shop (not in this build) would open over it
+}
+
+TEST(Road, DecliningTheContinueReturnsToTheLobby) {
+  AppRun app;
+  LoseLevelOne(app);
+  app.Tap(AppRun::FindPath(GameOverName() + "/MainView/ButtonClose"));
+  ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+  EXPECT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 1);
+  app.h().Step(5);
+  ASSERT_NE(AppRun::CurrentBall(), nullptr);
+  EXPECT_EQ(AppRun::CurrentBall()->name(), "1");
+}
+
+/// The back key in a level opens the quit popup.
+void OpenQuitPopup(AppRun& app) {
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  Input::InjectKeyDown(KeyCode::Escape);
+  app.h().Step();
+  Input::InjectKeyUp(KeyCode::Escape);
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameQuit), 30));
+  app.h().Step(150);  // slid in
+}
+
+TEST(Road, QuitFromTheLevelReturnsToTheLobby) {
+  AppRun app;
+  OpenQuitPopup(app);
+  app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonQuit"));
+  ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+  EXPECT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 1);
+}
+
+TEST(Road, RetryFromTheLevelStartsItAgain) {
+  AppRun app;
+  OpenQuitPopup(app);
+  GameMain* before = GameMain::main;
+  app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonRetry"));
+  ASSERT_TRUE(app.h().StepUntil([&] { return GameMain::main && GameMain::main.get() != before &&
+                                            GameMain::main->isPlaying &&
+                                            !SceneControlManager::Instance()->IsLoadingScene; },
+                                900));
+  EXPECT_EQ(static_cast<int>(SceneControlManager::Instance()->CurrentSceneType), static_cast<int>(SceneType::Game));
+  EXPECT_EQ(CPanelGameUI::Instance()->currentMoveCount(), 5);
+}
+
+TEST(Road, ClosingTheQuitPopupPlaysOn) {
+  AppRun app;
+  OpenQuitPopup(app);
+  app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonClose"));
+  app.h().Step(5);
+  EXPECT_EQ(Popup(), -1);
+  EXPECT_TRUE(GameMain::main->isPlaying);
+}
+
+}  // namespace
+}  // namespace zoble
