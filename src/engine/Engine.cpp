@@ -132,12 +132,16 @@ void Engine::Step() {
 
   ++iterating_;
   time_.phase = FramePhase::Start;
-  for (size_t i = 0; i < all_.size(); ++i) {
-    Component* c = all_[i];
+  // Those not started yet, in creation order; components added by a Start are started in this step too.
+  bool someStarted = false;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c->started_ || !c->live_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
     c->started_ = true;
+    someStarted = true;
     Call(c, &Component::Start, "Start");
   }
+  if (someStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 
   time_.phase = FramePhase::Update;
   // Only components with an Update of their own are listed; those added during Update wait for
@@ -391,6 +395,7 @@ namespace {
 
 void Engine::Attached(Component* c) {
   all_.push_back(c);
+  unstarted_.push_back(c);
   if (Overrides(c, &Component::Update)) updaters_.push_back(c);
   if (Overrides(c, &Component::LateUpdate)) lateUpdaters_.push_back(c);
   Refresh(c);
@@ -401,6 +406,7 @@ void Engine::PruneDead() {
   someDied_ = false;
   auto dead = [](Component* c) { return !c->IsAlive(); };
   std::erase_if(all_, dead);
+  std::erase_if(unstarted_, dead);
   std::erase_if(updaters_, dead);
   std::erase_if(lateUpdaters_, dead);
 }
@@ -552,8 +558,10 @@ void Engine::DestroyObjectTree(GameObject* go) {
     for (auto& c : g->components_) {
       c->destroying_ = true;
       c->live_ = false;
+      c->alive_ = false;
       c->life_->alive = false;
     }
+    g->alive_ = false;
     g->life_->alive = false;
     someDied_ = true;
   }
@@ -574,6 +582,7 @@ void Engine::DestroyComponent(Component* c, bool) {
   }
   if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
   routines_.StopOwnedBy(c);
+  c->alive_ = false;
   c->life_->alive = false;
   someDied_ = true;
   GameObject* go = c->gameObject_;
@@ -590,6 +599,7 @@ void Engine::DestroyComponent(Component* c, bool) {
 void Engine::Bury(std::unique_ptr<Object> o) {
   if (!o) return;
   o->destroying_ = true;
+  o->alive_ = false;
   o->life_->alive = false;
   someDied_ = true;
   graveyard_.push_back(std::move(o));

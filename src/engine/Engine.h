@@ -194,6 +194,7 @@ class Engine {
   int nextObjectId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> all_;
+  std::vector<Component*> unstarted_;     // the part of all_ whose Start has not run, same order
   std::vector<Component*> updaters_;      // the part of all_ with an Update of their own, same order
   std::vector<Component*> lateUpdaters_;  // the part of all_ with a LateUpdate of their own
   bool someDied_ = false;                 // a component died since the lists were last pruned

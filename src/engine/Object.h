@@ -24,7 +24,7 @@ class Object {
   /// A number unique to this object during the run (never reused).
   int GetInstanceID() const { return id_; }
   /// False once the engine has destroyed the object (weak references then give none).
-  bool IsAlive() const { return life_->alive; }
+  bool IsAlive() const { return alive_; }
   /// True from the moment Destroy was asked for until the object is gone at the end of the frame.
   bool IsDestroying() const { return destroying_; }
 
@@ -35,6 +35,7 @@ class Object {
   std::shared_ptr<detail::Life> life_;
   int id_;
   bool destroying_ = false;
+  bool alive_ = true;  // the same as life_->alive, kept here so the frame loop need not chase the pointer
 };
 
 /// A weak reference to a game object or component. It gives none (nullptr) once the object is
