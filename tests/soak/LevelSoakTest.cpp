@@ -3,6 +3,7 @@
 //
 // ZOBLE_SOAK_SEEDS sets the number of seeds per level (seeds 1..N). The default keeps the CI run short;
 // a long soak by hand:  ZOBLE_SOAK_SEEDS=50 build/release/tests/soak/test_soak
+// (ZOBLE_SOAK_VERBOSE=1 prints every seed's moves and the goal pieces left.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,15 +37,27 @@ using playtest::LevelRunner;
 
 constexpr int kLevels = 40;
 
+int SeedsAsked() {
+  const char* v = std::getenv("ZOBLE_SOAK_SEEDS");
+  return v ? std::max(std::atoi(v), 0) : 0;
+}
+
 int SeedCount() {
-  if (const char* v = std::getenv("ZOBLE_SOAK_SEEDS")) {
-    const int n = std::atoi(v);
-    if (n > 0) return n;
-  }
+  if (const int n = SeedsAsked()) return n;
 #ifdef ZOBLE_SOAK_SANITIZED
   return 2;  // the sanitised build runs about ten times slower
 #else
-  return 4;
+  return 8;
+#endif
+}
+
+// Whether the run checks that some seed wins. The sanitised build's default run is too short for
+// that (it looks for memory and undefined-behaviour faults); the release run checks it.
+bool ChecksWins() {
+#ifdef ZOBLE_SOAK_SANITIZED
+  return SeedsAsked() > 0;
+#else
+  return true;
 #endif
 }
 
@@ -56,6 +69,7 @@ constexpr int kTurnFrames = 3000;
 struct Outcome {
   LevelResult result = LevelResult::Playing;
   int movesMade = 0;
+  int goalsLeft = 0;  ///< goal pieces still wanted when the level ended
   std::string fault;  ///< empty when the level ran cleanly
 };
 
@@ -66,7 +80,7 @@ Outcome PlayOnce(int gid, uint32_t seed) {
   test::Harness h(opt);
   MapData::ReceiveServerGameData({});
   if (!ServerDataTable::LoadGameLevelDataFromLocalFile() || !ServerDataTable::LoadGameMapDataFromLocalFile())
-    return {LevelResult::Playing, 0, "the packaged catalogue did not load"};
+    return {LevelResult::Playing, 0, 0, "the packaged catalogue did not load"};
   LevelRunner r(h);
   r.StartFromCatalogue(gid);
   AutoPlayer player(r);
@@ -87,6 +101,9 @@ Outcome PlayOnce(int gid, uint32_t seed) {
       out.fault = s.str();
       return out;
     }
+    if (r.Result() != LevelResult::Playing) break;
+    // Goal items may still be flying to the panel (play goes on meanwhile); they must land.
+    if (!r.CountersZero()) r.StepUntil([&] { return r.CountersZero() || r.Result() != LevelResult::Playing; }, kTurnFrames);
     if (r.Result() != LevelResult::Playing) break;
     if (!r.CountersZero()) {
       const GameMain& g = r.gm();
@@ -116,6 +133,16 @@ Outcome PlayOnce(int gid, uint32_t seed) {
     return out;
   }
   out.result = r.Result();
+  for (int left : r.gm().countOfEachTargetCount) out.goalsLeft += std::max(left, 0);
+  if (!r.StepUntil([&] { return r.CountersZero(); }, kTurnFrames)) {
+    const GameMain& g = r.gm();
+    std::ostringstream s;
+    s << "busy counters left after the result (animate " << g.animate << ", matching " << g.matching
+      << ", gravity " << g.gravity << ", rolling " << g.rolling << ", milk " << g.fillingMilkEffectCount
+      << ", move effects " << g.throwingMoveEffectCount << ", collect items " << g.throwingCollectItemCount
+      << ", lock drop " << g.isLockDrop << ")";
+    out.fault = s.str();
+  }
   return out;
 }
 
@@ -130,12 +157,17 @@ TEST_P(LevelSoak, EndsCleanlyAndSomeSeedWins) {
     const Outcome o = PlayOnce(gid, static_cast<uint32_t>(seed));
     EXPECT_TRUE(o.fault.empty()) << "level " << gid << " seed " << seed << ": " << o.fault;
     if (o.result == LevelResult::Won) ++wins;
+    if (std::getenv("ZOBLE_SOAK_VERBOSE"))
+      std::printf("level %d seed %d: %s after %d moves, %d goal pieces left\n", gid, seed,
+                  o.result == LevelResult::Won ? "won" : "lost", o.movesMade, o.goalsLeft);
     record += o.result == LevelResult::Won ? 'W' : o.result == LevelResult::Lost ? 'L' : '?';
   }
   std::printf("level %d: %d of %d seeds won  %s\n", gid, wins, seeds, record.c_str());
   RecordProperty("wins", wins);
   RecordProperty("seeds", seeds);
-  EXPECT_GT(wins, 0) << "level " << gid << " was never won by the autoplayer over " << seeds << " seeds: " << record;
+  if (ChecksWins()) {
+    EXPECT_GT(wins, 0) << "level " << gid << " was never won by the autoplayer over " << seeds << " seeds: " << record;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LevelSoak, ::testing::Range(1, kLevels + 1),
