@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardHooks.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "play/PlayBoardAccess.h"
@@ -37,7 +38,12 @@ Routine WaitHeld(std::function<bool()> condition, float hold) {
 
 void GameMain::SetFrameRate(int fps) { playaccess::SetTargetFrameRate(fps); }
 
-void GameMain::Awake() { main = this; }
+void GameMain::Awake() {
+    main = this;
+    BoardHooks::checkRescueGingerMan = [](int x, int y) {
+        if (GameMain::main) GameMain::main->CheckRescueGingerMan(x, y);
+    };
+}
 
 void GameMain::Update() {
     soundBlockCrushCap = false;

@@ -209,6 +209,10 @@ public:
     void ThrowCollectItem(engine::GameObject* objThrowItem, int collectBlockType, float startDelay, const char* pool);
     float CalculateThrowingTime(engine::Vector3 startPos, engine::Vector3 targetPos) const;
     void ActiveNumberChocolate(int inOrder);
+    /// A cell of a ginger-man figure may have been freed.
+    void CheckRescueGingerMan(int x, int y);
+    /// The release of one figure: it flies to the goal panel after a second.
+    engine::Routine AnimateRescueGingerManObject(engine::GameObject* objBear, int size);
 
     // -- win, loss, continue --
     void ResultGameWin();

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <cmath>
 
+#include "board/BlockInterface.h"
+#include "board/BoardEngine.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/ChipKinds.h"
@@ -11,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "leveldata/MapBoardData.h"
+#include "foundation/Utils.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 #include "play/PlayBoardAccess.h"
@@ -416,6 +419,61 @@ Routine GameMain::ShuffleRoutine(bool booster) {
     if (!isGameResult) isPlaying = true;
     if (booster) SetBestMovesNull();
     else ++shuffleOccurredCount;
+}
+
+}  // namespace zoble
+
+namespace zoble {
+
+using namespace zoble::engine;
+
+void GameMain::CheckRescueGingerMan(int x, int y) {
+    BoardManager* bm = BoardManager::main.get();
+    if (!bm || !bm->boardData) return;
+    const MapBoardData& bd = *bm->boardData;
+    const RescueGingerManSize size = bd.rescueGinerManSize.Get(x, y, RescueGingerManSize::Null);
+    if (size == RescueGingerManSize::Null) return;
+    const int bx = x - bd.rescueGingerManSubPosX.Get(x, y, 0);
+    const int by = y + bd.rescueGingerManSubPosY.Get(x, y, 0);
+    const int w = Utils::GetRescueGingerManSizeWidth(size), h = Utils::GetRescueGingerManSizeHeight(size);
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+            Slot* s = bm->GetSlotFromSlotPosition(bx + j, by - i);
+            if (!s) continue;
+            if (s->IsExistRockCandy()) return;
+            if (BlockInterface* b = s->GetBlock()) {
+                const int t = static_cast<int>(b->blockType);
+                if (t == static_cast<int>(IBlockType::ChocolateJail) || t == static_cast<int>(IBlockType::GreenSlimeChild) ||
+                    (t >= 51 && t <= 68))
+                    return;
+            }
+        }
+    Slot* anchor = bm->GetSlot(bx, by);
+    if (!anchor) return;
+    const std::string key = std::to_string(anchor->x) + "x" + std::to_string(anchor->y);
+    auto it = bm->ObjRescueGingerMan.find(key);
+    if (it == bm->ObjRescueGingerMan.end()) return;
+    GameObject* obj = it->second.get();
+    bm->ObjRescueGingerMan.erase(it);
+    StartCoroutine(AnimateRescueGingerManObject(obj, static_cast<int>(size)));
+}
+
+Routine GameMain::AnimateRescueGingerManObject(GameObject* objBear, int size) {
+    Ref<GameObject> ref(objBear);
+    if (!ref) co_return;
+    PrevThrowCollectItem(collecttype::RescueGingerMan);
+    const auto sz = static_cast<RescueGingerManSize>(size);
+    const bool wide = Utils::GetRescueGingerManSizeWidth(sz) > Utils::GetRescueGingerManSizeHeight(sz);
+    boardfx::SetTrigger(ref.get(), wide ? "Rotation" : "NoRotation");
+    boardfx::SetSortingLayer(ref.get(), "GameEffect");
+    PlayHost::Get().PlaySound("GingerManRemove");
+    co_await WaitForSeconds(1.f);
+    // Without its figure the item still counts, so the goal can be met.
+    if (!ref) {
+        DecreaseCollect(collecttype::RescueGingerMan, false);
+        co_return;
+    }
+    ThrowCollectItem(ref.get(), collecttype::RescueGingerMan, 0.1f, nullptr);
 }
 
 }  // namespace zoble

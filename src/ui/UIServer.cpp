@@ -1,6 +1,5 @@
 #include "ui/UIServer.h"
 
-#ifdef ZOBLE_HAS_CPANEL
 
 #include "engine/Time.h"
 
@@ -14,7 +13,8 @@ void UIServer::Start() {
   if (!defaultPage.empty()) ShowPage(defaultPage);
 }
 
-void UIServer::ShowPage(const std::string& p) {
+void UIServer::ShowPage(const std::string& page) {
+  const std::string p = page;  // may be previousPage itself, which changes below
   if (CPanel::uiAnimation > 0 || p == currentPage) return;
   previousPage = currentPage;
   currentPage = p;
@@ -34,5 +34,3 @@ void UIServer::HideAll() {
 void UIServer::SetPause(bool p) { Time::timeScale(p ? 0.f : 1.f); }
 
 }  // namespace zoble
-
-#endif

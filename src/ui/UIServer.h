@@ -1,9 +1,6 @@
 #pragma once
 
 // The panel-page switcher of the UI shell over the panels below it.
-#if __has_include("ui/ingame/CPanelGameUI.h")
-#define ZOBLE_HAS_CPANEL 1
-
 #include <map>
 #include <set>
 #include <string>
@@ -45,5 +42,3 @@ class UIServer : public engine::Component {
 };
 
 }  // namespace zoble
-
-#endif

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/PlayerDataManager.h"
+#include "foundation/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "leveldata/MapData.h"
@@ -16,6 +17,7 @@
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/ingame/CPanelGameUI.h"
+#include "ui/popups/levelflow/PopupGameClearNew.h"
 #include "ui/popups/levelflow/PopupGameStart.h"
 
 namespace zoble {
@@ -64,6 +66,13 @@ TEST(Road, WinTheFirstLevelAndFindTheNextBallCurrentAfterARestart) {
     EXPECT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 2);
     EXPECT_GE(PlayerDataManager::Instance()->dicPlayedLevelStarPoint[1], 1);
     app.h().Step(150);
+    // The score has counted up and the stars earned stand with their idle effect.
+    auto* clear = dynamic_cast<PopupGameClearNew*>(PopupManager::Instance()->CurrentPopup.get());
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->TextLevel->text(), "Level 1");
+    EXPECT_EQ(clear->TextScore->text(), Utils::GetCurrencyNumberString(clear->ShownScore()));
+    EXPECT_GT(clear->ShownScore(), 0);
+    EXPECT_EQ(clear->StarsShown(), std::max(1, GameMain::main->StarPoint));
     EXPECT_TRUE(app.Shot(ShotPath("road_clear.png")));
     app.Tap(AppRun::FindPath("PopupGameClearNew/Panel/ButtonClose"));
     ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Lobby), 600));

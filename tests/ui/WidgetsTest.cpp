@@ -62,3 +62,42 @@ TEST(NotchScreen, TallFromARatioOfTwo) {
 
 }  // namespace
 }  // namespace zoble::uitest
+
+#include "ui/UIServer.h"
+
+namespace zoble::uitest {
+namespace {
+
+TEST(PageSwitcher, ShowsThePagesPanelsKeepsQuestionMarkedOnesAndWaitsForClips) {
+  test::Harness h;
+  GameObject* root = GameObject::Create("UIServer");
+  auto* server = root->AddComponent<UIServer>();
+  for (const char* name : {"Top", "Bottom", "Popup"}) GameObject::Create(name, root->transform())->AddComponent<CPanel>();
+  server->pages = {{"Play", {"Top", "Bottom"}}, {"Menu", {"Popup", "?Top"}}};
+  server->defaultPage = "Play";
+  h.Step();
+  auto active = [&](const char* name) { return root->transform()->Find(name)->gameObject()->activeSelf(); };
+  EXPECT_EQ(server->currentPage, "Play");
+  EXPECT_TRUE(active("Top"));
+  EXPECT_FALSE(active("Popup"));
+
+  server->ShowPage("Menu");
+  EXPECT_TRUE(active("Top"));  // "?Top" leaves it as it was
+  EXPECT_FALSE(active("Bottom"));
+  EXPECT_TRUE(active("Popup"));
+  EXPECT_EQ(server->previousPage, "Play");
+
+  CPanel::uiAnimation = 1;  // a panel clip runs: no page change
+  server->ShowPreviousPage();
+  EXPECT_EQ(server->currentPage, "Menu");
+  CPanel::uiAnimation = 0;
+  server->ShowPreviousPage();
+  EXPECT_EQ(server->currentPage, "Play");
+  EXPECT_FALSE(active("Popup"));
+  server->HideAll();
+  EXPECT_FALSE(active("Top"));
+  EXPECT_EQ(UIServer::main.get(), server);
+}
+
+}  // namespace
+}  // namespace zoble::uitest

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/BoardHooks.h"
 #include "board/BoardManager.h"
 #include "board/SpawnString.h"
 #include "board/Slot.h"
@@ -101,6 +102,18 @@ void CPanelGameUI::OnCloned(const CloneMap& map) {
 
 void CPanelGameUI::Awake() {
   _instance = this;
+  // The board asks the panel where it sits, where each goal icon is and for its mask.
+  BoardHooks::getBoardPosition = [] {
+    auto* p = CPanelGameUI::Instance();
+    return p ? p->GetBoardPosition() : Vector3{};
+  };
+  BoardHooks::getCollectObjectGameCameraPosition = [](int type) {
+    auto* p = CPanelGameUI::Instance();
+    return p ? p->GetCollectObjectGameCameraPosition(type) : Vector3{};
+  };
+  BoardHooks::initGameCameraMasking = [](int kind) {
+    if (auto* p = CPanelGameUI::Instance()) p->InitGameCameraMasking(static_cast<GameCameraMaskingType>(kind));
+  };
   if (varPortrait && varPortrait->TextMoveCount && !portraitMoveCountGradient)
     portraitMoveCountGradient = varPortrait->TextMoveCount->GetComponent<Gradient>();
 }
