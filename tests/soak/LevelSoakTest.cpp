@@ -45,7 +45,7 @@ int SeedsAsked() {
 int SeedCount() {
   if (const int n = SeedsAsked()) return n;
 #ifdef ZOBLE_SOAK_SANITIZED
-  return 2;  // the sanitised build runs about ten times slower
+  return 1;  // the sanitised build runs about forty times slower
 #else
   return 8;
 #endif
