@@ -14,10 +14,22 @@ namespace {
 
 using Value = std::variant<int, float, std::string>;
 
+// One per engine: a new engine (a restart) reads the file again. The connection stays open for the
+// engine's life, so a save is just its transaction.
 struct PrefsStore {
   bool loaded = false;
   std::string path;
   std::map<std::string, Value> values;
+  sqlite3* db = nullptr;
+
+  PrefsStore() = default;
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+  ~PrefsStore() { Close(); }
+  void Close() {
+    if (db) sqlite3_close(db);
+    db = nullptr;
+  }
 };
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -38,6 +50,9 @@ sqlite3* Open(const std::string& path) {
     return nullptr;
   }
   sqlite3_busy_timeout(db, 2000);
+  // Write-ahead log: a commit is one append to the log instead of a journal round trip, and a crash
+  // or kill still leaves the last committed save.
+  Exec(db, "PRAGMA journal_mode=WAL");
   Exec(db, "PRAGMA synchronous=FULL");
   Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, "
            "fvalue REAL, svalue TEXT)");
@@ -48,7 +63,9 @@ void Load(PrefsStore& s) {
   s.loaded = true;
   s.values.clear();
   s.path = PersistentDataPath() + "/prefs.db";
-  sqlite3* db = Open(s.path);
+  s.Close();
+  s.db = Open(s.path);
+  sqlite3* db = s.db;
   if (!db) return;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
@@ -64,7 +81,6 @@ void Load(PrefsStore& s) {
     }
   }
   sqlite3_finalize(st);
-  sqlite3_close(db);
 }
 
 PrefsStore& Store() {
@@ -105,7 +121,8 @@ void PlayerPrefs::DeleteAll() { Store().values.clear(); }
 
 bool PlayerPrefs::Save() {
   PrefsStore& s = Store();
-  sqlite3* db = Open(s.path);
+  if (!s.db) s.db = Open(s.path);  // the file could not be opened at load; try again
+  sqlite3* db = s.db;
   if (!db) return false;
   bool ok = Exec(db, "BEGIN IMMEDIATE") && Exec(db, "DELETE FROM prefs");
   sqlite3_stmt* st = nullptr;
@@ -134,7 +151,6 @@ bool PlayerPrefs::Save() {
     Debug::LogError("store: save failed: " + std::string(sqlite3_errmsg(db)));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  sqlite3_close(db);
   return ok;
 }
 

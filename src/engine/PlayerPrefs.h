@@ -1,7 +1,7 @@
 #pragma once
 // The persistent key-value store: int, float and string values by key, kept in memory and written to an
-// SQLite file in the persistent folder by Save. A save is one transaction: a crash or kill during it leaves
-// the previous save.
+// SQLite file (write-ahead log) in the persistent folder by Save. A save is one transaction: a crash or kill
+// during it leaves the previous save. Each engine reads the file on first use, so a restart sees what was saved.
 #include <string>
 
 namespace zoble::engine {

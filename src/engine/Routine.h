@@ -18,6 +18,10 @@
 //    is disabled. Stopping is safe from inside the routine being stopped: it runs on to its next wait
 //    and never resumes.
 //  - An exception escaping a routine is logged (type Exception) and ends that routine (and its parents).
+//  - Parameters taken by value are safe: they live in the routine's frame until it ends or is stopped.
+//    But GCC 12 can destroy twice a temporary made inside a `co_await` expression, e.g. a lambda capturing
+//    a shared_ptr or string by value in `co_await WaitUntil([p] {...})`: capture only plain values (ids,
+//    pointers, references), or name the wait first (`WaitUntil w([p] {...}); co_await w;`).
 #include <coroutine>
 #include <functional>
 #include <memory>

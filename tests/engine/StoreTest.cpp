@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <string>
 
@@ -87,6 +89,49 @@ TEST(PlayerPrefs, KillDuringSaveLeavesTheLastCompleteSave) {
     EXPECT_GE(gen, 1);
     for (int i = 0; i < 300; ++i) ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(i), -1), gen) << "key " << i;
   }
+}
+
+// The file is a write-ahead-log database, and each save is visible to another connection (another
+// engine on the same folder, a restart) while the saving engine still runs.
+TEST(PlayerPrefs, SavesAreWalCommitsSeenByTheNextEngine) {
+  Harness first;
+  PlayerPrefs::SetInt("coins", 10);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::string path = PlayerPrefs::FilePath();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  auto scalar = [db](const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string v;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return v;
+  };
+  EXPECT_EQ(scalar("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(scalar("SELECT ivalue FROM prefs WHERE key = 'coins'"), "10");
+  PlayerPrefs::SetInt("coins", 11);
+  PlayerPrefs::SetString("name", "Bo");
+  EXPECT_EQ(scalar("SELECT ivalue FROM prefs WHERE key = 'coins'"), "10") << "not saved yet";
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(scalar("SELECT ivalue FROM prefs WHERE key = 'coins'"), "11");
+  EXPECT_EQ(scalar("SELECT svalue FROM prefs WHERE key = 'name'"), "Bo");
+  sqlite3_close(db);
+
+  {
+    HarnessOptions o;
+    o.dataDir = first.dataDir();
+    Harness second(o);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 11);
+    PlayerPrefs::SetInt("coins", 12);
+    EXPECT_TRUE(PlayerPrefs::Save());
+  }
+  HarnessOptions o;
+  o.dataDir = first.dataDir();
+  Harness third(o);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 12);
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "Bo");
 }
 
 }  // namespace
