@@ -68,6 +68,9 @@ public:
     std::vector<bool> runPreBooster;  ///< empty: no pre-level boosters
     bool isBonusLevelClear = false;
     bool isFirstSession = false;
+    /// Refreshes the fields above (and `oldSceneType`) from the game's own player data and scene switcher;
+    /// the default body keeps what was set.
+    virtual void Sync();
     int maxLevel = 9999;  ///< `ServerDataTable.MAX_LEVEL`
     virtual void StoreLastLevelStreakFailCount(int v);
     virtual void SaveBoosterData();

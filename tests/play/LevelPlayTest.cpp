@@ -317,6 +317,8 @@ TEST_F(LevelPlay, HelpOnABoardWhosePlainPiecesAreAllJailedPlacesNothingAndEnds) 
 }  // namespace
 }  // namespace zoble
 
+#include "board/BoardEngine.h"
+#include "board/SpawnString.h"
 #include "play/SceneGame.h"
 
 namespace zoble {
@@ -346,6 +348,43 @@ TEST_F(LevelPlay, SceneShowStartsTheCurrentLevelAndHideRemovesTheBoard) {
     scene->OnSceneHideStart();
     EXPECT_FALSE(r.board().slotGroup);
     scene->OnSceneHideEnd();
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+TEST_F(LevelPlay, SceneKeepsTheLevelPoolAndLeavesNothingBusyBehind) {
+    LevelRunner r(h);
+    PacketGameLevelData l;
+    l.gid = 9;
+    l.map_count = 1;
+    l.move_count = 8;
+    PacketGameMapData m;
+    m.gid = 9;
+    m.mid = 1;
+    m.board_data = playtest::BoardText(Picture({"GBGBG", "BGBGB", "RGRRB"}));
+    MapData::ReceiveServerGameData({l});
+    MapData::ReceiveServerMapData({m});
+    // A stale record of the same level: the scene rebuilds it from the catalogue.
+    MapData::main = MapData::Create(9);
+    MapData::main->moveCount = 99;
+    auto* root = engine::GameObject::Create("SceneGame");
+    SceneGame* scene = root->AddComponent<SceneGame>();
+    scene->StartCoroutine(scene->OnSceneShow());
+    EXPECT_EQ(r.Moves(), 8);
+    ASSERT_TRUE(scene->ObjPoolGamePlaying);
+    EXPECT_EQ(scene->ObjPoolGamePlaying.get(), boardfx::PoolRoot(poolname::GamePlaying)->gameObject());
+    h.Step(2);
+    r.gm().fillingMilkEffectCount = 3;
+    engine::Ref<engine::GameObject> pool = scene->ObjPoolGamePlaying;
+    scene->OnSceneHideStart();
+    scene->OnSceneHideEnd();
+    h.Step(1);
+    EXPECT_EQ(r.gm().fillingMilkEffectCount, 0);
+    EXPECT_FALSE(pool);
 }
 
 }  // namespace

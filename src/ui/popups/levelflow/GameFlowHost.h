@@ -15,7 +15,7 @@ class GameFlowHost : public PlayHost {
   static GameFlowHost& Get();
 
   /// Copies the player's state into the fields play reads (current level, stock, scene types).
-  void Sync();
+  void Sync() override;
 
   void StoreLastLevelStreakFailCount(int v) override;
   void SaveBoosterData() override;
