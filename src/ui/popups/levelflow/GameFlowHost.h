@@ -56,9 +56,6 @@ class GameFlowHost : public PlayHost {
   void CancelBooster() override;
   void HideCoinCurrentMenuLayer() override;
   void OpenStorePage() override;
-
-  /// Play's booster numbering differs from the player data's (shuffle sits after the line bombs there).
-  static int PlayToDataBooster(int playType);
 };
 
 }  // namespace zoble
