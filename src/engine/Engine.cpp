@@ -134,16 +134,18 @@ void Engine::Step() {
   time_.phase = FramePhase::Start;
   for (size_t i = 0; i < all_.size(); ++i) {
     Component* c = all_[i];
-    if (!c->IsAlive() || !c->live_ || c->started_ || c->gameObject_->IsDestroying()) continue;
+    if (c->started_ || !c->live_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
     c->started_ = true;
     Call(c, &Component::Start, "Start");
   }
 
   time_.phase = FramePhase::Update;
-  const size_t n = all_.size();  // components added during Update wait for their Start next frame
+  // Only components with an Update of their own are listed; those added during Update wait for
+  // their Start next frame.
+  const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = all_[i];
-    if (!c->IsAlive() || !c->live_ || !c->started_ || c->gameObject_->IsDestroying()) continue;
+    Component* c = updaters_[i];
+    if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
     Call(c, &Component::Update, "Update");
   }
   --iterating_;
@@ -158,10 +160,10 @@ void Engine::Step() {
 
   ++iterating_;
   time_.phase = FramePhase::LateUpdate;
-  const size_t m = all_.size();
+  const size_t m = lateUpdaters_.size();
   for (size_t i = 0; i < m; ++i) {
-    Component* c = all_[i];
-    if (!c->IsAlive() || !c->live_ || !c->started_ || c->gameObject_->IsDestroying()) continue;
+    Component* c = lateUpdaters_[i];
+    if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
     Call(c, &Component::LateUpdate, "LateUpdate");
   }
   --iterating_;
@@ -182,7 +184,7 @@ void Engine::Step() {
   time_.phase = FramePhase::Destroy;
   RunHooks(FramePhase::Destroy);
   ProcessDestroyQueue();
-  std::erase_if(all_, [](Component* c) { return !c->IsAlive(); });
+  PruneDead();
   graveyard_.clear();
   time_.phase = FramePhase::None;
 }
@@ -366,9 +368,41 @@ GameObject* Engine::NewObject(std::string name, Transform* parent) {
   return go;
 }
 
+namespace {
+// Whether a component's class overrides an empty lifecycle step: the frame loop then skips the
+// components that would only call the empty base step. The check reads the function the object's
+// dispatch resolves to (a GNU extension); other compilers list every component.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using StepFn = void (*)(Component*);
+}  // namespace
+bool Engine::Overrides(Component* c, void (Component::*step)()) {
+  return reinterpret_cast<StepFn>(c->*step) != reinterpret_cast<StepFn>(step);
+}
+namespace {
+#pragma GCC diagnostic pop
+#else
+}  // namespace
+bool Engine::Overrides(Component*, void (Component::*)()) { return true; }
+namespace {
+#endif
+}  // namespace
+
 void Engine::Attached(Component* c) {
   all_.push_back(c);
+  if (Overrides(c, &Component::Update)) updaters_.push_back(c);
+  if (Overrides(c, &Component::LateUpdate)) lateUpdaters_.push_back(c);
   Refresh(c);
+}
+
+void Engine::PruneDead() {
+  if (!someDied_) return;
+  someDied_ = false;
+  auto dead = [](Component* c) { return !c->IsAlive(); };
+  std::erase_if(all_, dead);
+  std::erase_if(updaters_, dead);
+  std::erase_if(lateUpdaters_, dead);
 }
 
 void Engine::Refresh(Component* c) {
@@ -521,12 +555,13 @@ void Engine::DestroyObjectTree(GameObject* go) {
       c->life_->alive = false;
     }
     g->life_->alive = false;
+    someDied_ = true;
   }
   // Move the dead objects out of the live list; memory is freed at the end of the frame.
   auto dead = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return o->IsAlive(); });
   for (auto it = dead; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
   objects_.erase(dead, objects_.end());
-  if (iterating_ == 0 && time_.phase == FramePhase::None) std::erase_if(all_, [](Component* c) { return !c->IsAlive(); });
+  if (iterating_ == 0 && time_.phase == FramePhase::None) PruneDead();
 }
 
 void Engine::DestroyComponent(Component* c, bool) {
@@ -540,6 +575,7 @@ void Engine::DestroyComponent(Component* c, bool) {
   if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
   routines_.StopOwnedBy(c);
   c->life_->alive = false;
+  someDied_ = true;
   GameObject* go = c->gameObject_;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
@@ -555,6 +591,7 @@ void Engine::Bury(std::unique_ptr<Object> o) {
   if (!o) return;
   o->destroying_ = true;
   o->life_->alive = false;
+  someDied_ = true;
   graveyard_.push_back(std::move(o));
 }
 
@@ -580,6 +617,7 @@ GameObject* Engine::Clone(GameObject* original, Transform* parent, const Vector3
       gt->localPosition_ = st->localPosition_;
       gt->localEuler_ = st->localEuler_;
       gt->localScale_ = st->localScale_;
+      gt->PlacementChanged();
       map.Add(src, g);
       for (size_t i = 0; i < src->components_.size(); ++i) {
         Component* sc = src->components_[i].get();

@@ -153,6 +153,8 @@ class Engine {
   bool Call(Component* c, void (Component::*step)(), const char* stepName);
 
  private:
+  static bool Overrides(Component* c, void (Component::*step)());
+  void PruneDead();  // drops dead components from the frame lists
   struct HolderBase {
     virtual ~HolderBase() = default;
   };
@@ -192,6 +194,9 @@ class Engine {
   int nextObjectId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> all_;
+  std::vector<Component*> updaters_;      // the part of all_ with an Update of their own, same order
+  std::vector<Component*> lateUpdaters_;  // the part of all_ with a LateUpdate of their own
+  bool someDied_ = false;                 // a component died since the lists were last pruned
   std::vector<std::unique_ptr<Object>> graveyard_;  // freed at the end of the frame
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Delayed> delayed_;

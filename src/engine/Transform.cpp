@@ -11,7 +11,7 @@
 namespace zoble::engine {
 namespace {
 
-Transform::Affine LocalAffine(Vector3 pos, Vector3 euler, Vector3 scale) {
+Transform::Affine MakeLocalAffine(Vector3 pos, Vector3 euler, Vector3 scale) {
   float r = euler.z * Mathf::Deg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
   Transform::Affine m;
@@ -70,15 +70,52 @@ Transform::Transform(const Transform& o)
 
 Transform::~Transform() = default;
 
-void Transform::localPosition(Vector3 v) { localPosition_ = v; }
-void Transform::localEulerAngles(Vector3 v) { localEuler_ = v; }
-void Transform::localScale(Vector3 v) { localScale_ = v; }
+void Transform::localPosition(Vector3 v) {
+  localPosition_ = v;
+  PlacementChanged();
+}
+void Transform::localEulerAngles(Vector3 v) {
+  localEuler_ = v;
+  PlacementChanged();
+}
+void Transform::localScale(Vector3 v) {
+  localScale_ = v;
+  PlacementChanged();
+}
+
+const Transform::Affine& Transform::LocalAffine() const {
+  if (localAffineStale_) {
+    localAffine_ = MakeLocalAffine(localPosition_, localEuler_, localScale_);
+    localAffineStale_ = false;
+  }
+  return localAffine_;
+}
+
+void Transform::PlacementChanged() {
+  localAffineStale_ = true;
+  WorldChanged();
+}
+
+void Transform::WorldChanged() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* c : children_) c->WorldChanged();
+}
+
+void Transform::WorldChangedWholeTree() {
+  worldStale_ = true;
+  for (Transform* c : children_) c->WorldChangedWholeTree();
+}
 
 Transform::Affine Transform::LocalToWorld() const {
-  Affine m = LocalAffine(localPosition_, localEuler_, localScale_);
-  for (const Transform* p = parent_; p; p = p->parent_)
-    m = Compose(LocalAffine(p->localPosition_, p->localEuler_, p->localScale_), m);
-  return m;
+  if (worldStale_) {
+    if (parent_) parent_->LocalToWorld();  // ancestors first, so marking can stop at a stale one
+    Affine m = LocalAffine();
+    for (const Transform* p = parent_; p; p = p->parent_) m = Compose(p->LocalAffine(), m);
+    world_ = m;
+    worldStale_ = false;
+  }
+  return world_;
 }
 
 Vector3 Transform::position() const {
@@ -86,7 +123,10 @@ Vector3 Transform::position() const {
   return {m.tx, m.ty, m.tz};
 }
 
-void Transform::position(Vector3 v) { localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v; }
+void Transform::position(Vector3 v) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v;
+  PlacementChanged();
+}
 
 Vector3 Transform::eulerAngles() const {
   Vector3 e = localEuler_;
@@ -97,6 +137,7 @@ Vector3 Transform::eulerAngles() const {
 void Transform::eulerAngles(Vector3 v) {
   float parentZ = parent_ ? parent_->eulerAngles().z : 0.f;
   localEuler_ = {v.x, v.y, v.z - parentZ};
+  PlacementChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -114,7 +155,10 @@ Vector3 Transform::TransformDirection(Vector3 local) const { return RotateZ(loca
 Vector3 Transform::InverseTransformDirection(Vector3 world) const { return RotateZ(world, -eulerAngles().z); }
 
 void Transform::Translate(Vector3 offset) { position(position() + offset); }
-void Transform::Rotate(Vector3 euler) { localEuler_ += euler; }
+void Transform::Rotate(Vector3 euler) {
+  localEuler_ += euler;
+  PlacementChanged();
+}
 
 Transform* Transform::root() const {
   const Transform* t = this;
@@ -139,6 +183,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    WorldChanged();
   } else if (go) {
     Engine::Current().RootRemoved(go);
   }
@@ -157,6 +202,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p) {
     parent_ = p;
     p->children_.push_back(this);
+    WorldChanged();
   } else if (go) {
     Engine::Current().RootAdded(go, oldScene ? oldScene : &Engine::Current().activeScene());
   }
@@ -171,6 +217,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       localEuler_ = weuler;
       localScale_ = wscale;
     }
+    PlacementChanged();
   }
   if (go) Engine::Current().ActiveChanged(go);
 }
@@ -231,12 +278,14 @@ void Transform::AdoptFrom(Transform& old) {
   localPosition_ = old.localPosition_;
   localEuler_ = old.localEuler_;
   localScale_ = old.localScale_;
+  PlacementChanged();
   parent_ = old.parent_;
   if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
   children_ = std::move(old.children_);
   old.children_.clear();
   old.parent_ = nullptr;
   for (Transform* c : children_) c->parent_ = this;
+  WorldChangedWholeTree();
 }
 
 }  // namespace zoble::engine

@@ -108,6 +108,18 @@ class Transform : public Component {
   Vector3 localPosition_{};
   Vector3 localEuler_{};
   Vector3 localScale_{1, 1, 1};
+  // The local placement as a matrix, kept until the placement changes (its sine and cosine are the
+  // costly part of every world-position query).
+  mutable Affine localAffine_{};
+  mutable bool localAffineStale_ = true;
+  const Affine& LocalAffine() const;
+  // The local-to-world matrix, kept until this transform or an ancestor moves or is reparented.
+  // A transform with a kept matrix has ancestors with kept matrices, so marking stops at a stale one.
+  mutable Affine world_{};
+  mutable bool worldStale_ = true;
+  void PlacementChanged();        // own placement changed
+  void WorldChanged();            // world placement of this and everything below may have changed
+  void WorldChangedWholeTree();   // the same, without relying on the stale marks below
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
