@@ -264,3 +264,33 @@ TEST(Road, TheLevelSceneRootStartsAndTearsDownTheLevel) {
 
 }  // namespace
 }  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// A skip hands the result over at once while the bonus pass under way still finishes on the board:
+// the clear popup, the panel, the stored best score and the stars all keep the handed-over result.
+TEST(Road, ASkippedBonusShowsOneScoreEverywhere) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 12, "N1:3", {50, 100, 150});
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  app.SwipeCell(2, 1, {0, -60});
+  ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
+  app.h().Step(400);  // the pass under way, its set-off and the count-up all end
+  auto* clear = dynamic_cast<PopupGameClearNew*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(clear, nullptr);
+  auto* pd = PlayerDataManager::Instance();
+  const int stored = pd->dicPlayedLevelScore[1];
+  EXPECT_GE(stored, 11 * 10000);
+  EXPECT_EQ(clear->ShownScore(), stored);
+  EXPECT_EQ(GameMain::main->Score(), stored);
+  EXPECT_EQ(CPanelGameUI::Instance()->currentScore(), stored);
+  EXPECT_EQ(CPanelGameUI::Instance()->targetScore, stored);
+  EXPECT_EQ(clear->StarsShown(), pd->dicPlayedLevelStarPoint[1]);
+  EXPECT_EQ(std::max(1, GameMain::main->StarPoint), pd->dicPlayedLevelStarPoint[1]);
+}
+
+}  // namespace
+}  // namespace zoble

@@ -389,3 +389,29 @@ TEST_F(LevelPlay, SceneKeepsTheLevelPoolAndLeavesNothingBusyBehind) {
 
 }  // namespace
 }  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// After a skip the pass under way still converts and sets off pieces; the result handed over stays the
+// result: popup, stored score, stars and the level's own score agree.
+TEST_F(LevelPlay, ASkippedBonusKeepsTheHandedOverResult) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}, 12, "N1:3"));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.StepUntil([&] { return r.host.CountOf("ShowTouchToSkip") > 0; }, 1000));
+    r.gm().SkipGameEndBonus();
+    const HostCall stored = *r.host.Last("UpdateLevelScore");
+    r.Step(600);
+    EXPECT_EQ(r.host.CountOf("UpdateLevelScore"), 1);
+    ASSERT_NE(r.host.Last("SetPopupLevelSuccess"), nullptr);
+    const HostCall shown = *r.host.Last("SetPopupLevelSuccess");
+    EXPECT_EQ(stored.args[1], std::to_string(r.Score()));
+    EXPECT_EQ(shown.args[0], std::to_string(r.Score()));
+    EXPECT_EQ(stored.args[2], shown.args[2]);
+    EXPECT_EQ(stored.args[2], std::to_string(std::max(1, r.gm().StarPoint)));
+}
+
+}  // namespace
+}  // namespace zoble
