@@ -55,6 +55,10 @@ void GameMain::OnDestroy() {
 }
 
 void GameMain::Score(int v) {
+    // Once the win is handed to the clear popup (at a skip, while the pass under way still converts and
+    // sets off pieces) the result is final: the popup, the stored best score, the stars and the panel
+    // all keep the score of that moment.
+    if (endBonusDone_) return;
     score = v;
     Host().SetTargetScore(v);
 }
@@ -174,6 +178,7 @@ void GameMain::Reset() {
     g->score = 0;
     g->firstChipGeneration = true;
     g->outOfGame = false;
+    g->endBonusDone_ = false;
     g->fillingMilkEffectCount = 0;
     g->isPlaying = true;
     g->isGameResult = false;

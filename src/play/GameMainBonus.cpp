@@ -114,7 +114,6 @@ Routine GameMain::ProcessSweetFestival() {
 void GameMain::SkipGameEndBonus() {
     // The skip counts once, and never after the bonus has handed over to the clear popup.
     if (!isBonusTime || endBonusDone_) return;
-    endBonusDone_ = true;
     if (loopSound) {
         Host().StopLoop(loopSound);
         loopSound = 0;
@@ -126,6 +125,7 @@ void GameMain::SkipGameEndBonus() {
     Score(Score() + remainMoveCount * 10000);
     Host().UpdateStarPoint(Score());
     Host().Record("HideScoreTextGroup");
+    endBonusDone_ = true;
     PopupOpenWin();
 }
 

@@ -133,6 +133,7 @@ int PlayHost::PlayLoop(const std::string& sfx) {
 }
 void PlayHost::StopLoop(int) {}
 
+void PlayHost::Sync() {}
 void PlayHost::HideBanner() {}
 bool PlayHost::ShowInterstitialAdOrRewardAd(int accessedBy, bool force) {
     Record("ShowInterstitialAdOrRewardAd", {std::to_string(accessedBy), force ? "1" : "0"});

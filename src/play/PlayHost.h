@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameEnums.h"
 #include "engine/Math.h"
 
 namespace zoble {
@@ -29,10 +30,13 @@ namespace scenetype {
 constexpr int None = -1, FirstLoad = 0, Title = 1, Lobby = 2, Game = 3, MapTool = 4, LevelTestTool = 5;
 }
 
-/// `Booster.BoosterType` values.
+/// Booster kinds as play counts them: the player data's own numbering, which indexes the stock.
 namespace boostertype {
-constexpr int Hammer = 0, CandyPack = 1, HBomb = 2, VBomb = 3, Shuffle = 4, PrePlusMove = 5, PreHBomb = 6,
-              PreSimpleBomb = 7, Max = 8;
+constexpr int Of(BoosterType t) { return static_cast<int>(t); }
+constexpr int Hammer = Of(BoosterType::Hammer), CandyPack = Of(BoosterType::CandyPack),
+              Shuffle = Of(BoosterType::Shuffle), HBomb = Of(BoosterType::HBomb), VBomb = Of(BoosterType::VBomb),
+              PrePlusMove = Of(BoosterType::PrePlusMove), PreHBomb = Of(BoosterType::PreHBomb),
+              PreSimpleBomb = Of(BoosterType::PreSimpleBomb), Max = Of(BoosterType::Max);
 }
 
 /// One recorded call: its name and its arguments as text.
@@ -68,6 +72,9 @@ public:
     std::vector<bool> runPreBooster;  ///< empty: no pre-level boosters
     bool isBonusLevelClear = false;
     bool isFirstSession = false;
+    /// Refreshes the fields above (and `oldSceneType`) from the game's own player data and scene switcher;
+    /// the default body keeps what was set.
+    virtual void Sync();
     int maxLevel = 9999;  ///< `ServerDataTable.MAX_LEVEL`
     virtual void StoreLastLevelStreakFailCount(int v);
     virtual void SaveBoosterData();

@@ -12,7 +12,11 @@
 #include "leveldata/MapData.h"
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
+#include "board/BoardManager.h"
+#include "data/GameEnums.h"
 #include "play/GameMain.h"
+#include "play/PlayHost.h"
+#include "play/SceneGame.h"
 #include "support/app/AppFixture.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
@@ -216,6 +220,76 @@ TEST(Road, ClosingTheQuitPopupPlaysOn) {
   app.h().Step(5);
   EXPECT_EQ(Popup(), -1);
   EXPECT_TRUE(GameMain::main->isPlaying);
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// The level scene's root is play's scene class: it keeps the level's pool object, starts the level
+// from the catalogue with the player's stock read in, and leaves nothing of the level behind.
+TEST(Road, TheLevelSceneRootStartsAndTearsDownTheLevel) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+  PlayerDataManager::Instance()->BoosterCount[static_cast<int>(BoosterType::Shuffle)] = 6;
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  auto* scene = FindObjectOfType<SceneGame>();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->ObjPoolGamePlaying);
+  EXPECT_EQ(PlayHost::Get().boosterCount[boostertype::Shuffle], 6);
+  ASSERT_NE(MapData::main, nullptr);
+  EXPECT_EQ(MapData::main->gid, 1);
+  Ref<GameObject> pool = scene->ObjPoolGamePlaying;
+  ASSERT_NE(BoardManager::main, nullptr);
+  Ref<BoardManager> board(BoardManager::main);
+  GameMain::main->fillingMilkEffectCount = 2;
+  Ref<GameMain> gm(GameMain::main);
+
+  Input::InjectKeyDown(KeyCode::Escape);
+  app.h().Step();
+  Input::InjectKeyUp(KeyCode::Escape);
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameQuit), 30));
+  app.h().Step(150);
+  app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonQuit"));
+  ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+  app.h().Step(2);
+  EXPECT_FALSE(pool);
+  EXPECT_TRUE(!board || !board->slotGroup);
+  EXPECT_TRUE(!gm || gm->fillingMilkEffectCount == 0);
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// A skip hands the result over at once while the bonus pass under way still finishes on the board:
+// the clear popup, the panel, the stored best score and the stars all keep the handed-over result.
+TEST(Road, ASkippedBonusShowsOneScoreEverywhere) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 12, "N1:3", {50, 100, 150});
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  app.SwipeCell(2, 1, {0, -60});
+  ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
+  app.h().Step(400);  // the pass under way, its set-off and the count-up all end
+  auto* clear = dynamic_cast<PopupGameClearNew*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(clear, nullptr);
+  auto* pd = PlayerDataManager::Instance();
+  const int stored = pd->dicPlayedLevelScore[1];
+  EXPECT_GE(stored, 11 * 10000);
+  EXPECT_EQ(clear->ShownScore(), stored);
+  EXPECT_EQ(GameMain::main->Score(), stored);
+  EXPECT_EQ(CPanelGameUI::Instance()->currentScore(), stored);
+  EXPECT_EQ(CPanelGameUI::Instance()->targetScore, stored);
+  EXPECT_EQ(clear->StarsShown(), pd->dicPlayedLevelStarPoint[1]);
+  EXPECT_EQ(std::max(1, GameMain::main->StarPoint), pd->dicPlayedLevelStarPoint[1]);
 }
 
 }  // namespace

@@ -317,6 +317,8 @@ TEST_F(LevelPlay, HelpOnABoardWhosePlainPiecesAreAllJailedPlacesNothingAndEnds) 
 }  // namespace
 }  // namespace zoble
 
+#include "board/BoardEngine.h"
+#include "board/SpawnString.h"
 #include "play/SceneGame.h"
 
 namespace zoble {
@@ -346,6 +348,69 @@ TEST_F(LevelPlay, SceneShowStartsTheCurrentLevelAndHideRemovesTheBoard) {
     scene->OnSceneHideStart();
     EXPECT_FALSE(r.board().slotGroup);
     scene->OnSceneHideEnd();
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+TEST_F(LevelPlay, SceneKeepsTheLevelPoolAndLeavesNothingBusyBehind) {
+    LevelRunner r(h);
+    PacketGameLevelData l;
+    l.gid = 9;
+    l.map_count = 1;
+    l.move_count = 8;
+    PacketGameMapData m;
+    m.gid = 9;
+    m.mid = 1;
+    m.board_data = playtest::BoardText(Picture({"GBGBG", "BGBGB", "RGRRB"}));
+    MapData::ReceiveServerGameData({l});
+    MapData::ReceiveServerMapData({m});
+    // A stale record of the same level: the scene rebuilds it from the catalogue.
+    MapData::main = MapData::Create(9);
+    MapData::main->moveCount = 99;
+    auto* root = engine::GameObject::Create("SceneGame");
+    SceneGame* scene = root->AddComponent<SceneGame>();
+    scene->StartCoroutine(scene->OnSceneShow());
+    EXPECT_EQ(r.Moves(), 8);
+    ASSERT_TRUE(scene->ObjPoolGamePlaying);
+    EXPECT_EQ(scene->ObjPoolGamePlaying.get(), boardfx::PoolRoot(poolname::GamePlaying)->gameObject());
+    h.Step(2);
+    r.gm().fillingMilkEffectCount = 3;
+    engine::Ref<engine::GameObject> pool = scene->ObjPoolGamePlaying;
+    scene->OnSceneHideStart();
+    scene->OnSceneHideEnd();
+    h.Step(1);
+    EXPECT_EQ(r.gm().fillingMilkEffectCount, 0);
+    EXPECT_FALSE(pool);
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// After a skip the pass under way still converts and sets off pieces; the result handed over stays the
+// result: popup, stored score, stars and the level's own score agree.
+TEST_F(LevelPlay, ASkippedBonusKeepsTheHandedOverResult) {
+    LevelRunner r(h);
+    r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}, 12, "N1:3"));
+    ASSERT_TRUE(r.WaitSettled());
+    r.Swipe(1, 0, Side::Left);
+    ASSERT_TRUE(r.StepUntil([&] { return r.host.CountOf("ShowTouchToSkip") > 0; }, 1000));
+    r.gm().SkipGameEndBonus();
+    const HostCall stored = *r.host.Last("UpdateLevelScore");
+    r.Step(600);
+    EXPECT_EQ(r.host.CountOf("UpdateLevelScore"), 1);
+    ASSERT_NE(r.host.Last("SetPopupLevelSuccess"), nullptr);
+    const HostCall shown = *r.host.Last("SetPopupLevelSuccess");
+    EXPECT_EQ(stored.args[1], std::to_string(r.Score()));
+    EXPECT_EQ(shown.args[0], std::to_string(r.Score()));
+    EXPECT_EQ(stored.args[2], shown.args[2]);
+    EXPECT_EQ(stored.args[2], std::to_string(std::max(1, r.gm().StarPoint)));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "play/GameMain.h"
 #include "ui/EngineGlue.h"
 #include "ui/ingame/CPanelGameUI.h"
-#include "ui/ingame/SceneGame.h"
+#include "play/SceneGame.h"
 
 namespace zoble::content {
 

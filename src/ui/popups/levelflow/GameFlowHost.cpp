@@ -40,22 +40,13 @@ void GameFlowHost::Install() {
   hooks.LevelBlocksBackKey = [] { return GameMain::main && (GameMain::main->isBonusTime || GameMain::main->outOfGame); };
 }
 
-int GameFlowHost::PlayToDataBooster(int t) {
-  switch (t) {
-    case boostertype::HBomb: return static_cast<int>(BoosterType::HBomb);
-    case boostertype::VBomb: return static_cast<int>(BoosterType::VBomb);
-    case boostertype::Shuffle: return static_cast<int>(BoosterType::Shuffle);
-    default: return t;
-  }
-}
-
 void GameFlowHost::Sync() {
   auto* pd = PlayerDataManager::Instance();
   currentLevelNo = pd->CurrentLevelNo;
   lastLevelStreakFailCount = pd->lastLevelStreakFailCount;
   isBonusLevelClear = pd->isBonusLevelClear;
   maxLevel = ServerDataTable::MAX_LEVEL;
-  for (int t = 0; t < boostertype::Max; ++t) boosterCount[t] = pd->BoosterCount[PlayToDataBooster(t)];
+  for (int t = 0; t < boostertype::Max; ++t) boosterCount[t] = pd->BoosterCount[t];
   runPreBooster = pd->runPreBooster;
   isFirstSession = pd->IsFirstSession;
   if (auto* scm = SceneControlManager::Instance()) {
@@ -71,7 +62,7 @@ void GameFlowHost::StoreLastLevelStreakFailCount(int v) {
 
 void GameFlowHost::SaveBoosterData() {
   auto* pd = PlayerDataManager::Instance();
-  for (int t = 0; t < boostertype::Max; ++t) pd->BoosterCount[PlayToDataBooster(t)] = boosterCount[t];
+  for (int t = 0; t < boostertype::Max; ++t) pd->BoosterCount[t] = boosterCount[t];
   pd->runPreBooster = runPreBooster;
   pd->SaveBoosterData();
 }

@@ -15,7 +15,7 @@ class GameFlowHost : public PlayHost {
   static GameFlowHost& Get();
 
   /// Copies the player's state into the fields play reads (current level, stock, scene types).
-  void Sync();
+  void Sync() override;
 
   void StoreLastLevelStreakFailCount(int v) override;
   void SaveBoosterData() override;
@@ -56,9 +56,6 @@ class GameFlowHost : public PlayHost {
   void CancelBooster() override;
   void HideCoinCurrentMenuLayer() override;
   void OpenStorePage() override;
-
-  /// Play's booster numbering differs from the player data's (shuffle sits after the line bombs there).
-  static int PlayToDataBooster(int playType);
 };
 
 }  // namespace zoble
