@@ -67,7 +67,9 @@ TEST(StarterCatalogue, EveryLevelReadsRefillsAndCanMeetItsGoals) {
           for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y) {
               const int t = static_cast<int>(b.blocks(x, y));
-              if (t >= 51 && t <= 68) EXPECT_GT(b.dropBlockProb[(t - 51) / 3], 0) << x << "," << y;
+              if (t >= 51 && t <= 68) {
+                EXPECT_GT(b.dropBlockProb[(t - 51) / 3], 0) << x << "," << y;
+              }
             }
           break;
         }
