@@ -266,6 +266,22 @@ Routine RainbowRainbowMixEffect::Rings(bool jelly, int mode) {
     }
 }
 
+// Stands on the holder's cell, marks the board busy, counts the event and locks drops. False when no
+// level is playing; the mark is already set then, and the caller's routine simply ends.
+bool RainbowRainbowMixEffect::OccupyHolderCell(bool& jelly) {
+    Slot* cell = HolderSlot();
+    transform()->position(cell->transform()->position());
+    jelly = cell->IsPaintedJelly;
+    SetMatchingMark(true);
+    GameMain* gm = GameMain::main;
+    if (!gm) return false;
+    gm->EventCounter();
+    gm->isLockDrop = true;
+    sx = cell->x;
+    sy = cell->y;
+    return true;
+}
+
 Routine RainbowRainbowMixEffect::MixEffect() {
     if (GameObject* make = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowRainbowMixMake)) {
         make->transform()->position(transform()->position() + Vector3(-1, 21, 0));
@@ -273,16 +289,8 @@ Routine RainbowRainbowMixEffect::MixEffect() {
         boardfx::Despawn(make, 3.45f);
     }
     co_await WaitForHolder();
-    Slot* cell = HolderSlot();
-    transform()->position(cell->transform()->position());
-    const bool jelly = cell->IsPaintedJelly;
-    SetMatchingMark(true);
-    GameMain* gm = GameMain::main;
-    if (!gm) co_return;
-    gm->EventCounter();
-    gm->isLockDrop = true;
-    sx = cell->x;
-    sy = cell->y;
+    bool jelly = false;
+    if (!OccupyHolderCell(jelly)) co_return;
     PlayHost::Get().PlaySound("RainbowRainbowBombMix");
     co_await WaitForSeconds(2.5f);
     if (GameObject* e = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::RainbowRainbowMixRemove)) {
@@ -299,16 +307,8 @@ Routine RainbowRainbowMixEffect::MixEffect() {
 
 Routine RainbowRainbowMixEffect::BoosterKingCandyEffect() {
     co_await WaitForHolder();
-    Slot* cell = HolderSlot();
-    transform()->position(cell->transform()->position());
-    const bool jelly = cell->IsPaintedJelly;
-    SetMatchingMark(true);
-    GameMain* gm = GameMain::main;
-    if (!gm) co_return;
-    gm->EventCounter();
-    gm->isLockDrop = true;
-    sx = cell->x;
-    sy = cell->y;
+    bool jelly = false;
+    if (!OccupyHolderCell(jelly)) co_return;
     co_await WaitForSeconds(0.12f);
     co_await Rings(jelly, 1);
     SetMatchingMark(false);
@@ -318,16 +318,8 @@ Routine RainbowRainbowMixEffect::BoosterKingCandyEffect() {
 
 Routine RainbowRainbowMixEffect::RoundCrushMixEffect() {
     co_await WaitForHolder();
-    Slot* cell = HolderSlot();
-    transform()->position(cell->transform()->position());
-    const bool jelly = cell->IsPaintedJelly;
-    SetMatchingMark(true);
-    GameMain* gm = GameMain::main;
-    if (!gm) co_return;
-    gm->EventCounter();
-    gm->isLockDrop = true;
-    sx = cell->x;
-    sy = cell->y;
+    bool jelly = false;
+    if (!OccupyHolderCell(jelly)) co_return;
     PlayHost::Get().PlaySound("RainbowRainbowBombMix");
     if (GameObject* e = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::RainbowRainbowMixRemove)) {
         e->transform()->position(transform()->position());

@@ -47,6 +47,7 @@ private:
     engine::Routine MixEffect();
     engine::Routine RoundCrushMixEffect();
     engine::Routine Rings(bool jelly, int mode);
+    bool OccupyHolderCell(bool& jelly);
 };
 
 /// The colour a rainbow clears when it was given none: the colour with most candidates, the lowest id
