@@ -13,7 +13,40 @@ int AnimatorController::LayerIndex(const std::string& name) const {
 void Animator::controller(std::shared_ptr<const AnimatorController> c) {
   controller_ = std::move(c);
   layers_.assign(controller_ ? controller_->layers.size() : 0, {});
+  compiled_.clear();
   if (!controller_) return;
+  for (const auto& l : controller_->layers) {
+    auto firstNamed = [&](const std::string& name) {
+      for (size_t i = 0; i < l.states.size(); ++i)
+        if (l.states[i].name == name) return static_cast<int>(i);
+      return -1;
+    };
+    CompiledLayer cl;
+    for (const auto& st : l.states) {
+      cl.first.push_back(firstNamed(st.name));
+      cl.next.push_back(st.next.empty() ? -1 : firstNamed(st.next));
+    }
+    for (const auto& tr : l.transitions) {
+      CompiledTransition ct;
+      if (!tr.from.empty()) {
+        ct.from = firstNamed(tr.from);
+        if (ct.from < 0) ct.from = kNone;
+      }
+      ct.to = firstNamed(tr.to);
+      cl.transitions.push_back(ct);
+    }
+    cl.leaving.resize(l.states.size() + 1);
+    for (size_t si = 0; si <= l.states.size(); ++si) {
+      const int cur = si < l.states.size() ? cl.first[si] : -1;
+      for (size_t ti = 0; ti < cl.transitions.size(); ++ti) {
+        const auto& ct = cl.transitions[ti];
+        if (ct.from != kAny && (cur < 0 || ct.from != cur)) continue;
+        if (ct.from == kAny && cur >= 0 && ct.to == cur && l.transitions[ti].trigger.empty()) continue;  // no endless re-entry
+        cl.leaving[si].push_back(static_cast<int>(ti));
+      }
+    }
+    compiled_.push_back(std::move(cl));
+  }
   for (size_t i = 0; i < controller_->layers.size(); ++i) {
     const auto& l = controller_->layers[i];
     std::string def = !l.defaultState.empty() ? l.defaultState : (l.states.empty() ? "" : l.states.front().name);
@@ -69,11 +102,17 @@ void Animator::Enter(int layer, const std::string& state, float normalizedTime) 
   const auto& l = controller_->layers[static_cast<size_t>(layer)];
   for (size_t i = 0; i < l.states.size(); ++i) {
     if (l.states[i].name != state) continue;
-    layers_[static_cast<size_t>(layer)].state = static_cast<int>(i);
-    layers_[static_cast<size_t>(layer)].time = normalizedTime * l.states[i].length;
-    if (onStateEnter) onStateEnter(layer, state);
+    EnterIndex(layer, static_cast<int>(i), normalizedTime);
     return;
   }
+}
+
+void Animator::EnterIndex(int layer, int state, float normalizedTime) {
+  if (state < 0) return;
+  const auto& st = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  layers_[static_cast<size_t>(layer)].state = state;
+  layers_[static_cast<size_t>(layer)].time = normalizedTime * st.length;
+  if (onStateEnter) onStateEnter(layer, st.name);
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
@@ -111,22 +150,24 @@ void Animator::Advance(float dt) {
     // Float frame times must reach a state end exactly.
     bool ended = s && !s->loop && ls.time >= s->length - 1e-5f;
     const auto& l = controller_->layers[static_cast<size_t>(li)];
-    for (const auto& tr : l.transitions) {
-      if (!tr.from.empty() && (!s || s->name != tr.from)) continue;
-      if (tr.from.empty() && s && s->name == tr.to && tr.trigger.empty()) continue;  // no endless re-entry
+    const auto& cl = compiled_[static_cast<size_t>(li)];
+    const auto& leaving = cl.leaving[s ? static_cast<size_t>(ls.state) : cl.leaving.size() - 1];
+    for (int ti : leaving) {
+      const auto& tr = l.transitions[static_cast<size_t>(ti)];
+      const auto& ct = cl.transitions[static_cast<size_t>(ti)];
       bool hasCond = !tr.trigger.empty() || !tr.boolName.empty();
       bool ok = true;
-      if (!tr.trigger.empty()) ok = ok && GetTrigger(tr.trigger);
-      if (!tr.boolName.empty()) ok = ok && GetBool(tr.boolName) == tr.boolValue;
+      if (!tr.trigger.empty()) ok = ok && !triggers_.empty() && GetTrigger(tr.trigger);
+      if (!tr.boolName.empty()) ok = ok && (bools_.empty() ? false : GetBool(tr.boolName)) == tr.boolValue;
       if (tr.exitTime) ok = ok && s && ls.time >= s->length - 1e-5f;
       if (!hasCond && !tr.exitTime) ok = false;
       if (!ok) continue;
       if (!tr.trigger.empty()) triggers_.erase(tr.trigger);
-      Enter(li, tr.to, 0);
+      EnterIndex(li, ct.to, 0);
       ended = false;
       break;
     }
-    if (ended && !s->next.empty()) Enter(li, s->next, 0);
+    if (ended && !s->next.empty()) EnterIndex(li, cl.next[static_cast<size_t>(ls.state)], 0);
   }
 }
 

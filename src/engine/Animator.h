@@ -113,9 +113,24 @@ class Animator : public Component {
     int state = -1;
     float time = 0;  // seconds in the current state
   };
+  // The controller's names resolved to state indices once, so a frame compares numbers only.
+  struct CompiledTransition {
+    int from = -1;  // first state of that name; kAny for any state, kNone for a name no state has
+    int to = -1;    // first state of that name, or -1
+  };
+  struct CompiledLayer {
+    std::vector<CompiledTransition> transitions;
+    std::vector<int> first;  // per state: the first state with the same name
+    std::vector<int> next;   // per state: the state its end goes on to, or -1
+    // Per state (and last, for no state): the transitions that can leave it, in their order.
+    std::vector<std::vector<int>> leaving;
+  };
+  static constexpr int kAny = -1, kNone = -2;
   const AnimatorState* StateOf(int layer) const;
   void Enter(int layer, const std::string& state, float normalizedTime);
+  void EnterIndex(int layer, int state, float normalizedTime);
   std::shared_ptr<const AnimatorController> controller_;
+  std::vector<CompiledLayer> compiled_;
   std::vector<LayerState> layers_;
   std::map<std::string, bool> triggers_, bools_;
   std::map<std::string, int> ints_;

@@ -382,7 +382,10 @@ namespace {
 using StepFn = void (*)(Component*);
 }  // namespace
 bool Engine::Overrides(Component* c, void (Component::*step)()) {
-  return reinterpret_cast<StepFn>(c->*step) != reinterpret_cast<StepFn>(step);
+  // An unbound pointer to a virtual member holds a table slot, not a function: resolve the step on a
+  // plain component to learn what the base class does.
+  static Component plain;
+  return reinterpret_cast<StepFn>(c->*step) != reinterpret_cast<StepFn>(plain.*step);
 }
 namespace {
 #pragma GCC diagnostic pop

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -108,9 +110,13 @@ class Engine {
   /// Keeps a service object alive until the engine ends (subsystems attach their state here).
   template <class T>
   T& Service() {
+    // Looked up by a per-type key: services are asked for many times a frame.
+    const void* key = ServiceKey<T>();
     for (auto& s : services_)
-      if (auto* p = dynamic_cast<Holder<T>*>(s.get())) return p->value;
-    services_.push_back(std::make_unique<Holder<T>>());
+      if (s->key == key) return static_cast<Holder<T>*>(s.get())->value;
+    auto h = std::make_unique<Holder<T>>();
+    h->key = key;
+    services_.push_back(std::move(h));
     return static_cast<Holder<T>*>(services_.back().get())->value;
   }
 
@@ -149,6 +155,10 @@ class Engine {
   void RootAdded(GameObject* go, Scene* scene);
   void RootRemoved(GameObject* go);
   int NextObjectId() { return nextObjectId_++; }
+  /// How many components the frame loop visits in its Update and LateUpdate steps (those whose class
+  /// has the step of its own, live or not).
+  size_t updateListSize() const { return updaters_.size(); }
+  size_t lateUpdateListSize() const { return lateUpdaters_.size(); }
   /// Calls one lifecycle step, catching and logging what it throws. True when it did not throw.
   bool Call(Component* c, void (Component::*step)(), const char* stepName);
 
@@ -157,7 +167,13 @@ class Engine {
   void PruneDead();  // drops dead components from the frame lists
   struct HolderBase {
     virtual ~HolderBase() = default;
+    const void* key = nullptr;
   };
+  template <class T>
+  static const void* ServiceKey() {
+    static const char key = 0;
+    return &key;
+  }
   template <class T>
   struct Holder : HolderBase {
     T value;
@@ -278,11 +294,25 @@ T* FindObjectOfType(bool includeInactive = false) {
   return nullptr;
 }
 /// Every component of type T in creation order (active objects only unless includeInactive).
+namespace detail {
+/// Whether a component's class is, or derives from, T: a cast per component is costly when most fail,
+/// so the answer is kept per class.
+template <class T>
+bool IsKindOf(const Component* c) {
+  // Keyed by the class's type record itself (hashing its name would cost more than the cast).
+  static std::unordered_map<const std::type_info*, bool> known;
+  const std::type_info* k = &typeid(*c);
+  auto it = known.find(k);
+  if (it == known.end()) it = known.emplace(k, dynamic_cast<const T*>(c) != nullptr).first;
+  return it->second;
+}
+}  // namespace detail
+
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (Component* c : Engine::Current().allComponents()) {
-    if (!c || c->IsDestroying()) continue;
+    if (!c || c->IsDestroying() || !detail::IsKindOf<T>(c)) continue;
     if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
       out.push_back(t);
   }

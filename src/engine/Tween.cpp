@@ -509,7 +509,8 @@ void DOTween::Step(float dt, float udt) {
   ++r.stepping;
   const size_t n = r.active.size();  // tweens made during the step start next frame
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<TweenCore> c = r.active[i];
+    // The list only drops entries once no step is running, so the tween outlives its own update.
+    TweenCore* c = r.active[i].get();
     if (c->killed || c->parent) continue;
     try {
       c->Update(c->unscaled ? udt : dt);

@@ -224,4 +224,18 @@ TEST_F(LifecycleTest, ObjectsRunInCreationOrder) {
                         "2.LateUpdate", "3.LateUpdate"}));
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+// The frame loop visits only components whose class has the step of its own: objects that merely
+// carry a transform, or a component with an Update only, must not sit in the LateUpdate list.
+TEST_F(LifecycleTest, FrameListsHoldOnlyClassesWithTheirOwnStep) {
+  Engine& e = Engine::Current();
+  const size_t u0 = e.updateListSize(), l0 = e.lateUpdateListSize();
+  GameObject::Create("plain");
+  GameObject::Create("counter")->AddComponent<Counter>();
+  GameObject::Create("probe")->AddComponent<Probe>();
+  EXPECT_EQ(e.updateListSize() - u0, 2u);
+  EXPECT_EQ(e.lateUpdateListSize() - l0, 1u);
+}
+#endif
+
 }  // namespace
