@@ -56,6 +56,8 @@ public:
 
     virtual void ShowCreateEffect();
     bool IsMatchable() const;
+    /// False when IsMatchable is surely false, from the piece's own flags alone (no positions asked).
+    bool MayBeMatchable() const;
     int GetPotential() const { return GetPotential(powerId); }
     static int GetPotential(int power);
     /// Starts the swap with the neighbour on `side`.

@@ -150,7 +150,7 @@ void Engine::Step() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = updaters_[i];
     if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
-    Call(c, &Component::Update, "Update");
+    Guard(c, "Update", [c] { c->Update(); });
   }
   --iterating_;
 
@@ -168,7 +168,7 @@ void Engine::Step() {
   for (size_t i = 0; i < m; ++i) {
     Component* c = lateUpdaters_[i];
     if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
-    Call(c, &Component::LateUpdate, "LateUpdate");
+    Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   --iterating_;
 
