@@ -36,7 +36,7 @@ void Animator::controller(std::shared_ptr<const AnimatorController> c) {
       cl.transitions.push_back(ct);
     }
     cl.leaving.resize(l.states.size() + 1);
-    cl.leavesOnTime.assign(l.states.size() + 1, false);
+    cl.leavesOnTime.assign(l.states.size() + 1, 0);
     for (size_t si = 0; si <= l.states.size(); ++si) {
       const int cur = si < l.states.size() ? cl.first[si] : -1;
       for (size_t ti = 0; ti < cl.transitions.size(); ++ti) {
@@ -44,7 +44,7 @@ void Animator::controller(std::shared_ptr<const AnimatorController> c) {
         if (ct.from != kAny && (cur < 0 || ct.from != cur)) continue;
         if (ct.from == kAny && cur >= 0 && ct.to == cur && l.transitions[ti].trigger.empty()) continue;  // no endless re-entry
         cl.leaving[si].push_back(static_cast<int>(ti));
-        if (l.transitions[ti].exitTime) cl.leavesOnTime[si] = true;
+        if (l.transitions[ti].exitTime) cl.leavesOnTime[si] = 1;
       }
     }
     compiled_.push_back(std::move(cl));
@@ -198,6 +198,8 @@ void Animator::Advance(float dt) {
   }
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::Update() {
+  if (controller_) Advance(Time::deltaTime());
+}
 
 }  // namespace zoble::engine

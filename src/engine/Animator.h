@@ -127,7 +127,7 @@ class Animator : public Component {
     std::vector<int> next;   // per state: the state its end goes on to, or -1
     // Per state (and last, for no state): the transitions that can leave it, in their order.
     std::vector<std::vector<int>> leaving;
-    std::vector<bool> leavesOnTime;  // per state (and none): some way out waits for the state's end
+    std::vector<char> leavesOnTime;  // per state (and none): some way out waits for the state's end
   };
   static constexpr int kAny = -1, kNone = -2;
   const AnimatorState* StateOf(int layer) const;
