@@ -196,12 +196,6 @@ bool Chip::IsMatchable() const {
     return true;
 }
 
-bool Chip::MayBeMatchable() const {
-    GameMain* gm = GameMain::main.get();
-    if (id < 0 || destroing || isCombineBomb || !canMove || !gm) return false;
-    return gm->gravity == 0 || (!move && velocity == 0);
-}
-
 int Chip::GetPotential(int power) {
     switch (power) {
         case 0: return 1;

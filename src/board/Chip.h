@@ -55,9 +55,8 @@ public:
     bool IsMuteki() const { return isMuteki; }
 
     virtual void ShowCreateEffect();
+    /// (GameMain::MayHoldMatch repeats the flag tests at the top: keep the two in step.)
     bool IsMatchable() const;
-    /// False when IsMatchable is surely false, from the piece's own flags alone (no positions asked).
-    bool MayBeMatchable() const;
     int GetPotential() const { return GetPotential(powerId); }
     static int GetPotential(int power);
     /// Starts the swap with the neighbour on `side`.

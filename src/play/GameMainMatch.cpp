@@ -82,9 +82,11 @@ bool GameMain::MayHoldMatch() const {
     // needs; most frames of a cascade or of a quiet board have none, and the whole copy of the board
     // is then not needed.
     BoardManager* bm = BoardManager::main.get();
-    if (!bm || !bm->boardData) return false;
+    if (!bm || !bm->boardData || !GameMain::main) return false;
     const MapBoardData& bd = *bm->boardData;
     const int w = std::min(bd.width, MatchGrid::kSize), hgt = std::min(bd.height, MatchGrid::kSize);
+    // The piece's own flags of its matchability test, with the frame's gravity count read once.
+    const bool falling = GameMain::main->gravity != 0;
     int8_t ids[MatchGrid::kSize + 2][MatchGrid::kSize + 2];
     std::memset(ids, -1, sizeof(ids));
     for (int x = 0; x < w; ++x) {
@@ -92,7 +94,9 @@ bool GameMain::MayHoldMatch() const {
             if (!bd.slots.Get(x, y, false)) continue;
             Slot* s = bm->slots[static_cast<size_t>(y + 9 * x)].get();
             Chip* c = s ? s->GetChip() : nullptr;
-            if (c && c->MayBeMatchable()) ids[x][y] = static_cast<int8_t>(c->id);
+            if (!c || c->id < 0 || c->destroing || c->isCombineBomb || !c->canMove) continue;
+            if (falling && (c->move || c->velocity != 0)) continue;
+            ids[x][y] = static_cast<int8_t>(c->id);
         }
     }
     for (int x = 0; x < w; ++x) {
