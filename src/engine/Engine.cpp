@@ -16,6 +16,11 @@ namespace {
 
 Engine* g_current = nullptr;
 
+unsigned long long NextEngineSerial() {
+  static unsigned long long next = 1;
+  return next++;
+}
+
 std::string TypeName(const Component* c) {
   int status = 0;
   const char* mangled = typeid(*c).name();
@@ -53,6 +58,7 @@ Engine::Engine(EngineOptions options)
       global_(time_),
       platform_(std::make_unique<NullPlatform>()),
       renderer_(std::make_unique<NullRenderer>()) {
+  serial_ = NextEngineSerial();
   previous_ = g_current;
   g_current = this;
   time_.targetFrameRate = options_.targetFrameRate > 0 ? options_.targetFrameRate : 60;
@@ -405,6 +411,7 @@ namespace {
 
 void Engine::Attached(Component* c) {
   all_.push_back(c);
+  ++componentsVersion_;
   unstarted_.push_back(c);
   if (Overrides(c, &Component::Update)) updaters_.push_back(c);
   if (Overrides(c, &Component::LateUpdate)) lateUpdaters_.push_back(c);
@@ -574,6 +581,7 @@ void Engine::DestroyObjectTree(GameObject* go) {
     g->alive_ = false;
     g->life_->alive = false;
     someDied_ = true;
+    ++componentsVersion_;
   }
   // Move the dead objects out of the live list; memory is freed at the end of the frame.
   auto dead = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return o->IsAlive(); });
@@ -595,6 +603,7 @@ void Engine::DestroyComponent(Component* c, bool) {
   c->alive_ = false;
   c->life_->alive = false;
   someDied_ = true;
+    ++componentsVersion_;
   GameObject* go = c->gameObject_;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
@@ -612,6 +621,7 @@ void Engine::Bury(std::unique_ptr<Object> o) {
   o->alive_ = false;
   o->life_->alive = false;
   someDied_ = true;
+    ++componentsVersion_;
   graveyard_.push_back(std::move(o));
 }
 

@@ -137,6 +137,10 @@ class Engine {
 
   /// Every live component in creation order (with empty slots for removed ones).
   const std::vector<Component*>& allComponents() const { return all_; }
+  /// Changes whenever a component is added or dies: lists derived from allComponents() stay good
+  /// while it holds. `serial` tells engines apart over a run.
+  unsigned long long componentsVersion() const { return componentsVersion_; }
+  unsigned long long serial() const { return serial_; }
   /// Every object in creation order.
   std::vector<GameObject*> allObjects() const;
 
@@ -212,6 +216,8 @@ class Engine {
   int nextObjectId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> all_;
+  unsigned long long componentsVersion_ = 0;
+  unsigned long long serial_ = 0;
   std::vector<Component*> unstarted_;     // the part of all_ whose Start has not run, same order
   std::vector<Component*> updaters_;      // the part of all_ with an Update of their own, same order
   std::vector<Component*> lateUpdaters_;  // the part of all_ with a LateUpdate of their own
@@ -311,13 +317,29 @@ bool IsKindOf(const Component* c) {
 }
 }  // namespace detail
 
+namespace detail {
+/// The components of type T in creation order, kept until a component is added or dies.
+template <class T>
+const std::vector<T*>& ComponentsOfType(Engine& e) {
+  static unsigned long long engine = 0, version = 0;
+  static std::vector<T*> list;
+  if (engine != e.serial() || version != e.componentsVersion()) {
+    list.clear();
+    for (Component* c : e.allComponents())
+      if (c && IsKindOf<T>(c)) list.push_back(dynamic_cast<T*>(c));
+    engine = e.serial();
+    version = e.componentsVersion();
+  }
+  return list;
+}
+}  // namespace detail
+
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (Component* c : Engine::Current().allComponents()) {
-    if (!c || c->IsDestroying() || !detail::IsKindOf<T>(c)) continue;
-    if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
-      out.push_back(t);
+  for (T* t : detail::ComponentsOfType<T>(Engine::Current())) {
+    if (t->IsDestroying()) continue;
+    if (includeInactive || t->gameObject()->activeInHierarchy()) out.push_back(t);
   }
   return out;
 }

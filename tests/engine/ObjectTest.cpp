@@ -57,6 +57,30 @@ TEST_F(Hierarchy, GetComponentsInChildrenSkipsInactiveUnlessAsked) {
   EXPECT_EQ(root->transform()->Find("b/bb"), bb->transform());
 }
 
+// Lookups by type are remembered between calls; each addition, removal and destruction must show in
+// the next lookup, also within the frame, and a second engine must not see the first one's objects.
+TEST_F(Hierarchy, FindObjectsOfTypeFollowsAdditionsAndDestruction) {
+  auto* first = GameObject::Create("1")->AddComponent<Tagged>();
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 1u);
+  GameObject* second = GameObject::Create("2");
+  second->AddComponent<Tagged>();
+  second->AddComponent<Other>();
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 2u);
+  Destroy(first);
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 1u) << "asked to go: no longer found";
+  h.Step();
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 1u);
+  DestroyImmediate(second);
+  EXPECT_TRUE(FindObjectsOfType<Tagged>().empty());
+  EXPECT_TRUE(FindObjectsOfType<Other>().empty());
+  GameObject::Create("3")->AddComponent<Tagged>();
+  {
+    Harness other;  // a second engine, current while it lives
+    EXPECT_TRUE(FindObjectsOfType<Tagged>().empty());
+  }
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 1u);
+}
+
 TEST_F(Hierarchy, WorldPlacementComposesParents) {
   GameObject* p = GameObject::Create("p");
   p->transform()->position({10, 0, 0});
