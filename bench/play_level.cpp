@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "engine/Time.h"
@@ -14,6 +15,14 @@
 namespace {
 
 using namespace zoble;
+
+// This thread's processor time: on a shared machine the wall clock also counts time spent waiting
+// for a processor, so both figures are reported.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 playtest::LevelPicture FullLevel() {
     playtest::LevelPicture p;
@@ -27,7 +36,7 @@ playtest::LevelPicture FullLevel() {
 // Simulated seconds per wall second over a 25-move level, and the median cost of a frame in which
 // a cascade runs (pieces clearing or falling).
 void BM_AutoplayLevel(benchmark::State& state) {
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     std::vector<double> cascadeFrames;
     int moves = 0;
     for (auto _ : state) {
@@ -39,6 +48,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
         playtest::AutoPlayer ap(r);
         const double t0 = engine::Time::timeAsDouble();
         const auto w0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
         // Step frame by frame so that every frame can be timed; the autoplayer asks for its moves
         // between frames.
         const long limit = h.frame() + 60000;
@@ -56,10 +66,12 @@ void BM_AutoplayLevel(benchmark::State& state) {
             if (cascade) cascadeFrames.push_back(us);
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        cpu += ThreadSeconds() - c0;
         simulated += engine::Time::timeAsDouble() - t0;
     }
     std::sort(cascadeFrames.begin(), cascadeFrames.end());
     state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
+    state.counters["x_realtime_cpu"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["cascade_frame_median_us"] = cascadeFrames.empty() ? 0 : cascadeFrames[cascadeFrames.size() / 2];
     state.counters["moves_per_level"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
 }
