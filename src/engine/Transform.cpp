@@ -114,20 +114,12 @@ void Transform::WorldChangedWholeTree() {
   for (Transform* c : children_) c->WorldChangedWholeTree();
 }
 
-const Transform::Affine& Transform::LocalToWorld() const {
-  if (worldStale_) {
-    if (parent_) parent_->LocalToWorld();  // ancestors first, so marking can stop at a stale one
-    Affine m = LocalAffine();
-    for (const Transform* p = parent_; p; p = p->parent_) m = Compose(p->LocalAffine(), m);
-    world_ = m;
-    worldStale_ = false;
-  }
-  return world_;
-}
-
-Vector3 Transform::position() const {
-  const Affine& m = LocalToWorld();
-  return {m.tx, m.ty, m.tz};
+void Transform::ComputeWorld() const {
+  if (parent_) parent_->LocalToWorld();  // ancestors first, so marking can stop at a stale one
+  Affine m = LocalAffine();
+  for (const Transform* p = parent_; p; p = p->parent_) m = Compose(p->LocalAffine(), m);
+  world_ = m;
+  worldStale_ = false;
 }
 
 void Transform::position(Vector3 v) {

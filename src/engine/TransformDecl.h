@@ -26,7 +26,10 @@ class Transform : public Component {
   /// Sets the position relative to the parent.
   void localPosition(Vector3 v);
   /// World position.
-  Vector3 position() const;
+  Vector3 position() const {
+    const Affine& m = LocalToWorld();
+    return {m.tx, m.ty, m.tz};
+  }
   /// Sets the world position.
   void position(Vector3 v);
   /// Euler angles (degrees) relative to the parent.
@@ -96,8 +99,12 @@ class Transform : public Component {
     float tx = 0, ty = 0;
     float sz = 1, tz = 0;  // z is scaled and offset, never rotated
   };
-  /// The local-to-world transform (engine internal; drawing backends use it).
-  const Affine& LocalToWorld() const;
+  /// The local-to-world transform (engine internal; drawing backends use it). Inline for the common
+  /// case of a kept matrix: world positions are asked for many times a frame.
+  const Affine& LocalToWorld() const {
+    if (worldStale_) ComputeWorld();
+    return world_;
+  }
 
  private:
   friend class GameObject;
@@ -117,6 +124,7 @@ class Transform : public Component {
   // A transform with a kept matrix has ancestors with kept matrices, so marking stops at a stale one.
   mutable Affine world_{};
   mutable bool worldStale_ = true;
+  void ComputeWorld() const;
   void PlacementChanged();        // own placement changed
   void WorldChanged();            // world placement of this and everything below may have changed
   void WorldChangedWholeTree();   // the same, without relying on the stale marks below
