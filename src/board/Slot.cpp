@@ -159,7 +159,6 @@ void Slot::Initialize() {
     initialized = true;
 }
 
-Chip* Slot::GetChip() const { return slotForChip ? slotForChip->GetChip() : nullptr; }
 
 void Slot::SetChip(Chip* c) {
     if (!slotForChip) return;

@@ -161,4 +161,7 @@ protected:
     void Awake() override;
 };
 
+// Asked for by every cell many times a frame.
+inline Chip* Slot::GetChip() const { return slotForChip ? slotForChip->GetChip() : nullptr; }
+
 }  // namespace zoble
