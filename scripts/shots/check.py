@@ -10,6 +10,7 @@ lit stars. Exits 1 with a line per failed look.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngread  # noqa: E402
 import plan  # noqa: E402
