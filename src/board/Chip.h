@@ -55,6 +55,7 @@ public:
     bool IsMuteki() const { return isMuteki; }
 
     virtual void ShowCreateEffect();
+    /// (GameMain::MayHoldMatch repeats the flag tests at the top: keep the two in step.)
     bool IsMatchable() const;
     int GetPotential() const { return GetPotential(powerId); }
     static int GetPotential(int power);

@@ -30,7 +30,7 @@ bool SlotGravity::GravityReaction() {
         if (!slotForChip || !slot) return moved;
         Chip* c = slotForChip->GetChip();
         if (!c) return moved;
-        chip = c;
+        if (chip.get() != c) chip = c;
         if (!c->canMove) return moved;
         if ((c->transform()->position() - slot->Position()).sqrMagnitude() >= 1e-10f) return moved;
         Slot* d = slot->GetNearSlotDropDown();
@@ -40,6 +40,10 @@ bool SlotGravity::GravityReaction() {
             continue;
         }
         if (slot->DropLock()) return moved;
+        // Which side is tried first is drawn only when a slide can happen at all: a settled board asks
+        // this of every cell each frame.
+        if (!CanSlideTo(slot->GetNearSlotDropDownRight()) && !CanSlideTo(slot->GetNearSlotDropDownLeft()))
+            return moved;
         if (Random::value() <= 0.5f) {
             SlideRight();
             SlideLeft();
@@ -51,9 +55,12 @@ bool SlotGravity::GravityReaction() {
     }
 }
 
+bool SlotGravity::CanSlideTo(const Slot* t) {
+    return t && t->gravity && !t->isPausingGravity && !t->GetChip() && t->GetShadow() && !t->GetChipShadow();
+}
+
 bool SlotGravity::Slide(Slot* t, Chip* c) {
-    if (!t || !c || !t->gravity || t->isPausingGravity || t->GetChip() || !t->GetShadow() || t->GetChipShadow())
-        return false;
+    if (!c || !CanSlideTo(t)) return false;
     t->SetChip(c);
     return true;
 }

@@ -35,6 +35,8 @@ protected:
 
 private:
     bool Slide(Slot* target, Chip* c);
+    // Whether a piece could slide into the cell now (the tests of Slide without the move).
+    static bool CanSlideTo(const Slot* target);
 };
 
 }  // namespace zoble

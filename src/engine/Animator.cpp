@@ -36,6 +36,7 @@ void Animator::controller(std::shared_ptr<const AnimatorController> c) {
       cl.transitions.push_back(ct);
     }
     cl.leaving.resize(l.states.size() + 1);
+    cl.leavesOnTime.assign(l.states.size() + 1, 0);
     for (size_t si = 0; si <= l.states.size(); ++si) {
       const int cur = si < l.states.size() ? cl.first[si] : -1;
       for (size_t ti = 0; ti < cl.transitions.size(); ++ti) {
@@ -43,6 +44,7 @@ void Animator::controller(std::shared_ptr<const AnimatorController> c) {
         if (ct.from != kAny && (cur < 0 || ct.from != cur)) continue;
         if (ct.from == kAny && cur >= 0 && ct.to == cur && l.transitions[ti].trigger.empty()) continue;  // no endless re-entry
         cl.leaving[si].push_back(static_cast<int>(ti));
+        if (l.transitions[ti].exitTime) cl.leavesOnTime[si] = 1;
       }
     }
     compiled_.push_back(std::move(cl));
@@ -54,13 +56,22 @@ void Animator::controller(std::shared_ptr<const AnimatorController> c) {
   }
 }
 
-void Animator::SetTrigger(const std::string& n) { triggers_[n] = true; }
-void Animator::ResetTrigger(const std::string& n) { triggers_.erase(n); }
+void Animator::SetTrigger(const std::string& n) {
+  triggers_[n] = true;
+  ++paramsVersion_;
+}
+void Animator::ResetTrigger(const std::string& n) {
+  triggers_.erase(n);
+  ++paramsVersion_;
+}
 bool Animator::GetTrigger(const std::string& n) const {
   auto it = triggers_.find(n);
   return it != triggers_.end() && it->second;
 }
-void Animator::SetBool(const std::string& n, bool v) { bools_[n] = v; }
+void Animator::SetBool(const std::string& n, bool v) {
+  bools_[n] = v;
+  ++paramsVersion_;
+}
 bool Animator::GetBool(const std::string& n) const {
   auto it = bools_.find(n);
   return it != bools_.end() && it->second;
@@ -143,34 +154,52 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 
 void Animator::Advance(float dt) {
   if (!controller_) return;
-  for (int li = 0; li < layerCount(); ++li) {
-    auto& ls = layers_[static_cast<size_t>(li)];
-    const AnimatorState* s = StateOf(li);
+  const auto& layers = controller_->layers;
+  for (size_t li = 0; li < layers_.size(); ++li) {
+    auto& ls = layers_[li];
+    const auto& l = layers[li];
+    const AnimatorState* s =
+        ls.state >= 0 && ls.state < static_cast<int>(l.states.size()) ? &l.states[static_cast<size_t>(ls.state)] : nullptr;
     if (s) ls.time += dt * speed * s->speed;
     // Float frame times must reach a state end exactly.
     bool ended = s && !s->loop && ls.time >= s->length - 1e-5f;
-    const auto& l = controller_->layers[static_cast<size_t>(li)];
-    const auto& cl = compiled_[static_cast<size_t>(li)];
-    const auto& leaving = cl.leaving[s ? static_cast<size_t>(ls.state) : cl.leaving.size() - 1];
-    for (int ti : leaving) {
-      const auto& tr = l.transitions[static_cast<size_t>(ti)];
-      const auto& ct = cl.transitions[static_cast<size_t>(ti)];
-      bool hasCond = !tr.trigger.empty() || !tr.boolName.empty();
-      bool ok = true;
-      if (!tr.trigger.empty()) ok = ok && !triggers_.empty() && GetTrigger(tr.trigger);
-      if (!tr.boolName.empty()) ok = ok && (bools_.empty() ? false : GetBool(tr.boolName)) == tr.boolValue;
-      if (tr.exitTime) ok = ok && s && ls.time >= s->length - 1e-5f;
-      if (!hasCond && !tr.exitTime) ok = false;
-      if (!ok) continue;
-      if (!tr.trigger.empty()) triggers_.erase(tr.trigger);
-      EnterIndex(li, ct.to, 0);
-      ended = false;
-      break;
+    const auto& cl = compiled_[li];
+    const size_t si = s ? static_cast<size_t>(ls.state) : cl.leaving.size() - 1;
+    // Triggers and bools decide alone unless a way out waits for the state's end: with the same state
+    // and the same parameters as last frame, the answer is the same "no".
+    const bool unchanged = ls.checkedState == ls.state && ls.checkedVersion == paramsVersion_ && !cl.leavesOnTime[si];
+    if (!unchanged) {
+      bool fired = false;
+      for (int ti : cl.leaving[si]) {
+        const auto& tr = l.transitions[static_cast<size_t>(ti)];
+        const auto& ct = cl.transitions[static_cast<size_t>(ti)];
+        bool hasCond = !tr.trigger.empty() || !tr.boolName.empty();
+        bool ok = true;
+        if (!tr.trigger.empty()) ok = ok && !triggers_.empty() && GetTrigger(tr.trigger);
+        if (!tr.boolName.empty()) ok = ok && (bools_.empty() ? false : GetBool(tr.boolName)) == tr.boolValue;
+        if (tr.exitTime) ok = ok && s && ls.time >= s->length - 1e-5f;
+        if (!hasCond && !tr.exitTime) ok = false;
+        if (!ok) continue;
+        if (!tr.trigger.empty()) {
+          triggers_.erase(tr.trigger);
+          ++paramsVersion_;
+        }
+        EnterIndex(static_cast<int>(li), ct.to, 0);
+        ended = false;
+        fired = true;
+        break;
+      }
+      if (!fired) {
+        ls.checkedState = ls.state;
+        ls.checkedVersion = paramsVersion_;
+      }
     }
-    if (ended && !s->next.empty()) EnterIndex(li, cl.next[static_cast<size_t>(ls.state)], 0);
+    if (ended && !s->next.empty()) EnterIndex(static_cast<int>(li), cl.next[si], 0);
   }
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::Update() {
+  if (controller_) Advance(Time::deltaTime());
+}
 
 }  // namespace zoble::engine

@@ -112,6 +112,9 @@ class Animator : public Component {
   struct LayerState {
     int state = -1;
     float time = 0;  // seconds in the current state
+    // The state and parameters last found to leave no way out (-2: not checked yet).
+    int checkedState = -2;
+    unsigned checkedVersion = 0;
   };
   // The controller's names resolved to state indices once, so a frame compares numbers only.
   struct CompiledTransition {
@@ -124,6 +127,7 @@ class Animator : public Component {
     std::vector<int> next;   // per state: the state its end goes on to, or -1
     // Per state (and last, for no state): the transitions that can leave it, in their order.
     std::vector<std::vector<int>> leaving;
+    std::vector<char> leavesOnTime;  // per state (and none): some way out waits for the state's end
   };
   static constexpr int kAny = -1, kNone = -2;
   const AnimatorState* StateOf(int layer) const;
@@ -133,6 +137,7 @@ class Animator : public Component {
   std::vector<CompiledLayer> compiled_;
   std::vector<LayerState> layers_;
   std::map<std::string, bool> triggers_, bools_;
+  unsigned paramsVersion_ = 0;  // counts changes of triggers and bools
   std::map<std::string, int> ints_;
   std::map<std::string, float> floats_;
 };

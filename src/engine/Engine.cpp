@@ -150,7 +150,7 @@ void Engine::Step() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = updaters_[i];
     if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
-    Call(c, &Component::Update, "Update");
+    Guard(c, "Update", [c] { c->Update(); });
   }
   --iterating_;
 
@@ -168,7 +168,7 @@ void Engine::Step() {
   for (size_t i = 0; i < m; ++i) {
     Component* c = lateUpdaters_[i];
     if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
-    Call(c, &Component::LateUpdate, "LateUpdate");
+    Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   --iterating_;
 
@@ -262,13 +262,17 @@ void Engine::SetRenderer(std::unique_ptr<IRenderBackend> renderer) {
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(fn)});
+  if (!fn) return id;  // nothing to call
+  hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
   return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
   for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;  // erased lazily so a hook can remove itself
+    if (h.id == id) {
+      h.fn = nullptr;  // erased lazily so a hook can remove itself
+      hooksRemoved_ = true;
+    }
 }
 
 int Engine::AddQuitHook(std::function<void()> fn) {
@@ -289,14 +293,17 @@ void Engine::RunHooks(FramePhase phase) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
     auto fn = hooks_[i].fn;  // a copy: the hook may add hooks (reallocating) or remove itself
     try {
-      fn();
+      (*fn)();
     } catch (const std::exception& e) {
       Debug::LogException(e.what(), "frame hook");
     } catch (...) {
       Debug::LogException("unknown exception", "frame hook");
     }
   }
-  std::erase_if(hooks_, [](const FrameHook& h) { return !h.fn; });
+  if (hooksRemoved_) {
+    hooksRemoved_ = false;
+    std::erase_if(hooks_, [](const FrameHook& h) { return !h.fn; });
+  }
 }
 
 bool Engine::Call(Component* c, void (Component::*step)(), const char* stepName) {

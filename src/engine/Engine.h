@@ -181,7 +181,9 @@ class Engine {
   struct FrameHook {
     int id;
     FramePhase phase;
-    std::function<void()> fn;
+    // Shared so that a running hook stays whole while it removes itself or adds hooks; copying the
+    // pointer costs less than copying the function every frame.
+    std::shared_ptr<const std::function<void()>> fn;
   };
   struct Delayed {
     Ref<Object> target;
@@ -220,6 +222,7 @@ class Engine {
   std::vector<Component*> buildQueue_;
   int buildDepth_ = 0;
   std::vector<FrameHook> hooks_;
+  bool hooksRemoved_ = false;
   int nextHookId_ = 1;
   std::vector<std::pair<int, std::function<void()>>> quitHooks_;
   std::vector<std::pair<int, std::function<void(bool)>>> pauseHooks_;

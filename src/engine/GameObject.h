@@ -116,6 +116,9 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Asked for many times a frame, so inline where the object's type is complete.
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
 // ---- template bodies --------------------------------------------------------------------------------
 
 template <class T, class... Args>

@@ -39,6 +39,10 @@ Transform::Affine Compose(const Transform::Affine& p, const Transform::Affine& l
   return m;
 }
 
+// Exactly the same placement (a setter called with the value it has leaves the kept matrices alone:
+// content often sets the same placement every frame).
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 Vector3 Apply(const Transform::Affine& m, Vector3 v) {
   return {m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty, m.sz * v.z + m.tz};
 }
@@ -71,14 +75,17 @@ Transform::Transform(const Transform& o)
 Transform::~Transform() = default;
 
 void Transform::localPosition(Vector3 v) {
+  if (Same(v, localPosition_)) return;
   localPosition_ = v;
   PlacementChanged();
 }
 void Transform::localEulerAngles(Vector3 v) {
+  if (Same(v, localEuler_)) return;
   localEuler_ = v;
   PlacementChanged();
 }
 void Transform::localScale(Vector3 v) {
+  if (Same(v, localScale_)) return;
   localScale_ = v;
   PlacementChanged();
 }
@@ -107,7 +114,7 @@ void Transform::WorldChangedWholeTree() {
   for (Transform* c : children_) c->WorldChangedWholeTree();
 }
 
-Transform::Affine Transform::LocalToWorld() const {
+const Transform::Affine& Transform::LocalToWorld() const {
   if (worldStale_) {
     if (parent_) parent_->LocalToWorld();  // ancestors first, so marking can stop at a stale one
     Affine m = LocalAffine();
@@ -119,12 +126,14 @@ Transform::Affine Transform::LocalToWorld() const {
 }
 
 Vector3 Transform::position() const {
-  Affine m = LocalToWorld();
+  const Affine& m = LocalToWorld();
   return {m.tx, m.ty, m.tz};
 }
 
 void Transform::position(Vector3 v) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v;
+  const Vector3 local = parent_ ? parent_->InverseTransformPoint(v) : v;
+  if (Same(local, localPosition_)) return;
+  localPosition_ = local;
   PlacementChanged();
 }
 

@@ -97,7 +97,7 @@ class Transform : public Component {
     float sz = 1, tz = 0;  // z is scaled and offset, never rotated
   };
   /// The local-to-world transform (engine internal; drawing backends use it).
-  Affine LocalToWorld() const;
+  const Affine& LocalToWorld() const;
 
  private:
   friend class GameObject;

@@ -246,6 +246,8 @@ public:
     /// Copies the live board into `grid` (pieces, cells, the data grids). Without `everyPiece` only
     /// pieces that could be in a match as they stand are tested for matchability (the match search).
     void CaptureBoard(MatchGrid& grid, bool everyPiece = true) const;
+    // Whether some three pieces of one colour stand in a line (a cheap test before the match search).
+    bool MayHoldMatch() const;
     std::vector<Solution> FindSolutions();
     /// Match analysis of one cell's piece on the live board (`SlotForChip.MatchAnaliz`).
     std::optional<Solution> MatchAnaliz(const SlotForChip* holder);

@@ -77,6 +77,39 @@ void GameMain::CaptureBoard(MatchGrid& g, bool everyPiece) const {
     g.Finish();
 }
 
+bool GameMain::MayHoldMatch() const {
+    // A match needs three pieces of one colour in a line that could each take part, whatever else it
+    // needs; most frames of a cascade or of a quiet board have none, and the whole copy of the board
+    // is then not needed.
+    BoardManager* bm = BoardManager::main.get();
+    if (!bm || !bm->boardData || !GameMain::main) return false;
+    const MapBoardData& bd = *bm->boardData;
+    const int w = std::min(bd.width, MatchGrid::kSize), hgt = std::min(bd.height, MatchGrid::kSize);
+    // The piece's own flags of its matchability test, with the frame's gravity count read once.
+    const bool falling = GameMain::main->gravity != 0;
+    int8_t ids[MatchGrid::kSize + 2][MatchGrid::kSize + 2];
+    std::memset(ids, -1, sizeof(ids));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < hgt; ++y) {
+            if (!bd.slots.Get(x, y, false)) continue;
+            Slot* s = bm->slots[static_cast<size_t>(y + 9 * x)].get();
+            Chip* c = s ? s->GetChip() : nullptr;
+            if (!c || c->id < 0 || c->destroing || c->isCombineBomb || !c->canMove) continue;
+            if (falling && (c->move || c->velocity != 0)) continue;
+            ids[x][y] = static_cast<int8_t>(c->id);
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < hgt; ++y) {
+            const int id = ids[x][y];
+            if (id < 0) continue;
+            if (ids[x + 1][y] == id && ids[x + 2][y] == id) return true;
+            if (ids[x][y + 1] == id && ids[x][y + 2] == id) return true;
+        }
+    }
+    return false;
+}
+
 std::vector<GameMain::Solution> GameMain::FindSolutions() {
     CaptureBoard(grid_);
     return grid_.FindSolutions();
@@ -159,7 +192,7 @@ void GameMain::MatchSolution(const Solution& s) {
 Routine GameMain::FindingSolutionsRoutine() {
     for (;;) {
         BoardManager* bm = BoardManager::main;
-        if ((isPlaying || isBonusTime) && bm && bm->slotGroup) {
+        if ((isPlaying || isBonusTime) && bm && bm->slotGroup && MayHoldMatch()) {
             CaptureBoard(grid_, false);
             Solution best;
             if (grid_.FindBestSolution(best)) MatchSolution(best);
