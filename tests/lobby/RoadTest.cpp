@@ -13,6 +13,10 @@
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "board/BoardManager.h"
+#include "engine/Camera.h"
+#include "engine/render/Png.h"
+#include "engine/ui/Graphic.h"
+#include "ui/ingame/InGameUIOrientation.h"
 #include "data/GameEnums.h"
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
@@ -30,8 +34,9 @@ namespace {
 using namespace zoble::engine;
 using apptest::AppRun;
 
-// One swap (the red at (2, 1) down) makes the three reds of the goal.
-const std::vector<std::string> kOneSwapBoard = {"BPGYO", "YOBPG", "GYRBP", "RROYG"};
+// One swap (the red at (4, 1) down) makes the three reds of the goal; the board stands in the middle
+// columns, so it sits in the middle of the screen.
+const std::vector<std::string> kOneSwapBoard = {"##BPGYO##", "##YOBPG##", "##GYRBP##", "##RROYG##"};
 
 std::string FreshDataDir(const char* tag) {
   const auto dir = std::filesystem::temp_directory_path() / (std::string(tag) + std::to_string(::getpid()));
@@ -44,6 +49,65 @@ std::string FreshDataDir(const char* tag) {
 std::string ShotPath(const char* name) { return std::string(ZOBLE_BINARY_DIR) + "/screenshots/" + name; }
 
 int Popup() { return static_cast<int>(PopupManager::Instance()->CurrentPopupType); }
+
+struct Rgb {
+  int r, g, b;
+  int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+Rgb PixelAt(const Bitmap& frame, Vector2 canvas) {
+  const std::uint32_t v = frame.At(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+  return {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+}
+
+/// Where a world point of the board shows on the frame (y down).
+Vector2 OnFrame(const Bitmap& frame, Vector3 world) {
+  const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+  return {s.x, static_cast<float>(frame.height) - s.y};
+}
+
+/// The level of kOneSwapBoard in play: its cells show their pieces between the top panel and the booster
+/// bar, in the middle of the screen, and every booster icon is drawn on its own button.
+void ExpectBoardAndBoosterBarDrawn(const AppRun& app, const Bitmap& frame) {
+  ASSERT_GT(frame.width, 0);
+  BoardManager* board = BoardManager::main;
+  ASSERT_NE(board, nullptr);
+  const Rgb background = PixelAt(frame, {frame.width / 2.f, frame.height * 0.78f});  // below the board
+  const Vector2 left = OnFrame(frame, board->GetSlotPosition(2, 0));
+  const Vector2 right = OnFrame(frame, board->GetSlotPosition(6, 0));
+  EXPECT_NEAR((left.x + right.x) / 2, frame.width / 2.f, 4.f);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 2; x <= 6; ++x) {
+      const Vector2 at = OnFrame(frame, board->GetSlotPosition(x, y));
+      EXPECT_TRUE(at.x > 0 && at.x < frame.width && at.y > frame.height * 0.18f && at.y < frame.height * 0.88f)
+          << "cell " << x << "," << y << " at " << at.x << "," << at.y;
+      EXPECT_GT(PixelAt(frame, at).DistanceTo(background), 120) << "cell " << x << "," << y << " shows no piece";
+    }
+  // The three reds of the goal.
+  for (auto [x, y] : {std::pair{2, 0}, {3, 0}, {4, 1}}) {
+    const Rgb c = PixelAt(frame, OnFrame(frame, board->GetSlotPosition(x, y)));
+    EXPECT_TRUE(c.r > c.g + 60 && c.r > c.b + 60) << "cell " << x << "," << y << ": " << c.r << "," << c.g << "," << c.b;
+  }
+  auto* panel = CPanelGameUI::Instance();
+  ASSERT_TRUE(panel && panel->varPortrait);
+  ASSERT_FALSE(panel->varPortrait->boosterUI.empty());
+  bool sawCandyPack = false;
+  for (auto& button : panel->varPortrait->boosterUI) {
+    ASSERT_TRUE(button);
+    auto* icon = button->transform()->Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    // The hint may be shaking one of them by a few units.
+    EXPECT_LT(Vector3::Distance(icon->position(), button->transform()->position()), 12.f) << button->name();
+    auto* image = icon->gameObject()->GetComponent<Image>();
+    if (!image || image->sprite() != "InGame/Booster/CandyPack") continue;
+    sawCandyPack = true;
+    const Vector2 screen = app.ScreenOf(icon->gameObject());
+    const Vector2 at{screen.x, static_cast<float>(frame.height) - screen.y};
+    const Rgb c = PixelAt(frame, at);
+    EXPECT_TRUE(c.r > c.g + 60) << "candy pack at " << at.x << "," << at.y << ": " << c.r << "," << c.g << "," << c.b;
+  }
+  EXPECT_TRUE(sawCandyPack);
+}
 
 TEST(Road, WinTheFirstLevelAndFindTheNextBallCurrentAfterARestart) {
   const std::string dataDir = FreshDataDir("zoble_road_");
@@ -64,8 +128,9 @@ TEST(Road, WinTheFirstLevelAndFindTheNextBallCurrentAfterARestart) {
     EXPECT_TRUE(app.Shot(ShotPath("road_lobby.png")));
     ASSERT_TRUE(app.StartCurrentLevel());
     EXPECT_TRUE(app.Shot(ShotPath("road_level.png")));
+    ExpectBoardAndBoosterBarDrawn(app, app.LastShot());
     EXPECT_EQ(CPanelGameUI::Instance()->currentMoveCount(), 5);
-    app.SwipeCell(2, 1, {0, -60});
+    app.SwipeCell(4, 1, {0, -60});
     ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
     EXPECT_EQ(PlayerDataManager::Instance()->CurrentLevelNo, 2);
     EXPECT_GE(PlayerDataManager::Instance()->dicPlayedLevelStarPoint[1], 1);
@@ -104,7 +169,7 @@ TEST(Road, NextAfterAWinStartsTheNewCurrentLevelInPlace) {
   AppRun::PutLevel(2, kOneSwapBoard, 7, "N1:3");
   app.h().Step(5);
   ASSERT_TRUE(app.StartCurrentLevel());
-  app.SwipeCell(2, 1, {0, -60});
+  app.SwipeCell(4, 1, {0, -60});
   ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
   app.h().Step(150);
   app.Tap(AppRun::FindPath("PopupGameClearNew/Panel/ButtonNext"));
@@ -131,7 +196,7 @@ void LoseLevelOne(AppRun& app) {
   AppRun::PutLevel(1, kOneSwapBoard, 1, "N1:30");
   app.h().Step(5);
   ASSERT_TRUE(app.StartCurrentLevel());
-  app.SwipeCell(2, 1, {0, -60});
+  app.SwipeCell(4, 1, {0, -60});
   ASSERT_TRUE(app.h().StepUntil([] { return Popup() == static_cast<int>(PopupType::PopupGameOver) ||
                                             Popup() == static_cast<int>(PopupType::PopupGameOverCollectInfo); },
                                 3000));
@@ -276,7 +341,7 @@ TEST(Road, ASkippedBonusShowsOneScoreEverywhere) {
   AppRun::PutLevel(1, kOneSwapBoard, 12, "N1:3", {50, 100, 150});
   app.h().Step(5);
   ASSERT_TRUE(app.StartCurrentLevel());
-  app.SwipeCell(2, 1, {0, -60});
+  app.SwipeCell(4, 1, {0, -60});
   ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
   app.h().Step(400);  // the pass under way, its set-off and the count-up all end
   auto* clear = dynamic_cast<PopupGameClearNew*>(PopupManager::Instance()->CurrentPopup.get());

@@ -54,9 +54,9 @@ GameObject* BuildGameStart() {
   auto* panel = b::Image(root, "Panel", "Flow/Panel", {600, 600}, {0, 20});
   auto* band = b::Image(panel->transform(), "TitleBand", "Flow/TitleBand", {460, 96}, {0, 290});
   popup->TextLevel = b::Label(band->transform(), "TextLevel", "Level 1", 50, {440, 90}, {0, 2}, kTitle);
-  b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32, {520, 120}, {0, 90},
+  b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32, {520, 120}, {0, 160},
            kBody, false);
-  b::Image(panel->transform(), "Character", "UI/BannerCharacter", {150, 150}, {0, -60});
+  b::Image(panel->transform(), "Character", "UI/BannerCharacter", {150, 150}, {0, -25});
   auto* play = b::PillButton(panel->transform(), "ButtonPlay", "Flow/ButtonGreen", "Play", {300, 110}, {0, -220}, {0.5f, 0.5f}, 46);
   Ref<PopupGameStart> self(popup);
   play->onClick.AddListener([self] {

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/render/SpriteDesc.h"
 #include "engine/Time.h"
+#include "engine/ui/UIPass.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 #include "ui/EngineGlue.h"
@@ -254,7 +255,7 @@ void InGameUIOrientationVariable::BoosterHintStep() {
     StartCoroutine(ShakeBooster(HintBoosterType(stock)));
   } else if (ui->shakeSelectedBooster && !(gm->isPlaying && moves >= 1 && moves <= 5)) {
     ui->shakeSelectedBooster = false;
-    if (shakeBoosterImage) shakeBoosterImage->transform()->position(shakeBoosterOrgPosition);
+    if (shakeBoosterImage) shakeBoosterImage->transform()->localPosition(shakeBoosterOrgPosition);
   }
 }
 
@@ -271,19 +272,22 @@ Routine InGameUIOrientationVariable::ShakeBooster(int type) {
   Transform* icon = boosterUI[index]->transform()->Find("Icon");
   shakeBoosterImage = icon ? icon->gameObject()->GetComponent<Image>() : nullptr;
   if (!shakeBoosterImage) co_return;
-  shakeBoosterOrgPosition = shakeBoosterImage->transform()->position();
+  // The rest place is kept in the button's own space: the bar may still be sliding in or being laid
+  // out, and a remembered world point would pin the icon away from its button.
+  shakeBoosterOrgPosition = shakeBoosterImage->transform()->localPosition();
   Ref<Transform> t(shakeBoosterImage->transform());
   const Vector3 org = shakeBoosterOrgPosition;
   while (UIManager::Instance() && UIManager::Instance()->shakeSelectedBooster) {
-    // A fading shake: 10 units, ten turns over 0.6 s.
+    // A fading shake: 10 world units, ten turns over 0.6 s.
     tweens_.Add([] { return 0.f; },
                 [t, org](float u) {
                   if (!t) return;
                   const float fade = 1.f - u;
-                  t->position(org + Vector3(10.f * fade * std::sin(u * 62.83f), 10.f * fade * std::cos(u * 47.1f), 0));
+                  const Vector3 rest = t->parent() ? t->parent()->TransformPoint(org) : org;
+                  t->position(rest + Vector3(10.f * fade * std::sin(u * 62.83f), 10.f * fade * std::cos(u * 47.1f), 0));
                 },
                 1.f, 0.6f, 0.f, Ease::Linear, [t, org] {
-                  if (t) t->position(org);
+                  if (t) t->localPosition(org);
                 });
     co_await WaitForSeconds(1.8f + Random::Range(0.f, 0.8f));
   }
@@ -351,6 +355,9 @@ void InGameUIOrientationPortrait::ShowUITween() {
 
 Vector3 InGameUIOrientationPortrait::GetBoardPosition() const {
   if (!AnchorBoardPositionTop || !AnchorBoardPositionBottom) return {};
+  // The board is placed right after the level scene is built, before any frame has drawn (and so laid
+  // out) the panel; headless nothing may ever draw.
+  CollectCanvasBatches();
   const Vector3 top = AnchorBoardPositionTop->position();
   const Vector3 bottom = AnchorBoardPositionBottom->position();
   Vector3 p = PanelSpace::PanelToMain(Vector3(top.x, (top.y + bottom.y) / 2, top.z));

@@ -53,7 +53,7 @@ class InGameUIOrientationVariable : public engine::Component {
   bool enableCreateCollectEffect = true;
   bool playedShakeBooster = false;
   engine::Ref<engine::Image> shakeBoosterImage;
-  engine::Vector3 shakeBoosterOrgPosition{};
+  engine::Vector3 shakeBoosterOrgPosition{};  ///< the shaken image's rest place in its parent's space
 
   InGameUIOrientationVariable() = default;
   InGameUIOrientationVariable(const InGameUIOrientationVariable&) = default;

@@ -33,12 +33,25 @@ namespace zoble::apptest {
 
 using namespace zoble::engine;
 
+namespace {
+
+// Canvases are laid out by the frame's drawing (and by pointer ray casts). The app always draws, so
+// the game reads laid-out rectangles (the board's place between the panel's anchors, flight targets);
+// the whole game headless lays them out each frame the same way without paying for pixels.
+class LayoutOnlyRenderer final : public IRenderBackend {
+ public:
+  void Render(Engine&) override { CollectCanvasBatches(); }
+};
+
+}  // namespace
+
 void RegisterGameContent() {
   content::RegisterUiContent();
   content::RegisterGameContent();
 }
 
 AppRun::AppRun(test::HarnessOptions options) : h_(options) {
+  h_.engine().SetRenderer(std::make_unique<LayoutOnlyRenderer>());
   DataHooks::Reset();
   RegisterGameContent();
 }
@@ -180,8 +193,9 @@ bool AppRun::Shot(const std::string& path) {
   h_.engine().SetRenderer(std::move(r));
   h_.Step();
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  lastShot_ = renderer->LastFrame();
   const bool ok = renderer->SaveScreenshot(path);
-  h_.engine().SetRenderer(std::make_unique<NullRenderer>());
+  h_.engine().SetRenderer(std::make_unique<LayoutOnlyRenderer>());
   return ok;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/render/Png.h"
 #include "support/Harness.h"
 
 namespace zoble::apptest {
@@ -45,12 +46,15 @@ class AppRun {
   /// Draws the next frame with the software renderer and writes it as PNG to `path`; false when nothing
   /// was written.
   bool Shot(const std::string& path);
+  /// The frame the last Shot drew (empty before the first).
+  const engine::Bitmap& LastShot() const { return lastShot_; }
 
   /// The active object whose path from a root matches, e.g. "PopupGameStart/Panel/ButtonPlay"; nullptr when none.
   static engine::GameObject* FindPath(const std::string& path);
 
  private:
   test::Harness h_;
+  engine::Bitmap lastShot_;
 };
 
 }  // namespace zoble::apptest
