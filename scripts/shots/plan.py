@@ -5,9 +5,9 @@ The road: launch, tap the first level ball, read the start popup, play the shipp
 see the level clear popup. The game is seeded (--seed) and starts from a fresh data folder, so the same
 input gives the same boards. This planner finds that input by running the game headless (fixed frame
 time) over and over: after each step it reads the screenshots, finds when the screen has settled, reads
-the board's pieces by colour and picks the next swap. Every event is written at a frame number; a window
-never runs behind a headless run of the same frames (its frames last at least as long), so an event
-placed after the screen settled headless meets a settled screen in the window too.
+the board's pieces by colour and picks the next swap. Every event is written at a frame number; with an
+input script the game advances every frame by the fixed frame time in a window as headless, so the
+window run meets the same screens at the same frames.
 
 Run it again when the lobby, the level flow or level 1 change:  scripts/shots/plan.py [--zoble PATH]
 """
@@ -160,6 +160,15 @@ def first_settled(shots, test):
     return None
 
 
+def wait_settled(game, events, frames, test, failure):
+    """Runs the events and takes `frames`; the first settled frame passing `test`, with its pictures."""
+    got = game.run(events, frames)
+    ready = first_settled(got, test)
+    if ready is None:
+        sys.exit(failure)
+    return ready, got
+
+
 def same_screen(a, b):
     return all(a.canvas(x, y) == b.canvas(x, y) for x in range(20, 720, 40) for y in range(20, 1280, 40))
 
@@ -198,19 +207,15 @@ def plan(game):
     base = lobby + 10
 
     # The start popup slides in.
-    got = game.run(events, range(base + 10, base + 150, 5))
-    ready = first_settled(got, lambda im: is_green_button(im, FACE_PLAY))
-    if ready is None:
-        sys.exit("the start popup did not open")
+    ready, _ = wait_settled(game, events, range(base + 10, base + 150, 5), lambda im: is_green_button(im, FACE_PLAY),
+                            "the start popup did not open")
     shots.append(("start", ready + 5))
     base = ready + 10
     events.append(click(base, BUTTON_PLAY))
 
     # The level opens; the goal banner passes and the first level's how-to-play page waits for OK.
-    got = game.run(events, range(base + 20, base + 900, 10))
-    ready = first_settled(got, lambda im: is_green_button(im, FACE_OK))
-    if ready is None:
-        sys.exit("the how-to-play page did not show")
+    ready, _ = wait_settled(game, events, range(base + 20, base + 900, 10), lambda im: is_green_button(im, FACE_OK),
+                            "the how-to-play page did not show")
     base = ready + 10
     events.append(click(base, BUTTON_OK))
 
@@ -218,10 +223,7 @@ def plan(game):
     def board_ready(im):
         return "?" not in "".join(read_board(im)) and not is_green_button(im, FACE_OK)
 
-    got = game.run(events, range(base + 10, base + 300, 5))
-    ready = first_settled(got, board_ready)
-    if ready is None:
-        sys.exit("the board did not settle")
+    ready, got = wait_settled(game, events, range(base + 10, base + 300, 5), board_ready, "the board did not settle")
     rows = read_board(got[ready])
     at = ready + 5
     moves = 0
@@ -263,10 +265,8 @@ def plan(game):
         sys.exit("no prompt to skip the end bonus")
     end = ready + 5
     events.append(click(end, BOARD_SKIP))
-    got = game.run(events, range(end + 10, end + 600, 10))
-    ready = first_settled(got, lambda im: is_green_button(im, FACE_NEXT))
-    if ready is None:
-        sys.exit("the clear popup did not show")
+    ready, _ = wait_settled(game, events, range(end + 10, end + 600, 10), lambda im: is_green_button(im, FACE_NEXT),
+                            "the clear popup did not show")
     # The score has counted up and the stars have landed.
     shots.append(("clear", ready + 100))
     return events, shots

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   eo.headless = opt.headless;
   eo.dataDir = opt.dataDir;
   eo.seed = opt.seedGiven ? opt.seed : 1;
+  // A scripted run plays the same game in a window as headless: its events are placed by frame.
+  eo.fixedStep = !display.inputScript.empty();
   Engine engine(eo);
   display.headless = opt.headless;
   display.title = "zoble";

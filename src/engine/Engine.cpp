@@ -106,7 +106,7 @@ Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::AdvanceTime() {
   double udt;
-  if (options_.headless) {
+  if (options_.headless || options_.fixedStep) {
     udt = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime
                                       : 1.0 / (time_.targetFrameRate > 0 ? time_.targetFrameRate : 60);
     time_.realtime += udt;

@@ -37,6 +37,9 @@ struct EngineOptions {
   bool headless = true;          ///< no display; fixed frame time
   uint32_t seed = 1;             ///< seed of the global random source
   double fixedDeltaTime = 0;     ///< headless frame time; 0 means 1 / target frame rate
+  /// In a window too, every frame advances the clocks by the fixed frame time (frames are still paced
+  /// to the display): a replayed input script then meets the same game as headless.
+  bool fixedStep = false;
   int targetFrameRate = 60;      ///< initial target frame rate
   std::string firstSceneName = "Main";  ///< name of the first scene (kept for the whole run)
   std::string dataDir;           ///< persistent folder; empty means ZOBLE_DATA_DIR or the XDG default

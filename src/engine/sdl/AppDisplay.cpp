@@ -24,7 +24,8 @@ bool ReadFrame(const std::string& s, long& out) {
 }  // namespace
 
 std::vector<std::string> DisplayUsage() {
-  return {"--input-script FILE  play timed pointer and key events from FILE (see engine/sdl/InputScript.h)",
+  return {"--input-script FILE  play timed pointer and key events from FILE (see engine/sdl/InputScript.h);",
+          "                     frames then advance by the fixed frame time, in a window as headless",
           "--screenshot FILE --at-frame N  write frame N as a PNG file (repeatable)"};
 }
 
