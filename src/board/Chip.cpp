@@ -184,10 +184,10 @@ void Chip::ShowCreateEffect() {
 
 bool Chip::IsMatchable() const {
     GameMain* gm = GameMain::main.get();
-    if (id < 0 || destroing || isCombineBomb || !canMove || !gm) return false;
+    if (!gm || !FlagsAllowMatch(gm->gravity != 0)) return false;
     if (gm->gravity == 0) return true;
     SlotForChip* holder = parentSlot.get();
-    if (!holder || move || velocity != 0) return false;
+    if (!holder) return false;
     if (!SamePosition(transform()->position(), holder->transform()->position())) return false;
     for (Side s : Utils::straightSides) {
         Slot* n = holder->Near(s);

@@ -55,8 +55,12 @@ public:
     bool IsMuteki() const { return isMuteki; }
 
     virtual void ShowCreateEffect();
-    /// (GameMain::MayHoldMatch repeats the flag tests at the top: keep the two in step.)
     bool IsMatchable() const;
+    /// The part of IsMatchable that reads only the piece's own flags, given whether pieces are falling
+    /// on the board (the match pre-test asks it of every cell each frame).
+    bool FlagsAllowMatch(bool falling) const {
+        return id >= 0 && !destroing && !isCombineBomb && canMove && (!falling || (!move && velocity == 0));
+    }
     int GetPotential() const { return GetPotential(powerId); }
     static int GetPotential(int power);
     /// Starts the swap with the neighbour on `side`.

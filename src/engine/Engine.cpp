@@ -603,7 +603,7 @@ void Engine::DestroyComponent(Component* c, bool) {
   c->alive_ = false;
   c->life_->alive = false;
   someDied_ = true;
-    ++componentsVersion_;
+  ++componentsVersion_;
   GameObject* go = c->gameObject_;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
@@ -621,7 +621,7 @@ void Engine::Bury(std::unique_ptr<Object> o) {
   o->alive_ = false;
   o->life_->alive = false;
   someDied_ = true;
-    ++componentsVersion_;
+  ++componentsVersion_;
   graveyard_.push_back(std::move(o));
 }
 

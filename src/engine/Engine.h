@@ -295,17 +295,6 @@ T* Instantiate(T* original, Transform* parent = nullptr) {
 /// Keeps a root object (or a component's root object) across scene loads.
 void DontDestroyOnLoad(Object* obj);
 
-/// The first component of type T in creation order whose object is active (any object when
-/// includeInactive), or nullptr.
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  for (Component* c : Engine::Current().allComponents()) {
-    if (!c || c->IsDestroying()) continue;
-    if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy())) return t;
-  }
-  return nullptr;
-}
-/// Every component of type T in creation order (active objects only unless includeInactive).
 namespace detail {
 /// Whether a component's class is, or derives from, T: a cast per component is costly when most fail,
 /// so the answer is kept per class.
@@ -318,9 +307,7 @@ bool IsKindOf(const Component* c) {
   if (it == known.end()) it = known.emplace(k, dynamic_cast<const T*>(c) != nullptr).first;
   return it->second;
 }
-}  // namespace detail
 
-namespace detail {
 /// The components of type T in creation order, kept until a component is added or dies.
 template <class T>
 const std::vector<T*>& ComponentsOfType(Engine& e) {
@@ -337,6 +324,16 @@ const std::vector<T*>& ComponentsOfType(Engine& e) {
 }
 }  // namespace detail
 
+/// The first component of type T in creation order whose object is active (any object when
+/// includeInactive), or nullptr.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (T* t : detail::ComponentsOfType<T>(Engine::Current()))
+    if (!t->IsDestroying() && (includeInactive || t->gameObject()->activeInHierarchy())) return t;
+  return nullptr;
+}
+
+/// Every component of type T in creation order (active objects only unless includeInactive).
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;

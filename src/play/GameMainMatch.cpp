@@ -85,7 +85,6 @@ bool GameMain::MayHoldMatch() const {
     if (!bm || !bm->boardData || !GameMain::main) return false;
     const MapBoardData& bd = *bm->boardData;
     const int w = std::min(bd.width, MatchGrid::kSize), hgt = std::min(bd.height, MatchGrid::kSize);
-    // The piece's own flags of its matchability test, with the frame's gravity count read once.
     const bool falling = GameMain::main->gravity != 0;
     int8_t ids[MatchGrid::kSize + 2][MatchGrid::kSize + 2];
     std::memset(ids, -1, sizeof(ids));
@@ -94,9 +93,7 @@ bool GameMain::MayHoldMatch() const {
             if (!bd.slots.Get(x, y, false)) continue;
             Slot* s = bm->slots[static_cast<size_t>(y + 9 * x)].get();
             Chip* c = s ? s->GetChip() : nullptr;
-            if (!c || c->id < 0 || c->destroing || c->isCombineBomb || !c->canMove) continue;
-            if (falling && (c->move || c->velocity != 0)) continue;
-            ids[x][y] = static_cast<int8_t>(c->id);
+            if (c && c->FlagsAllowMatch(falling)) ids[x][y] = static_cast<int8_t>(c->id);
         }
     }
     for (int x = 0; x < w; ++x) {
