@@ -36,6 +36,8 @@ struct ShapeCase {
     int birthX, birthY;  // birth cell with every movement id 0
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class MatchShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(MatchShapes, KindAndBirthCell) {
