@@ -68,6 +68,17 @@ class AppEventManager {
   void SendAppEventPopupLevelCleared();
   /// The three events of a continue bought with coins: move pack purchased, coin consumed, item used.
   void SendAppEventContinueForCoins(int gid, int price, int coinsBefore, int coinsAfter);
+  /// A booster used in a level (price: one booster in the in-game item store).
+  void SendAppEventInGameItemUsed(int gid, int price, int stockAfter, const std::string& booster, int levelMoves,
+                                  int movesLeft);
+  /// A booster used in a tutorial.
+  void SendAppEventFreeInGameItemUsed(int gid, int stockAfter, const std::string& booster, int levelMoves,
+                                      int movesLeft);
+  void SendAppEventPreBoosterPurchased(int gid, const std::string& booster);
+  void SendAppEventCoinConsumed(int price, int gid, int coinsBefore, int coinsAfter, CoinCategory category,
+                                const std::string& specificType, int itemId);
+  /// One reward box of a bonus level opened.
+  void SendAppEventRandomBoxResult(int openedCount, int gid, bool byCoin, int coinsBefore, int item, int count);
   std::vector<std::string> sent;
 
   // Call counts, read by tests until the real senders exist.
