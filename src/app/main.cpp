@@ -11,6 +11,8 @@
 #include "content/ui/FirstScene.h"
 #include "engine/audio/MixerSoundBackend.h"
 #include "engine/sdl/AppDisplay.h"
+#include "services/AdNetworkManager.h"
+#include "services/IAPManager.h"
 
 using namespace zoble::engine;
 
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
   Debug::OpenFile(PersistentDataPath() + "/zoble.log");
   Debug::Log("zoble started" + std::string(opt.headless ? " (headless)" : ""));
   zoble::content::RegisterGameContent();
+  // No platform store or ad network on the desktop: the on-screen stand-ins take their place.
+  zoble::IAPManager::controllerFactory = [] { return std::make_unique<zoble::LocalStoreController>(); };
+  zoble::AdNetworkManager::networkFactory = [] { return std::make_unique<zoble::LocalAdNetwork>(); };
   zoble::content::BootFirstScene();
   long frames = engine.Run(opt.frames);
   Debug::Log("zoble quit after " + std::to_string(frames) + " frames");

@@ -673,7 +673,7 @@ void GameMain::DoGameResultProcess(bool isSuccess, GameFailResultReason) {
 void GameMain::OpenClearPopup() {
     Host().gameClearedCountForAD += 1;
     if (Host().isBonusLevelClear) {
-        Host().isBonusLevelClear = false;
+        Host().ClearBonusLevelClear();
         Host().OpenPopup(popuptype::PopupBonusLevelClearReward, [this] { OnEventCloseBonusLevelClearReward(); });
     } else {
         OnEventCloseBonusLevelClearReward();

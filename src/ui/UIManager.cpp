@@ -50,6 +50,15 @@ std::string UIManager::AttributionDevKey() { return EnvOr("ZOBLE_ATTRIBUTION_KEY
 void UIManager::Awake() {
   MonoSingleton<UIManager>::Awake();
   appPauseLastTime = Clock::now();
+  Ref<UIManager> self(this);
+  AdNetworkManager::showLoading = [self] {
+    if (self) self->ShowLoading();
+  };
+  AdNetworkManager::hideLoading = [self] {
+    if (self) self->HideLoading();
+  };
+  IAPManager::Instance();  // the store starts when its manager is made
+  AdNetworkManager::isLevelScene = [] { return SceneControlManager::Instance()->CurrentSceneType == SceneType::Game; };
   const std::string key = AttributionDevKey();
   Attribution::SetDeveloperKey(key);
   Attribution::SetCustomerUserId(DataHooks::GetDeviceID());

@@ -77,6 +77,11 @@ void GameFlowHost::UpdateLevelScore(int levelId, int score, int stars) {
   Sync();
 }
 
+void GameFlowHost::ClearBonusLevelClear() {
+  PlayHost::ClearBonusLevelClear();
+  PlayerDataManager::Instance()->isBonusLevelClear = false;
+}
+
 int GameFlowHost::GetTutorialIndex(int levelId) const { return ServerDataTable::Instance()->GetTutorialIndex(levelId); }
 
 int GameFlowHost::GetKey(const std::string& key) const { return store::GetInt(key, 0); }

@@ -32,7 +32,8 @@ void ItemsShopCoinPackageRow::SetData(const StepSaleRow& row, int productType) {
   if (TextCoins) TextCoins->text(std::to_string(row.coins));
   // A product the store does not know shows a disabled buy control.
   // A product the store does not know is not offered: the row stays hidden.
-  const std::string price = IAPManager::Instance()->GetPrettyLocalizedPriceString(productType);
+  const StoreProduct* product = IAPManager::Instance()->GetProduct(productType);
+  const std::string price = product ? IAPManager::GetPrettyLocalizedPriceString(product->localizedPriceString) : std::string();
   if (TextPrice) TextPrice->text(price);
   gameObject()->SetActive(!price.empty());
 }
