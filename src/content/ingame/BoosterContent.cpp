@@ -272,6 +272,7 @@ void RegisterBoosterContent() {
   RegisterBoosterEffects();
   RegisterUiTemplate("PopupInGameItemStore", BuildItemStore);
   AddPopupTemplate(static_cast<int>(PopupType::PopupInGameItemStore), "PopupInGameItemStore");
+  RegisterBonusRewardContent();
   ButtonBooster::InstallBar();
 }
 

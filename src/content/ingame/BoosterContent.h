@@ -12,4 +12,7 @@ void AddBoosterGuide(engine::Transform* body, engine::Transform* beforeSibling);
 /// Registers the sprites, effect templates and popup of the boosters and hands the bar its boosters.
 void RegisterBoosterContent();
 
+/// Registers the bonus-level reward popup.
+void RegisterBonusRewardContent();
+
 }  // namespace zoble::content
