@@ -31,6 +31,7 @@ class ShopRoad : public ::testing::Test {
   ScriptedStoreController* store = nullptr;
 
   void SetUp() override {
+    UIManager::holdOnUpdateCoin = false;  // process-wide: an earlier run may have left it set
     IAPManager::controllerFactory = [this] {
       auto c = std::make_unique<ScriptedStoreController>();
       store = c.get();
@@ -173,6 +174,88 @@ TEST_F(ShopRoad, BundleGrantsCoinsAndItemsAndRaisesTheStepIndex) {
   // A bundle keeps no reached step and sends no conversion event of its own.
   const auto ev = Events();
   EXPECT_EQ(std::count(ev.begin(), ev.end(), "PURCHASE_FUNNEL_CONVERSION_RATE"), 0);
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+std::string ShotPath(const char* name) { return std::string(ZOBLE_BINARY_DIR) + "/screenshots/" + name; }
+
+// The on-screen stand-ins a person uses: the store's confirm dialog and the video panel.
+TEST(ShopOnScreen, StoreDialogBuysOrCancelsAndTheVideoPanelPaysOnlyWhenWatched) {
+  IAPManager::controllerFactory = [] { return std::make_unique<LocalStoreController>(); };
+  AdNetworkManager::networkFactory = [] { return std::make_unique<LocalAdNetwork>(); };
+  UIManager::holdOnUpdateCoin = false;  // process-wide: an earlier run may have left it set
+  apptest::AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  DataHooks::Get().CurrentNetStatus = [] { return NetStatus::NetVerified; };
+  app.h().Step(60);  // the ad network starts a second after the shell
+  auto* pd = PlayerDataManager::Instance();
+  pd->SetCoin(50);
+  Button* plus = UIManager::Instance()->CoinCurrencyCamera->GetComponentInChildren<Button>(true);
+  app.Tap(plus->gameObject());
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupShopCoin), 20));
+  app.h().Step(40);
+  EXPECT_TRUE(app.Shot(ShotPath("shop.png")));
+  auto* shop = dynamic_cast<PopupShopCoin*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(shop, nullptr);
+  ASSERT_FALSE(shop->listItem.empty());
+
+  auto* store = dynamic_cast<LocalStoreController*>(IAPManager::Instance()->Controller());
+  ASSERT_NE(store, nullptr);
+  // Cancel: nothing changes.
+  app.Tap(shop->listItem[0].ButtonBuy->gameObject());
+  ASSERT_NE(store->Dialog(), nullptr);
+  app.h().Step(2);
+  EXPECT_TRUE(app.Shot(ShotPath("store-dialog.png")));
+  app.Tap(AppRun::FindPath("StoreStandInDialog/Panel/ButtonCancel"));
+  app.h().Step(30);
+  EXPECT_EQ(store->Dialog(), nullptr);
+  EXPECT_EQ(pd->Coin(), 50);
+  EXPECT_EQ(pd->PayCount, 0);
+  // Buy: the coins fly in and the count rises.
+  app.Tap(shop->listItem[0].ButtonBuy->gameObject());
+  app.Tap(AppRun::FindPath("StoreStandInDialog/Panel/ButtonBuy"));
+  ASSERT_TRUE(app.h().StepUntil([&] { return pd->PayCount == 1; }, 10));
+  const int coins = pd->Coin();
+  EXPECT_GT(coins, 50);
+  app.h().Step(60);
+  EXPECT_TRUE(app.Shot(ShotPath("shop-coins-flying.png")));
+
+  // The daily free coins: the video panel with its countdown; closed early it pays nothing.
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupCoinDoubleShop), 400));
+  PopupManager::Instance()->Close();
+  app.h().Step(5);
+  PopupManager::Instance()->Open(PopupType::PopupShopCoin, true);
+  app.h().Step(40);
+  shop = dynamic_cast<PopupShopCoin*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(AdNetworkManager::Instance()->IsRewardVideoReady());
+  app.Tap(shop->ObjDailyFreeCoin);
+  auto* ads = dynamic_cast<LocalAdNetwork*>(AdNetworkManager::Instance()->adNetwork.get());
+  ASSERT_NE(ads, nullptr);
+  ASSERT_NE(ads->Panel(), nullptr);
+  app.h().Step(30);
+  EXPECT_TRUE(app.Shot(ShotPath("video-panel.png")));
+  app.Tap(AppRun::FindPath("AdStandInVideo/Panel/ButtonClose"));
+  app.h().Step(5);
+  EXPECT_EQ(pd->Coin(), coins);
+  EXPECT_FALSE(UIManager::Instance()->IsModalLoading);
+  // Watched to the end: two coins.
+  ASSERT_TRUE(app.h().StepUntil([] { return AdNetworkManager::Instance()->IsRewardVideoReady(); }, 100));
+  app.h().Step(30);
+  app.Tap(shop->ObjDailyFreeCoin);
+  app.h().Step(50 * 5 + 5);
+  app.Tap(AppRun::FindPath("AdStandInVideo/Panel/ButtonClose"));
+  app.h().Step(5);
+  EXPECT_EQ(pd->Coin(), coins + 2);
+  EXPECT_FALSE(shop->ObjDailyFreeCoin->activeSelf());
+  EXPECT_FALSE(PopupShopCoin::DailyFreeCoinDue());
+  IAPManager::controllerFactory = nullptr;
+  AdNetworkManager::networkFactory = nullptr;
 }
 
 }  // namespace

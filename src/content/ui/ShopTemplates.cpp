@@ -75,9 +75,9 @@ void BundleRows(RectTransform* panel, PopupShopCoin* popup) {
     AddImage(row->gameObject(), "Flow/Panel", kBundleColour, true);
     auto* item = row->gameObject()->AddComponent<ItemsShopCoinPackage>();
     item->TextName = MakeText(row, "TextName", "", -175, 0, 230, 56, 26, true, kBody, TextAnchor::MiddleLeft);
-    AddImage(MakeRect(row, "Icon", -35, 0, 40, 40)->gameObject(), "UI/Coin");
-    item->TextRewardCoin = MakeText(row, "TextRewardCoin", "", 25, 0, 80, 50, 26, true, kBody, TextAnchor::MiddleLeft);
-    MakeText(row, "TextItems", "+ boosters", 105, 0, 110, 50, 20, false, kBody, TextAnchor::MiddleLeft);
+    AddImage(MakeRect(row, "Icon", -45, 0, 40, 40)->gameObject(), "UI/Coin");
+    item->TextRewardCoin = MakeText(row, "TextRewardCoin", "", 12, 0, 70, 50, 24, true, kBody, TextAnchor::MiddleLeft);
+    MakeText(row, "TextItems", "+7 items", 100, 0, 100, 50, 17, false, kBody, TextAnchor::MiddleLeft);
     Ref<ItemsShopCoinPackage> self(item);
     item->ButtonPurchase = MakeButton(row, "ButtonPurchase", "Flow/ButtonGreen", "", 220, 0, 150, 54, [self] {
       if (self) self->OnPressPurchaseButton();
