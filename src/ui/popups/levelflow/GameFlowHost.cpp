@@ -197,6 +197,14 @@ void GameFlowHost::ThrowPurchasedItemEffect(int moves, bool isContinue) {
   PlayHost::ThrowPurchasedItemEffect(moves, isContinue);
 }
 
+void GameFlowHost::ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3 startPos) {
+  if (auto* p = CPanelGameUI::Instance()) {
+    p->ThrowPurchasedItemEffectForDigging(SpawnStringEffectType::SuccessBuyMove, moves, startPos, false);
+    return;
+  }
+  PlayHost::ThrowPurchasedItemEffectForDigging(moves, startPos);
+}
+
 void GameFlowHost::PlaySound(const std::string& sfx, float delay) { SoundSFX::Play(sfx, false, delay); }
 
 void GameFlowHost::PlaySoundCapped(const std::string& sfx) { SoundSFX::Play(sfx); }
