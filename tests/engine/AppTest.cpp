@@ -44,8 +44,9 @@ int RunCommand(const std::string& cmd, std::string* out) {
 }
 
 TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
-  const std::string exe = std::string(ZOBLE_BINARY_DIR) + "/zoble";
-  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the zoble program is not built";
+  // The test program is built after the game program, so a missing one is a fault of the build.
+  const std::string exe = ZOBLE_PROGRAM;
+  ASSERT_TRUE(std::filesystem::exists(exe)) << "the zoble program is not built at " << exe;
   auto dir = std::filesystem::temp_directory_path() / ("zoble-app-" + std::to_string(::getpid()));
   std::string out;
   EXPECT_EQ(RunCommand(exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0) << out;
