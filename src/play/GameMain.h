@@ -264,6 +264,8 @@ public:
     engine::Routine ShuffleBooster();
     /// Number of rearrangement passes the last reshuffle made.
     int lastShufflePasses = 0;
+    /// The last booster reshuffle ran and found an arrangement (a use to take from the stock).
+    bool lastShuffleDone = false;
     static constexpr int kShuffleLimit = 1001;
 
     /// Target frame rate requests (the engine's target frame rate).
