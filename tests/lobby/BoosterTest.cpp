@@ -18,6 +18,7 @@
 #include "play/GameMain.h"
 #include "support/app/AppFixture.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneControlManager.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
 #include "ui/ingame/InGameUIOrientation.h"
@@ -479,6 +480,89 @@ TEST(BonusReward, AfterABonusLevelTheFirstBoxIsFreeTheNextCostThreeCoinsAndClosi
   ASSERT_EQ(Popup(), static_cast<int>(PopupType::PopupBonusLevelClearReward));
   r.app.Tap(popup->ObjCloseButton.get());
   EXPECT_TRUE(r.app.WaitPopup(static_cast<int>(PopupType::PopupGameClearNew), 60));
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+bool OpenStartPopup(AppRun& app) {
+  GameObject* ball = AppRun::CurrentBall();
+  if (!ball) return false;
+  app.Tap(ball);
+  if (!app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60)) return false;
+  app.h().Step(40);
+  return true;
+}
+
+PreBooster* PreAt(int slot) {
+  GameObject* b = AppRun::FindPath("PopupGameStart/Panel/PreBoosters/PreBooster" + std::to_string(slot));
+  return b ? b->GetComponent<PreBooster>() : nullptr;
+}
+
+int CountKind(ChipType t) {
+  int n = 0;
+  BoardManager* bm = BoardManager::main;
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y)
+      if (Slot* s = bm->GetSlot(x, y); s && s->GetChip() && s->GetChip()->chipType == t) ++n;
+  return n;
+}
+
+TEST(PreBoosters, OnePressBuysAndMarksTheMarkIsKeptAndTheLevelStartsWithTheBombs) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kBoard, 20, "N1:99");
+  for (int& c : Pd().BoosterCount) c = 0;
+  Pd().SetCoin(5);
+  app.h().Step(5);
+  ASSERT_TRUE(OpenStartPopup(app));
+  PreBooster* lines = PreAt(1);
+  ASSERT_NE(lines, nullptr);
+  EXPECT_TRUE(lines->priceObj->activeSelf());  // stock 0: the price shows
+  EXPECT_FALSE(lines->buttonNumberObj->activeSelf());
+  // One press with stock 0 and enough coins buys one and marks it.
+  app.Tap(lines->gameObject());
+  EXPECT_EQ(Pd().Coin(), 2);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::PreHBomb)], 1);
+  EXPECT_TRUE(lines->onSelect);
+  EXPECT_TRUE(Pd().markPreBooster[1] && Pd().runPreBooster[1]);
+  EXPECT_TRUE(lines->selectEffect->activeSelf());
+  EXPECT_TRUE(app.Shot(BoosterShot("pre_boosters.png")));
+  // A second press unmarks and keeps the bought stock; a third marks again without paying.
+  app.Tap(lines->gameObject());
+  EXPECT_FALSE(lines->onSelect);
+  EXPECT_FALSE(Pd().markPreBooster[1]);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::PreHBomb)], 1);
+  app.Tap(lines->gameObject());
+  EXPECT_TRUE(lines->onSelect);
+  EXPECT_EQ(Pd().Coin(), 2);
+  // Too few coins for another: the coin shop is asked for and nothing is marked.
+  PreBooster* moves = PreAt(0);
+  app.Tap(moves->gameObject());
+  EXPECT_FALSE(moves->onSelect);
+  EXPECT_EQ(Pd().Coin(), 2);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::PrePlusMove)], 0);
+  if (Popup() != static_cast<int>(PopupType::PopupGameStart)) PopupManager::Instance()->Close();
+  app.h().Step(5);
+  // The popup opened again shows the mark.
+  PopupManager::Instance()->CurrentPopup->OnEventClose();
+  app.h().Step(40);
+  ASSERT_TRUE(OpenStartPopup(app));
+  ASSERT_TRUE(PreAt(1)->onSelect);
+  EXPECT_FALSE(PreAt(1)->buttonNumberObj->activeSelf());
+  // The level starts with a horizontal and a vertical line bomb, taken from the stock.
+  const int hBefore = 0;
+  app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));
+  ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Game), 600));
+  ASSERT_TRUE(app.h().StepUntil([] { return GameMain::main && GameMain::main->isPlaying && !GameMain::main->isFirstBoardSetting &&
+                                            Pd().BoosterCount[static_cast<int>(BT::PreHBomb)] == 0; },
+                                1500));
+  EXPECT_EQ(CountKind(ChipType::HBomb) + CountKind(ChipType::VBomb), hBefore + 2);
+  EXPECT_FALSE(Pd().runPreBooster[1]);
+  EXPECT_TRUE(Pd().markPreBooster[1]);  // marked again next time, while there is stock
 }
 
 }  // namespace
