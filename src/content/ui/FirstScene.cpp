@@ -111,7 +111,7 @@ void BuildOverlayEffects() {
 
 }  // namespace
 
-void BuildFirstScene() {
+void BuildFirstScene(bool withStartRoot) {
   // Creation order is the order of the managers' creation steps.
   GameObject* shellObj = GameObject::Create("UIManager");
   auto* shell = shellObj->AddComponent<UIManager>();
@@ -147,7 +147,7 @@ void BuildFirstScene() {
   reach->AddComponent<IRVManager>()->checker = checker;
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
-  GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+  if (withStartRoot) GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
 }
 
 void BootFirstScene() {
