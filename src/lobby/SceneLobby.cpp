@@ -77,7 +77,7 @@ void SceneLobby::OpenArrivalPopup() {
   s.calendarPackDue = false;  // the calendar pack is not part of this build; its check opens nothing
   s.payCount = pd->PayCount;
   s.currentLevelNo = pd->CurrentLevelNo;
-  s.storeKnowsStarterPack = IAPManager::Instance()->HasProduct(static_cast<int>(IAPManager::StoreProductType::StarterPack));
+  s.storeKnowsStarterPack = IAPManager::Instance()->GetProduct(static_cast<int>(IAPManager::StoreProductType::StarterPack)) != nullptr;
   auto* pm = PopupManager::Instance();
   switch (DecideLobbyArrivalPopup(s)) {
     case LobbyArrivalPopup::DailySpin: pm->Open(PopupType::PopupEventDailySpinReward); break;

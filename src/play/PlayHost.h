@@ -71,6 +71,8 @@ public:
     std::vector<int> enablePreBoosterIndexes{boostertype::PrePlusMove, boostertype::PreHBomb, boostertype::PreSimpleBomb};
     std::vector<bool> runPreBooster;  ///< empty: no pre-level boosters
     bool isBonusLevelClear = false;
+    /// Spends the bonus-level flag once its reward is on its way.
+    virtual void ClearBonusLevelClear() { isBonusLevelClear = false; }
     bool isFirstSession = false;
     /// Refreshes the fields above (and `oldSceneType`) from the game's own player data and scene switcher;
     /// the default body keeps what was set.

@@ -44,6 +44,22 @@ class AppEventManager {
   /// Steps of a rewarded-video offer.
   enum class AdCompletedStepReached : int { None = 0, Popup_Opened = 1, Clicked_ADWatching_Button = 2, Completed = 3 };
 
+  /// Which selling popup an event comes from.
+  enum class PurchaseTypeOfPopup : int {
+    Regual_Coin_Store = 0, Starter_Pack_Popup = 1, Double_Coin_Store = 9, BoosterPackBomb = 11,
+    BoosterPackHammer = 12, BoosterPackHBomb = 13, BoosterPackVBomb = 14, PeriodEventChristmasPack = 16,
+    StepSalePackage = 17,
+  };
+  /// How far a selling popup got.
+  enum class PurchaseReachedStep : int { PopupOpened = 0, ClickedPurchaseButton = 1, Purchased = 2 };
+  /// What kind of product was bought.
+  enum class CoinPurchasedProductType : int {
+    Regular_Coin_Pack = 0, Starter_Pack_1 = 1, Double_Coin_Pack = 10, BoosterPackBomb = 13, BoosterPackHammer = 14,
+    BoosterPackHBomb = 15, BoosterPackVBomb = 16, PeriodEventChristmasPack = 18, Candy_Bundle = 19,
+    Zoble_Bundle = 20, Sweet_Bundle = 21, VIP_Bundle = 22, VVIP_Bundle = 23, StepSalePack_1 = 24,
+    StepSalePack_2 = 25, StepSalePack_3 = 26, StepSalePack_4 = 27, StepSalePack_5 = 28,
+  };
+
   /// The process-wide analytics context that callers fill before they send.
   struct AppEventTempBox {
     AdAccessedBy adAccessedBy = AdAccessedBy::Etc;
@@ -53,6 +69,9 @@ class AppEventManager {
     bool isPurchaseInGameOver = false;
     int continueCount = 0;  ///< continues bought in this level
     std::vector<std::string> usedBoosterOrder;
+    CoinPurchasedProductType coinProductType = CoinPurchasedProductType::Regular_Coin_Pack;
+    bool AutoDailyRewardPopup = false;
+    float purchaseFunnelTime = 0;  ///< real time of the last purchase-funnel event
   };
   static AppEventTempBox m_TempBox;
 
@@ -68,7 +87,39 @@ class AppEventManager {
   void SendAppEventPopupLevelCleared();
   /// The three events of a continue bought with coins: move pack purchased, coin consumed, item used.
   void SendAppEventContinueForCoins(int gid, int price, int coinsBefore, int coinsAfter);
+  /// A booster used in a level (price: one booster in the in-game item store).
+  void SendAppEventInGameItemUsed(int gid, int price, int stockAfter, const std::string& booster, int levelMoves,
+                                  int movesLeft);
+  /// A booster used in a tutorial.
+  void SendAppEventFreeInGameItemUsed(int gid, int stockAfter, const std::string& booster, int levelMoves,
+                                      int movesLeft);
+  void SendAppEventPreBoosterPurchased(int gid, const std::string& booster);
+  /// One reward box of a bonus level opened.
+  void SendAppEventRandomBoxResult(int openedCount, int gid, bool byCoin, int coinsBefore, int item, int count);
+  // Senders of the ads and of the purchase flow. Placeholder bodies: each records its event name in
+  // `sent` and its values in `sentDetail`.
+  void SendAppsFlyerEventRewardADRequest();
+  void SendAppsFlyerEventRewardADInitiated();
+  void SendAppsFlyerEventRewardADCompleted();
+  void SendAppEventShowIntetstitialAD(AdAccessedBy accessedBy);
+  void SendAppEventPurchaseFunnelPopupShown(PurchaseTypeOfPopup type);
+  void SendAppEventPurchaseFunnelButtonClicked(PurchaseTypeOfPopup type, int listPosition, float price);
+  void SendAppEventCoinPurchased(int gid, int before, int gained, int listPosition, float price);
+  void SendAppEventPurchased(int gid, int before, int gained, int listPosition, float price);
+  void SendAppEventCoinEarned(int gid, int before, int gained, int after, ItemEarnedBy earnedBy);
+  void SendAppEventFirstTimePurchase(int gid, int before, int gained, int listPosition, float price, int itemId);
+  void SendAppEventPurchaseFunnelConfirmed(PurchaseTypeOfPopup type, int before, int listPosition, float price);
+  void SendAppEventPurchaseFunnelCanceled(PurchaseTypeOfPopup type, int listPosition, float price);
+  void SendAppEventPurchaseFunnelConversionRate(PurchaseTypeOfPopup type, PurchaseReachedStep step, int before,
+                                                int listPosition, float price, int secondsOpen);
+  void SendAppEventCoinConsumed(int amount, int gid, int before, int after, CoinCategory category,
+                                const std::string& specificType, int itemId);
+  void SendAppEventDailySpinBonusCollected(bool automatic, int slotNo, int item, int count, bool paid);
+  /// Whole seconds since the purchase funnel's time, which it then restarts.
+  int FunnelSecondsAndRestart();
+
   std::vector<std::string> sent;
+  std::vector<std::string> sentDetail;
 
   // Call counts, read by tests until the real senders exist.
   int sessionStartSent = 0;

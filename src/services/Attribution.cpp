@@ -22,6 +22,13 @@ void Attribution::Start(const std::string& key) {
   S().started = true;
 }
 void Attribution::RequestAdvertisingId(std::function<void(const std::string&)> onAnswer) { S().pendingAdId = std::move(onAnswer); }
+void Attribution::SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
+  SentEvents().push_back({name, values});
+}
+std::vector<Attribution::Event>& Attribution::SentEvents() {
+  static std::vector<Event> events;
+  return events;
+}
 bool Attribution::IsStarted() { return S().started; }
 const std::string& Attribution::CustomerUserId() { return S().customer; }
 const std::string& Attribution::AppId() { return S().app; }

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zoble {
 
@@ -16,6 +18,14 @@ class Attribution {
   static void Start(const std::string& key);
   /// Asks the platform for the advertising id; `onAnswer` would receive it on a later frame.
   static void RequestAdvertisingId(std::function<void(const std::string&)> onAnswer);
+
+  /// An attribution event with its text parameters. Placeholder: kept in `SentEvents` for tests.
+  static void SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values);
+  struct Event {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values;
+  };
+  static std::vector<Event>& SentEvents();
 
   static bool IsStarted();
   static const std::string& CustomerUserId();

@@ -35,16 +35,24 @@ Popup* PopupManager::Open(PopupType type, bool enableBackCloseButton, Action act
                           bool enableOverlapPopup, bool disableBackKey, bool enableBlocking) {
   if (type == CurrentPopupType && CurrentPopup) return CurrentPopup;
 
+  // A popup that cannot be made still ends its flow: the opener's close action runs as if the player had
+  // closed it at once, so a missing template never strands the player behind a flow waiting for it.
+  auto cannotOpen = [&](const char* why) -> Popup* {
+    Debug::LogWarning("PopupManager: popup type " + std::to_string(static_cast<int>(type)) + " " + why +
+                      "; its close action runs");
+    if (actionCloseEvent) actionCloseEvent();
+    return nullptr;
+  };
   const std::string templateName = m_PopupList ? m_PopupList->GetPopup(type) : std::string();
-  if (templateName.empty()) return nullptr;
+  if (templateName.empty()) return cannotOpen("has no template");
   GameObject* obj = InstantiateTemplate(templateName);
-  if (obj == nullptr) return nullptr;
+  if (obj == nullptr) return cannotOpen(("template \"" + templateName + "\" cannot be made").c_str());
   if (!obj->activeSelf()) obj->SetActive(true);
   Popup* popup = obj->GetComponent<Popup>();
   RefreshCanvasScaler();
   if (popup == nullptr) {
     DestroyObject(obj);
-    return nullptr;
+    return cannotOpen(("template \"" + templateName + "\" has no popup").c_str());
   }
   popup->EnableOverlapPopup = enableOverlapPopup;
   popup->DisableBackKey = disableBackKey;

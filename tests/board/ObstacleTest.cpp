@@ -238,9 +238,27 @@ TEST(Scores, UnitsTimesTheComboCount) {
     h.gm().score = 0;
     h.board().SetScore(-1, 0, ScoreType::Match3, 0, 0);
     EXPECT_EQ(h.gm().score, 0);
-    // A hit on a piece that survives it (the obstacle over it takes the hit) still scores.
+}
+
+TEST(Scores, HitOnAPieceThatSurvivesItStillScores) {
+    // The jail over the piece takes the hit; the piece stays, and the hit is scored as a match.
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    Put(spec.rows, 4, 4, "N2:O1");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    h.gm().EventCounter();
+    Slot* s = h.SlotAt(4, 4);
+    Chip* inside = s->GetChip();
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(dynamic_cast<ChocolateJail*>(s->GetBlock()), nullptr);
     h.gm().isBonusTime = false;
-    h.gm().ComboCount(1);
+    h.gm().ComboCount(2);
+    h.gm().score = 0;
+    h.Hit(4, 4, -1, Side::Null, false);
+    EXPECT_FALSE(inside->destroing);
+    EXPECT_EQ(s->GetChip(), inside);
+    EXPECT_EQ(h.gm().score, 2 * 60);
 }
 
 TEST(NameTables, NamesAndTheEmptyName) {

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "BoardTestUtil.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "board/BoardEngine.h"
+#include "board/TurnBlocks.h"
 #include "board/SpawnString.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/render/Png.h"
 #include "engine/Transform.h"
 #include "support/board/BoardHarness.h"
 
@@ -16,6 +24,38 @@ namespace {
 
 using test::BoardHarness;
 using test::BoardSpec;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+// The piece colours of the art, red to purple (colour ids 0 to 5).
+const Rgb kPalette[6] = {{0xE5, 0x39, 0x35}, {0xFB, 0x8C, 0x00}, {0xFD, 0xD8, 0x35},
+                         {0x43, 0xA0, 0x47}, {0x1E, 0x88, 0xE5}, {0x8E, 0x24, 0xAA}};
+
+int NearestPaletteColour(Rgb c) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (c.DistanceTo(kPalette[i]) < c.DistanceTo(kPalette[best])) best = i;
+    return best;
+}
+
+// The mean colour of a 7 by 7 square of the frame around a cell's centre moved by (dx, dy) pixels (y down).
+Rgb CellPixel(const engine::Bitmap& frame, BoardHarness& h, int x, int y, int dx = 0, int dy = 0) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(h.SlotAt(x, y)->Position());
+    const int cx = static_cast<int>(s.x) + dx, cy = frame.height - static_cast<int>(s.y) + dy;
+    Rgb sum;
+    for (int i = -3; i <= 3; ++i)
+        for (int j = -3; j <= 3; ++j) {
+            const std::uint32_t v = frame.At(cx + i, cy + j);
+            sum.r += static_cast<int>(v >> 24), sum.g += static_cast<int>((v >> 16) & 255);
+            sum.b += static_cast<int>((v >> 8) & 255);
+        }
+    return {sum.r / 49, sum.g / 49, sum.b / 49};
+}
+
+std::ostream& operator<<(std::ostream& o, Rgb c) { return o << c.r << "," << c.g << "," << c.b; }
 
 // A full board with every piece kind, jelly, rock candy and the hit-only obstacles, drawn headless.
 TEST(BoardScreenshot, FullBoardWithEveryKindIsDrawn) {
@@ -50,6 +90,86 @@ TEST(BoardScreenshot, FullBoardWithEveryKindIsDrawn) {
     std::filesystem::remove(path);
     ASSERT_TRUE(h.WritePng(path));
     // A drawn board is a picture of many colours; an empty frame compresses to a few kilobytes.
+    EXPECT_GT(std::filesystem::file_size(path), 50000u);
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Bitmap frame;
+    ASSERT_TRUE(engine::DecodePng(bytes, frame));
+    ASSERT_EQ(frame.width, 720);
+    // Above the board only the background shows.
+    const std::uint32_t above = frame.At(frame.width / 2, frame.height / 10);
+    const Rgb background{static_cast<int>(above >> 24), static_cast<int>((above >> 16) & 255),
+                         static_cast<int>((above >> 8) & 255)};
+    EXPECT_LT(background.DistanceTo({92, 61, 140}), 12) << background;
+    // Every cell shows something but the rainbow pieces, whose dark sugar ball is the cell's own shade.
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (!(x == 6 && (y == 6 || y == 7))) EXPECT_GT(CellPixel(frame, h, x, y).DistanceTo(background), 60) << "cell " << x << "," << y << " shows nothing";
+    // The top row's plain pieces, red to purple, each in its own colour.
+    for (int x = 0; x < 6; ++x) {
+        const Rgb c = CellPixel(frame, h, x, 8, 0, 6);
+        EXPECT_EQ(NearestPaletteColour(c), x) << "piece at " << x << ",8: " << c;
+        EXPECT_LT(c.DistanceTo(kPalette[x]), 150) << "piece at " << x << ",8: " << c;
+    }
+    // The drinks: each bottle in its colour, below the bottle's neck.
+    for (int x = 0; x < 6; ++x) {
+        const Rgb c = CellPixel(frame, h, x, 3, 0, 18);
+        EXPECT_EQ(NearestPaletteColour(c), x) << "drink at " << x << ",3: " << c;
+    }
+    // The crunchy blocks are biscuit: warm and light.
+    for (int x = 2; x <= 4; ++x) {
+        const Rgb c = CellPixel(frame, h, x, 4, 0, 20);
+        EXPECT_TRUE(c.r > 160 && c.r > c.b + 40 && c.g > c.b) << "crunchy block at " << x << ",4: " << c;
+    }
+    // Jelly lies pink under the second row's first six pieces; the corners of the last three stay dark.
+    for (int x = 0; x < 9; ++x) {
+        const Rgb corner = CellPixel(frame, h, x, 1, -26, 26);
+        if (x < 6) EXPECT_TRUE(corner.r > 120 && corner.r > corner.g + 40) << "jelly at " << x << ",1: " << corner;
+        else EXPECT_LT(corner.r, 100) << "no jelly at " << x << ",1: " << corner;
+    }
+}
+
+// The obstacles that act every turn, each in its looks: crows both ways, the magical crow, the bag,
+// slime body and child, the six jam bottles at different fillings.
+TEST(BoardScreenshot, TurnObstaclesAreDrawn) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    spec.rows = {
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 O4 N3 O4 N4 O7 N5 E:O6.1.0 N6",
+        "N3 N4 N5 N6 N1 N2 N3 N4 N5",
+        "O3.1 O3.2 O3.3 O3.4 O3.5 O3.6 N1 O9 N2",
+        "N4 N5 N6 N1 N2 N3 N4 N5 N6",
+        "N5 N6 N1 N2 N3 N4 N5 N6 N1",
+        "N6 N1 N2 N3 N4 N5 N6 N1 N2",
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 N3 N4 N5 N6 N1 N2 N3 N4",
+    };
+    BoardHarness h(spec);
+    h.Step(40);
+    // Face the second crow right; fill the bottles 0 to 3 times; grow one slime child.
+    auto* crow = dynamic_cast<Crow*>(h.SlotAt(3, 7)->GetBlock());
+    ASSERT_NE(crow, nullptr);
+    crow->ObjHide->transform()->localScale({-0.9f, 0.9f, 0.9f});
+    for (int x = 0; x < 6; ++x) {
+        auto* f = dynamic_cast<CandyFactory*>(h.SlotAt(x, 5)->GetBlock());
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < x % 3; ++k) f->CrushedByNearSlot();
+    }
+    auto* body = dynamic_cast<GreenSlimeParent*>(h.SlotAt(7, 5)->GetBlock());
+    ASSERT_NE(body, nullptr);
+    if (engine::GameObject* go = boardfx::MakeItem("Obstacle_Slime_idle")) {
+        auto* child = go->GetComponent<GreenSlimeChild>();
+        go->transform()->position(h.SlotAt(7, 4)->Position());
+        h.SlotAt(7, 4)->SetBlock(child);
+        child->slot = h.SlotAt(7, 4);
+        child->Initialize(body);
+    }
+    h.Step(30);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_turn_obstacles.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 50000u);
 }
 

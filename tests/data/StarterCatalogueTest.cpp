@@ -2,6 +2,8 @@
 // board can give. (Whether each level is won in play is the autoplayer's soak test.)
 #include <gtest/gtest.h>
 
+#include "data/PacketGameLevelData.h"
+#include "data/PacketGameMapData.h"
 #include "data/ServerDataTable.h"
 #include "leveldata/MapData.h"
 #include "support/Harness.h"
@@ -23,7 +25,9 @@ TEST(StarterCatalogue, EveryLevelReadsRefillsAndCanMeetItsGoals) {
   ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
   ASSERT_TRUE(ServerDataTable::LoadGameMapDataFromLocalFile());
   h.ClearLogs();
-  for (int gid = 1; gid <= 40; ++gid) {
+  const int levels = MapData::LevelCount();
+  ASSERT_GE(levels, 40);
+  for (int gid = 1; gid <= levels; ++gid) {
     SCOPED_TRACE("level " + std::to_string(gid));
     auto level = MapData::Create(gid);
     ASSERT_TRUE(level);
@@ -96,6 +100,115 @@ TEST(StarterCatalogue, EveryLevelReadsRefillsAndCanMeetItsGoals) {
     EXPECT_LE(level->scorePoint[0], level->scorePoint[1]);
     EXPECT_LE(level->scorePoint[1], level->scorePoint[2]);
   }
+}
+
+// Every part of the board model the level text carries, compared one by one.
+void ExpectSameBoard(const MapBoardData& a, const MapBoardData& b) {
+#define ZOBLE_SAME(field) EXPECT_TRUE(a.field == b.field) << #field
+  ZOBLE_SAME(width);
+  ZOBLE_SAME(height);
+  ZOBLE_SAME(slots);
+  ZOBLE_SAME(chips);
+  ZOBLE_SAME(blocks);
+  ZOBLE_SAME(powerUps);
+  ZOBLE_SAME(bringDownGenerator);
+  ZOBLE_SAME(bringDownGoal);
+  ZOBLE_SAME(clothButton);
+  ZOBLE_SAME(dropDirection);
+  ZOBLE_SAME(dropLock);
+  ZOBLE_SAME(dropWallsH);
+  ZOBLE_SAME(dropWallsV);
+  ZOBLE_SAME(inOrder);
+  ZOBLE_SAME(jellyTile);
+  ZOBLE_SAME(knot);
+  ZOBLE_SAME(milkTile);
+  ZOBLE_SAME(param1);
+  ZOBLE_SAME(param2);
+  ZOBLE_SAME(rail);
+  ZOBLE_SAME(railImage);
+  ZOBLE_SAME(rescueGinerManSize);
+  ZOBLE_SAME(rescueGingerManSubPosX);
+  ZOBLE_SAME(rescueGingerManSubPosY);
+  ZOBLE_SAME(ribbon);
+  ZOBLE_SAME(rockCandyTile);
+  ZOBLE_SAME(safeObsSlot);
+  ZOBLE_SAME(teleport);
+  ZOBLE_SAME(tunnel);
+  ZOBLE_SAME(wallsH);
+  ZOBLE_SAME(wallsV);
+  ZOBLE_SAME(yarn);
+  ZOBLE_SAME(dropBlockProb);
+  ZOBLE_SAME(gateEnterX);
+  ZOBLE_SAME(gateEnterY);
+  ZOBLE_SAME(gateExitX);
+  ZOBLE_SAME(gateExitY);
+  ZOBLE_SAME(tutorial1X);
+  ZOBLE_SAME(tutorial1Y);
+  ZOBLE_SAME(tutorial2X);
+  ZOBLE_SAME(tutorial2Y);
+#undef ZOBLE_SAME
+  std::vector<std::pair<BoardPosition, BoardPosition>> railsA, railsB;
+  for (const auto& [pos, next] : a.dicRailNextPosition) railsA.emplace_back(pos, next);
+  for (const auto& [pos, next] : b.dicRailNextPosition) railsB.emplace_back(pos, next);
+  EXPECT_EQ(railsA, railsB) << "rail links";
+  // The drop lists and the moving and rotating groups are records of their own; their texts stand for them.
+  EXPECT_EQ(a.GetDropJsonFormat(), b.GetDropJsonFormat());
+  EXPECT_EQ(a.GetMovingJsonFormat(), b.GetMovingJsonFormat());
+  EXPECT_EQ(a.GetRotaitonJsonFormat(), b.GetRotaitonJsonFormat());
+  EXPECT_EQ(a.GetMapParamJsonFormat(), b.GetMapParamJsonFormat());
+}
+
+// Every packaged level and board is written and read again: the model read back is the model the
+// packaged records gave, so no shipped content depends on text the writer cannot give back.
+TEST(StarterCatalogue, EveryLevelAndBoardSurvivesAWriteAndARead) {
+  Harness h;
+  MapData::ReceiveServerGameData({});
+  ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
+  ASSERT_TRUE(ServerDataTable::LoadGameMapDataFromLocalFile());
+  const int levels = MapData::LevelCount();
+  ASSERT_GE(levels, 40);
+  std::vector<std::shared_ptr<MapData>> read;
+  std::vector<PacketGameLevelData> levelRecords;
+  std::vector<PacketGameMapData> boardRecords;
+  for (int gid = 1; gid <= levels; ++gid) {
+    auto m = MapData::Create(gid);
+    ASSERT_TRUE(m) << "level " << gid;
+    ASSERT_GE(m->SubMapCount(), 1) << "level " << gid;
+    levelRecords.emplace_back(*m);
+    for (int i = 0; i < m->SubMapCount(); ++i) boardRecords.emplace_back(gid, i + 1, m->target, *m->listBoardData[i]);
+    read.push_back(std::move(m));
+  }
+  h.ClearLogs();
+  MapData::ReceiveServerGameData(levelRecords);
+  MapData::ReceiveServerMapData(boardRecords);
+  ASSERT_EQ(MapData::LevelCount(), levels);
+  for (int gid = 1; gid <= levels; ++gid) {
+    SCOPED_TRACE("level " + std::to_string(gid));
+    const MapData& a = *read[static_cast<std::size_t>(gid - 1)];
+    auto again = MapData::Create(gid);
+    ASSERT_TRUE(again);
+    const MapData& b = *again;
+    EXPECT_EQ(b.target, a.target);
+    EXPECT_EQ(b.moveCount, a.moveCount);
+    EXPECT_EQ(b.scorePoint, a.scorePoint);
+    for (std::size_t i = 0; i < a.collectBlocks.size(); ++i) {
+      EXPECT_EQ(b.collectBlocks[i].blockType, a.collectBlocks[i].blockType) << "target " << i;
+      EXPECT_EQ(b.collectBlocks[i].count, a.collectBlocks[i].count) << "target " << i;
+    }
+    EXPECT_EQ(b.dropBringDownProb, a.dropBringDownProb);
+    EXPECT_EQ(b.bossThrowObsProbs, a.bossThrowObsProbs);
+    EXPECT_EQ(b.keepShowBringDownObjectCount, a.keepShowBringDownObjectCount);
+    EXPECT_EQ(b.reducingMoveCount, a.reducingMoveCount);
+    EXPECT_EQ(b.diggingScrollDirection, a.diggingScrollDirection);
+    ASSERT_EQ(b.SubMapCount(), a.SubMapCount());
+    for (int i = 0; i < a.SubMapCount(); ++i) {
+      SCOPED_TRACE("board " + std::to_string(i + 1));
+      ExpectSameBoard(*a.listBoardData[static_cast<std::size_t>(i)], *b.listBoardData[static_cast<std::size_t>(i)]);
+    }
+    // And the text written from the model read back is the text it was read from.
+    EXPECT_EQ(PacketGameLevelData(b), levelRecords[static_cast<std::size_t>(gid - 1)]);
+  }
+  EXPECT_EQ(h.CountLogs(engine::LogType::Warning) + h.CountLogs(engine::LogType::Error), 0);
 }
 
 }  // namespace

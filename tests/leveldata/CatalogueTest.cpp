@@ -1,6 +1,8 @@
 // The level catalogue: receiving records, episodes, lookups and building a level from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LevelTestSupport.h"
 
 namespace zoble::test {
@@ -144,10 +146,16 @@ TEST_F(LevelDataTest, RecordsWriteBackToThemselves) {
   EXPECT_EQ(PacketGameLevelData(m), l);
   PacketGameMapData w1(30, 1, m.target, *m.listBoardData[0]);
   PacketGameMapData w2(30, 2, m.target, *m.listBoardData[1]);
-  // Cells beyond those given are written as random cells.
-  EXPECT_EQ(w1.board_data.substr(0, b1.board_data.size()), b1.board_data);
-  b1.board_data = w1.board_data;
-  b2.board_data = w2.board_data;
+  // Cells beyond those given are written as random cells ("R"), up to the board's 81.
+  auto padded = [](std::string cells) {
+    const auto given = std::count(cells.begin(), cells.end(), ',') + 1;
+    for (auto i = given; i < 81; ++i) cells += ",R";
+    return cells;
+  };
+  b1.board_data = padded(b1.board_data);
+  b2.board_data = padded(b2.board_data);
+  EXPECT_EQ(w1.board_data, b1.board_data);
+  EXPECT_EQ(w2.board_data, b2.board_data);
   EXPECT_EQ(w1, b1);
   EXPECT_EQ(w2, b2);
   EXPECT_TRUE(logs.empty());

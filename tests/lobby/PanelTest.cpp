@@ -68,7 +68,13 @@ TEST(Panel, GoalIconCountsDownToItsCheck) {
   EXPECT_FALSE(icon->ObjCheck->activeSelf());
   l.panel->UpdateCollect(0, 0);
   EXPECT_TRUE(icon->ObjCheck->activeSelf());
-  l.panel->UpdateCollect(5, 9);  // a kind without an icon: nothing
+  const std::string shown = icon->TextTargetCount->text();
+  // A kind without an icon: no icon is made and the one shown is left as it was.
+  l.panel->UpdateCollect(5, 9);
+  EXPECT_EQ(l.body().dicCollectObjs.size(), 1u);
+  EXPECT_EQ(l.body().dicCollectObjs.count(5), 0u);
+  EXPECT_EQ(icon->TextTargetCount->text(), shown);
+  EXPECT_TRUE(icon->ObjCheck->activeSelf());
 }
 
 TEST(Panel, ThrownBoosterReachesTheStockEvenWhenTheLevelIsLeftFirst) {

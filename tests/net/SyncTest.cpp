@@ -33,16 +33,26 @@ class Sync : public NetFixture {
     return -1;
   }
   // Runs one synchronisation to its end; returns the table list of the download ("" when none).
-  std::string RunSync() {
+  // Online, every synchronisation posts exactly one version check and at most one download, and
+  // ends with no command waiting; offline it posts nothing.
+  std::string RunSync(bool online = true) {
     server->ClearRequests();
     GameDataLoadManager::Instance()->StartLoadData();
-    WaitFor([&] { return server->Requests().size() >= 1; }, 100);
-    WaitIdle();
+    const bool posted = WaitFor([&] { return server->Requests().size() >= 1; }, 100);
+    EXPECT_EQ(posted, online) << "a version check is posted only online";
+    EXPECT_TRUE(WaitIdle()) << "the synchronisation never ended";
     WaitFor([] { return false; }, 3);
-    WaitIdle();
-    for (const auto& r : server->Requests())
-      if (r.path == "game_data" && r.Field("patch") == "0") return r.Field("data_info");
-    return "";
+    EXPECT_TRUE(WaitIdle()) << "the synchronisation never ended";
+    int checks = 0, downloads = 0;
+    std::string tables;
+    for (const auto& r : server->Requests()) {
+      if (r.path != "game_data") continue;
+      if (r.Field("patch") == "1") ++checks;
+      if (r.Field("patch") == "0") ++downloads, tables = r.Field("data_info");
+    }
+    EXPECT_EQ(checks, online ? 1 : 0) << "version checks posted";
+    EXPECT_LE(downloads, 1) << "downloads posted";
+    return tables;
   }
   void AddLevel41() {
     server->PutLevel(
@@ -110,7 +120,7 @@ TEST_F(Sync, AFailedDownloadMarksNoTableCurrent) {
 
 TEST_F(Sync, OfflineStartUpPostsNothing) {
   checker()->ForceStatus(NetStatus::Offline);
-  EXPECT_EQ(RunSync(), "");
+  EXPECT_EQ(RunSync(false), "");
   EXPECT_TRUE(server->Requests().empty());
   EXPECT_EQ(MapData::LevelCount(), 40);
 }

@@ -37,6 +37,14 @@ protected:
     test::Harness h;
 };
 
+// The sounds the game asked for from the call log's entry `from` on, in order.
+std::vector<std::string> SoundsFrom(const PlayHost& host, size_t from) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < host.calls.size(); ++i)
+        if (host.calls[i].name == "Sound" && !host.calls[i].args.empty()) out.push_back(host.calls[i].args[0]);
+    return out;
+}
+
 TEST_F(LevelPlay, KeptSwapSpendsAMoveAndClearsTheLine) {
     LevelRunner r(h);
     r.Start(Picture({"GBGBG", "BGBGB", "RGRRB"}));
@@ -53,12 +61,14 @@ TEST_F(LevelPlay, SwapWithoutAMatchSlidesBackWithoutSpendingAMove) {
     r.Start(Picture({"GBGBG", "BGBGB", "RGRBR"}));
     ASSERT_TRUE(r.WaitSettled());
     const int a = r.ColorAt(3, 2), b = r.ColorAt(4, 2);
+    const size_t before = r.host.calls.size();
     r.Swipe(3, 2, Side::Right);
     ASSERT_TRUE(r.WaitSettled());
     EXPECT_EQ(r.Moves(), 10);
     EXPECT_EQ(r.ColorAt(3, 2), a);
     EXPECT_EQ(r.ColorAt(4, 2), b);
-    EXPECT_EQ(r.host.CountOf("Sound") > 0, true);
+    // The swap sound, then the mismatch sound as the pieces slide back; no match, so no combo.
+    EXPECT_EQ(SoundsFrom(r.host, before), (std::vector<std::string>{"BlockSwap", "BlockMismatch"}));
     EXPECT_EQ(AppEventTempBox::m_TempBox().GameUnMatchedMoveBlockCount, 1);
 }
 
@@ -226,6 +236,7 @@ TEST_F(LevelPlay, CascadeResolvesTheHigherMatchFirstOneGroupPerFrame) {
     // The swap makes a red four (bottom row) and a green three (the row above) at once.
     r.Start(Picture({"BBYG", "GRGB", "RGRR"}));
     ASSERT_TRUE(r.WaitSettled());
+    const size_t before = r.host.calls.size();
     r.Swipe(1, 0, Side::Top);
     ASSERT_TRUE(r.StepUntil([&] { return r.Score() > 0; }, 40));
     // The four first: 120 and three extra pieces at combo 1; a line bomb where the red landed.
@@ -235,7 +246,11 @@ TEST_F(LevelPlay, CascadeResolvesTheHigherMatchFirstOneGroupPerFrame) {
     // The three in the next frame, at combo 2.
     EXPECT_EQ(r.Score(), 180 + 2 * 60);
     EXPECT_EQ(r.gm().ComboCount(), 2);
-    EXPECT_EQ(r.host.CountOf("Sound") > 0, true);
+    // Each group plays the combo sound of its place in the cascade.
+    std::vector<std::string> combos;
+    for (const auto& s : SoundsFrom(r.host, before))
+        if (s.rfind("Combo_", 0) == 0) combos.push_back(s);
+    EXPECT_EQ(combos, (std::vector<std::string>{"Combo_1", "Combo_2"}));
     ASSERT_TRUE(r.WaitSettled());
     EXPECT_TRUE(r.CountersZero());
 }

@@ -3,12 +3,27 @@
 #include <cctype>
 #include <string>
 
+#include "board/BoardEnums.h"
 #include "board/combination/BombPair.h"
+#include "leveldata/LevelTypes.h"
 #include "support/play/GridText.h"
 #include "play/MatchGrid.h"
 
 namespace zoble {
 namespace {
+
+// What a match shape earns, all three parts at once: the special piece, the score type it is scored
+// by (so the points of making it) and the goal kind it counts for.
+struct Earns {
+    Powerup powerup;
+    ScoreType score;
+    CollectBlockType goal;
+};
+constexpr Earns kPlain{Powerup::None, ScoreType::Match3, CollectBlockType::Null};
+constexpr Earns kArea{Powerup::SimpleBomb, ScoreType::MakeItem3x3, CollectBlockType::MakeSimpleBomb};
+constexpr Earns kRainbow{Powerup::RainbowBomb, ScoreType::MakeItem5x1, CollectBlockType::MakeRainbowChip};
+constexpr Earns kHLine{Powerup::ColorHBomb, ScoreType::MakeItem4x1, CollectBlockType::MakeHBomb};
+constexpr Earns kVLine{Powerup::ColorVBomb, ScoreType::MakeItem4x1, CollectBlockType::MakeVBomb};
 
 struct ShapeCase {
     const char* name;
@@ -17,9 +32,11 @@ struct ShapeCase {
     bool match;          // a result is expected
     int count;
     bool h, v;
-    int powerup;         // 0 none, 1 area, 3 rainbow, 4 H line, 5 V line
+    Earns earns;
     int birthX, birthY;  // birth cell with every movement id 0
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchShapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -32,7 +49,10 @@ TEST_P(MatchShapes, KindAndBirthCell) {
     EXPECT_EQ(s->count, c.count) << c.name;
     EXPECT_EQ(s->h, c.h) << c.name;
     EXPECT_EQ(s->v, c.v) << c.name;
-    EXPECT_EQ(GetSpecialPieceRule(*s).powerup, c.powerup) << c.name;
+    const SpecialPieceRule rule = GetSpecialPieceRule(*s);
+    EXPECT_EQ(rule.powerup, static_cast<int>(c.earns.powerup)) << c.name;
+    EXPECT_EQ(rule.scoreType, static_cast<int>(c.earns.score)) << c.name;
+    EXPECT_EQ(rule.collectType, static_cast<int>(c.earns.goal)) << c.name;
     MatchCells mc = g.GatherMatch(*s);
     ASSERT_GE(mc.birthIndex, 0);
     EXPECT_EQ(static_cast<int>(mc.cells.size()), c.count) << c.name;
@@ -44,24 +64,25 @@ TEST_P(MatchShapes, KindAndBirthCell) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MatchShapes,
     ::testing::Values(
-        ShapeCase{"three in a row, left end", {"RRRG"}, 0, 0, true, 3, true, false, 0, 1, 0},
-        ShapeCase{"three in a row, middle", {"RRRG"}, 1, 0, true, 3, true, false, 0, 2, 0},
-        ShapeCase{"horizontal four", {"RRRRG"}, 0, 0, true, 4, true, false, 5, 1, 0},
-        ShapeCase{"vertical four", {"B", "B", "B", "B"}, 0, 0, true, 4, false, true, 4, 0, 1},
-        ShapeCase{"five in a row", {"GGGGG"}, 0, 0, true, 5, true, false, 3, 1, 0},
-        ShapeCase{"seven in a row", {"GGGGGGG"}, 3, 0, true, 7, true, false, 3, 4, 0},
-        ShapeCase{"L corner", {"R..", "R..", "RRR"}, 0, 0, true, 5, true, true, 1, 1, 0},
-        ShapeCase{"L arm cell", {"R..", "R..", "RRR"}, 2, 0, true, 3, true, false, 0, 1, 0},
-        ShapeCase{"T of four and three", {"RRRR", ".R..", ".R.."}, 1, 2, true, 6, true, true, 1, 2, 2},
-        ShapeCase{"cross of five and three", {"..R..", "RRRRR", "..R.."}, 2, 1, true, 7, true, true, 3, 3, 1},
-        ShapeCase{"square is no match", {"RR", "RR"}, 0, 0, false, 0, false, false, 0, 0, 0},
-        ShapeCase{"gap breaks the run", {"RR.RR"}, 0, 0, false, 0, false, false, 0, 0, 0},
-        ShapeCase{"other colour breaks the run", {"RRGRR"}, 1, 0, false, 0, false, false, 0, 0, 0},
-        ShapeCase{"missing cell breaks the run", {"RR#R"}, 0, 0, false, 0, false, false, 0, 0, 0},
-        ShapeCase{"uncrushable cell breaks the run", {"RRKR"}, 0, 0, false, 0, false, false, 0, 0, 0},
-        ShapeCase{"protected centre gives nothing", {"RrR"}, 1, 0, false, 0, false, false, 0, 0, 0},
-        ShapeCase{"protected piece still counts in a run", {"RrR"}, 0, 0, true, 3, true, false, 0, 1, 0},
-        ShapeCase{"colourless piece never matches", {"XXX"}, 0, 0, false, 0, false, false, 0, 0, 0}),
+        ShapeCase{"three in a row, left end", {"RRRG"}, 0, 0, true, 3, true, false, kPlain, 1, 0},
+        ShapeCase{"three in a row, middle", {"RRRG"}, 1, 0, true, 3, true, false, kPlain, 2, 0},
+        ShapeCase{"horizontal four", {"RRRRG"}, 0, 0, true, 4, true, false, kVLine, 1, 0},
+        ShapeCase{"vertical four", {"B", "B", "B", "B"}, 0, 0, true, 4, false, true, kHLine, 0, 1},
+        ShapeCase{"five in a row", {"GGGGG"}, 0, 0, true, 5, true, false, kRainbow, 1, 0},
+        ShapeCase{"seven in a row", {"GGGGGGG"}, 3, 0, true, 7, true, false, kRainbow, 4, 0},
+        ShapeCase{"L corner", {"R..", "R..", "RRR"}, 0, 0, true, 5, true, true, kArea, 1, 0},
+        ShapeCase{"L arm cell", {"R..", "R..", "RRR"}, 2, 0, true, 3, true, false, kPlain, 1, 0},
+        ShapeCase{"T of four and three", {"RRRR", ".R..", ".R.."}, 1, 2, true, 6, true, true, kArea, 2, 2},
+        ShapeCase{"L with a line of five", {"R....", "R....", "RRRRR"}, 0, 0, true, 7, true, true, kRainbow, 1, 0},
+        ShapeCase{"cross of five and three", {"..R..", "RRRRR", "..R.."}, 2, 1, true, 7, true, true, kRainbow, 3, 1},
+        ShapeCase{"square is no match", {"RR", "RR"}, 0, 0, false, 0, false, false, kPlain, 0, 0},
+        ShapeCase{"gap breaks the run", {"RR.RR"}, 0, 0, false, 0, false, false, kPlain, 0, 0},
+        ShapeCase{"other colour breaks the run", {"RRGRR"}, 1, 0, false, 0, false, false, kPlain, 0, 0},
+        ShapeCase{"missing cell breaks the run", {"RR#R"}, 0, 0, false, 0, false, false, kPlain, 0, 0},
+        ShapeCase{"uncrushable cell breaks the run", {"RRKR"}, 0, 0, false, 0, false, false, kPlain, 0, 0},
+        ShapeCase{"protected centre gives nothing", {"RrR"}, 1, 0, false, 0, false, false, kPlain, 0, 0},
+        ShapeCase{"protected piece still counts in a run", {"RrR"}, 0, 0, true, 3, true, false, kPlain, 1, 0},
+        ShapeCase{"colourless piece never matches", {"XXX"}, 0, 0, false, 0, false, false, kPlain, 0, 0}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) {
         std::string n;
         for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

@@ -32,7 +32,9 @@ TEST_F(MoveSearch, FindsTheSwapThatCompletesALine) {
 
 TEST_F(MoveSearch, SameColourSwapIsNeverAMove) {
     MatchGrid g = testgrid::Make({"RRGR", "RBOY"});
-    for (auto& m : g.FindMoves()) EXPECT_NE(g.Color(m.fromX, m.fromY), g.Color(m.toX, m.toY));
+    const auto moves = g.FindMoves();
+    ASSERT_FALSE(moves.empty());  // (2,1)<->(3,1) makes the top row's three reds
+    for (auto& m : moves) EXPECT_NE(g.Color(m.fromX, m.fromY), g.Color(m.toX, m.toY));
 }
 
 TEST_F(MoveSearch, CombinationPairsAreMovesWithoutSolution) {
@@ -49,18 +51,21 @@ TEST_F(MoveSearch, CombinationPairsAreMovesWithoutSolution) {
 }
 
 TEST_F(MoveSearch, ObstaclesWallsAndTunnelsBlockPairs) {
-    // "RGRR": only (0,0)<->(1,0) makes a line... with a wall between them nothing.
+    // "RGRR": only (0,0)<->(1,0) makes a line; a wall between them, a tunnel or an obstacle on the left
+    // cell leaves no move at all.
     MatchGrid g = testgrid::Make({"RGRR"});
-    EXPECT_FALSE(g.FindMoves().empty());
+    const auto open = g.FindMoves();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(open[0].fromX == 0 && open[0].fromY == 0 && open[0].toX == 1 && open[0].toY == 0);
     g.SetWallV(0, 0, true);
     g.Finish();
-    for (auto& m : g.FindMoves()) EXPECT_FALSE(m.fromX == 0 && m.toX == 1);
+    EXPECT_TRUE(g.FindMoves().empty()) << "a wall";
     MatchGrid t = testgrid::Make({"RGRR"});
     t.SetCell(0, 0, true, false, 1);  // a tunnel cell
     t.Finish();
-    for (auto& m : t.FindMoves()) EXPECT_FALSE(m.fromX == 0);
+    EXPECT_TRUE(t.FindMoves().empty()) << "a tunnel";
     MatchGrid j = testgrid::Make({"JGRR"});
-    for (auto& m : j.FindMoves()) EXPECT_FALSE(m.fromX == 0);
+    EXPECT_TRUE(j.FindMoves().empty()) << "an obstacle";
 }
 
 TEST_F(MoveSearch, OrderIsHorizontalPairsThenVertical) {
@@ -73,6 +78,9 @@ TEST_F(MoveSearch, OrderIsHorizontalPairsThenVertical) {
         if (vertical) seenVertical = true;
         else EXPECT_FALSE(seenVertical);
     }
+    // Both kinds are there: the middle row's red swapped up or down, and pairs along the rows.
+    EXPECT_TRUE(seenVertical);
+    EXPECT_NE(moves.front().fromX, moves.front().toX);
 }
 
 TEST_F(MoveSearch, CandyRollCountsAsMixMove) {

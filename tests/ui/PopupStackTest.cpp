@@ -97,6 +97,30 @@ TEST_F(UiFixture, PopupActionsRunAfterThePopupLeftTheStack) {
   EXPECT_EQ(CountClip("TM_lobby_sfx_popup_close"), 1);
 }
 
+TEST_F(UiFixture, PopupThatCannotBeMadeWarnsAndRunsTheClosersActionSoNoFlowStrands) {
+  BootToLobby();
+  auto* m = Popups();
+  h.ClearLogs();
+  int closes = 0, oks = 0;
+  // No template for the type: the flow goes on through its close action, not its OK action.
+  EXPECT_EQ(m->Open(PopupType::PopupGacha, true, [&] { ++closes; }, [&] { ++oks; }), nullptr);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(oks, 0);
+  EXPECT_EQ(h.CountLogs(LogType::Warning), 1);
+  EXPECT_FALSE(m->IsOpenPopupNow());
+  EXPECT_FALSE(m->IsBackBlockerShown());
+
+  // The close action may open the next popup of the flow, which then is current.
+  EXPECT_EQ(m->Open(PopupType::PopupGacha, true, [&] { m->Open(Info); }), nullptr);
+  EXPECT_EQ(Types(m), (std::vector<PopupType>{Info}));
+  // Through the common-popup opener as well, and with no close action it only warns.
+  m->CloseAllPopup(false);
+  EXPECT_EQ(m->OpenCommonPopup(PopupType::PopupGacha, "t", "m", [&] { ++closes; }), nullptr);
+  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(m->Open(PopupType::PopupGacha), nullptr);
+  EXPECT_EQ(h.CountLogs(LogType::Warning), 4);
+}
+
 TEST_F(UiFixture, CloseAllWithActionsRunsEachOnceNewestFirstAndOverlapMovesTheBlocker) {
   BootToLobby();
   auto* m = Popups();

@@ -9,6 +9,7 @@
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
 #include "net/IRVManager.h"
+#include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
@@ -118,6 +119,13 @@ void BuildFirstScene(bool withStartRoot) {
   shell->PrefabGetCoinEffect1 = kCoinBurstTemplate;
   shell->PrefabGetCoinEffect2 = kCoinFlyTemplate;
   shell->PrefabGetCoinEffect3 = kCoinLandTemplate;
+  // Pictures of the server's item ids, from id 1 on.
+  shell->SpriteRewardItemType.assign(21, std::string());
+  shell->SpriteRewardItemType[0] = "UI/Coin";
+  const std::pair<int, const char*> items[] = {{7, "Hammer"},       {8, "CandyPack"}, {16, "Shuffle"},
+                                               {17, "HBomb"},       {18, "VBomb"},    {19, "PrePlusMove"},
+                                               {20, "PreHBomb"},    {21, "PreSimpleBomb"}};
+  for (const auto& [id, name] : items) shell->SpriteRewardItemType[static_cast<size_t>(id - 1)] = std::string("InGame/Booster/") + name;
 
   GameObject* popupObj = GameObject::Create("PopupManager");
   auto* popups = popupObj->AddComponent<PopupManager>();
@@ -145,6 +153,7 @@ void BuildFirstScene(bool withStartRoot) {
   GameObject* reach = GameObject::Create("IRVManager");
   auto* checker = reach->AddComponent<NetReachability>();
   reach->AddComponent<IRVManager>()->checker = checker;
+  DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
   if (withStartRoot) GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();

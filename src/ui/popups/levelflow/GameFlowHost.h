@@ -20,6 +20,7 @@ class GameFlowHost : public PlayHost {
   void StoreLastLevelStreakFailCount(int v) override;
   void SaveBoosterData() override;
   void UpdateLevelScore(int levelId, int score, int stars) override;
+  void ClearBonusLevelClear() override;
   int GetTutorialIndex(int levelId) const override;
   int GetKey(const std::string& key) const override;
   void SetKey(const std::string& key, int v) override;
@@ -45,6 +46,11 @@ class GameFlowHost : public PlayHost {
 
   void PlaySound(const std::string& sfx, float delay = 0) override;
   void PlaySoundCapped(const std::string& sfx) override;
+  void StopMusic() override;
+  void StopAllEffects() override;
+  void PlayMusic(const std::string& connection) override;
+  int PlayLoop(const std::string& sfx) override;
+  void StopLoop(int handle) override;
 
   void HideBanner() override;
   bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force) override;

@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataManager.h"
 #include "engine/Input.h"
+#include "engine/Sound.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 #include "services/AdNetworkManager.h"
@@ -32,7 +33,8 @@ void ItemsShopCoinPackageRow::SetData(const StepSaleRow& row, int productType) {
   if (TextCoins) TextCoins->text(std::to_string(row.coins));
   // A product the store does not know shows a disabled buy control.
   // A product the store does not know is not offered: the row stays hidden.
-  const std::string price = IAPManager::Instance()->GetPrettyLocalizedPriceString(productType);
+  const StoreProduct* product = IAPManager::Instance()->GetProduct(productType);
+  const std::string price = product ? IAPManager::GetPrettyLocalizedPriceString(product->localizedPriceString) : std::string();
   if (TextPrice) TextPrice->text(price);
   gameObject()->SetActive(!price.empty());
 }
@@ -70,7 +72,7 @@ void PopupGameClearNew::OnDisable() {
 void PopupGameClearNew::OnDestroy() { StopLoopSound(); }
 
 void PopupGameClearNew::StopLoopSound() {
-  // The sound layer plays the count sound once and ends it by itself; there is nothing to stop.
+  if (GameClearLoopSound != 0) engine::Sound::StopEffect(GameClearLoopSound);
   GameClearLoopSound = 0;
 }
 
@@ -86,7 +88,8 @@ void PopupGameClearNew::SetPopupLevelSuccess(int score, int levelId, int starCou
 }
 
 Routine PopupGameClearNew::ScoreCountUp(int score) {
-  GameClearLoopSound = SoundSFX::Play(SFXIndex::GameClearPopupScoreCountLoop).id;
+  StopLoopSound();
+  GameClearLoopSound = SoundSFX::Play(SFXIndex::GameClearPopupScoreCountLoop, true).id;
   zoble::ScoreCountUp count(score);
   for (;;) {
     if (count.Step(Time::deltaTime())) {
