@@ -12,6 +12,7 @@
 #include "services/LocalPush.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/MarketVersionChecker.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
@@ -41,9 +42,7 @@ bool IsCoinShop(PopupType t) {
 
 }  // namespace
 
-std::string UIManager::StoreURL() {
-  return EnvOr("ZOBLE_STORE_PAGE", "https://play.google.com/store/apps/details") + "?id=" + DataHooks::Get().BundleName();
-}
+std::string UIManager::StoreURL() { return MarketVersionChecker::StorePagePrefix() + DataHooks::Get().BundleName(); }
 
 std::string UIManager::AttributionDevKey() { return EnvOr("ZOBLE_ATTRIBUTION_KEY", kDefaultAttributionKey); }
 
@@ -322,7 +321,6 @@ void UIManager::EnableEventSystem() {
 }
 
 void UIManager::UpdateStoreVersionCheck() {
-  // The store-version check belongs to the data layer; it is started through its hook.
   if (auto& check = DataHooks::Get().StartStoreVersionCheck) check();
 }
 

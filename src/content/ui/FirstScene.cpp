@@ -1,5 +1,6 @@
 #include "content/ui/FirstScene.h"
 
+#include "content/ui/BannerTemplates.h"
 #include "content/ui/PopupTemplates.h"
 #include "content/sounds/Clips.h"
 #include "content/sprites/Sprites.h"
@@ -10,6 +11,7 @@
 #include "engine/Engine.h"
 #include "net/IRVManager.h"
 #include "ui/EngineGlue.h"
+#include "ui/Banner.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneClass.h"
@@ -123,6 +125,11 @@ void BuildFirstScene() {
   auto* popups = popupObj->AddComponent<PopupManager>();
   BuildPopupLayer(popups);
 
+  GameObject* bannerObj = GameObject::Create("BannerManager");
+  auto* banners = bannerObj->AddComponent<BannerManager>();
+  banners->PrefabBannerList = kBannerListTemplate;
+  banners->ParentPopupGroup = popups->ParentPopupGroup;
+
   GameObject* langObj = GameObject::Create("LocalizingStringManager");
   auto* lang = langObj->AddComponent<LocalizingStringManager>();
   lang->FontDefault = "Regular";
@@ -172,6 +179,7 @@ void RegisterUiContent() {
   RegisterUiSprites();
   RegisterClips();
   RegisterPopupTemplates();
+  RegisterBannerTemplates();
   RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
 }
 
