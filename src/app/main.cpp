@@ -51,14 +51,16 @@ int main(int argc, char** argv) {
   Engine engine(eo);
   display.headless = opt.headless;
   display.title = "zoble";
+  // The log file first, so it keeps the display's own lines (the renderer picked).
+  Debug::OpenFile(PersistentDataPath() + "/zoble.log");
+  Debug::Log("zoble started" + std::string(opt.headless ? " (headless)" : ""));
   if (!InstallDisplay(engine, display, displayError)) {
     std::fprintf(stderr, "zoble: %s\n", displayError.c_str());
+    Debug::OpenFile("");
     return 1;
   }
   // Real sound in the window; headless (and without an audio device) the silent backend stays.
   if (!opt.headless) MixerSoundBackend::Install();
-  Debug::OpenFile(PersistentDataPath() + "/zoble.log");
-  Debug::Log("zoble started" + std::string(opt.headless ? " (headless)" : ""));
   zoble::content::RegisterGameContent();
   // No platform store or ad network on the desktop: the on-screen stand-ins take their place.
   zoble::IAPManager::controllerFactory = [] { return std::make_unique<zoble::LocalStoreController>(); };

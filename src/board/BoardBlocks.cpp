@@ -7,6 +7,7 @@
 #include "board/BlockInterface.h"
 #include "board/BoardEngine.h"
 #include "board/BoardManager.h"
+#include "board/TurnBlocks.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "engine/Engine.h"
@@ -92,6 +93,41 @@ void BoardManager::CompatibleCreateBlock(int x, int y, IBlockType type, int, int
                 b->slot = slot;
                 b->Initialize(colour, level);
                 slot->SetBlock(b);
+            }
+        return;
+    }
+    if (t >= 3 && t <= 8) {
+        if (GameObject* go = MakeBlockObject(std::string("Eff_jam_") + chipTypesSimple[t - 3], CellName("JamBottle_", x, y), slot))
+            if (auto* b = go->GetComponent<CandyFactory>()) {
+                listCandyFactory.push_back(b);
+                LinkBlock(b, slot, true);
+            }
+        return;
+    }
+    if (type == IBlockType::Crow || type == IBlockType::MagicalCrow) {
+        const bool magical = type == IBlockType::MagicalCrow;
+        if (GameObject* go = MakeBlockObject(magical ? "Eff_MC_idle" : "Eff_Crow_idle", CellName("Block_", x, y), slot))
+            if (auto* b = go->GetComponent<Crow>()) {
+                listCrowBlock.push_back(b);
+                LinkBlock(b, slot, true);
+            }
+        return;
+    }
+    if (type == IBlockType::PastryBag) {
+        if (GameObject* go = MakeBlockObject("Obstacle_pastrybag_idle", CellName("PastryBag_", x, y), slot))
+            if (auto* b = go->GetComponent<PastryBag>()) {
+                b->makeTurnCount = boardData ? boardData->param1.Get(x, y, 0) : 0;
+                b->makeChocolateCount = boardData ? boardData->param2.Get(x, y, 0) : 0;
+                listPastryBag.push_back(b);
+                LinkBlock(b, slot, true);
+            }
+        return;
+    }
+    if (type == IBlockType::GreenSlime) {
+        if (GameObject* go = MakeBlockObject("Obstacle_Slime_body_idle", CellName("Slime_", x, y), slot))
+            if (auto* b = go->GetComponent<GreenSlimeParent>()) {
+                listSlime.push_back(b);
+                LinkBlock(b, slot, false);
             }
         return;
     }

@@ -447,6 +447,7 @@ Routine GameMain::ShuffleRoutine(bool booster) {
     for (Cell& c : cells)
         if (movable(c.slot)) c.slot->GetChip()->transform()->position(c.pos);
     if (!isGameResult) isPlaying = true;
+    if (booster) lastShuffleDone = ok;
     if (booster) SetBestMovesNull();
     else ++shuffleOccurredCount;
 }

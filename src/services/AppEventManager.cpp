@@ -34,6 +34,21 @@ void AppEventManager::SendAppEventContinueForCoins(int, int, int, int) {
   sent.emplace_back("INGAME_ITEM_USED");
 }
 
+void AppEventManager::SendAppEventInGameItemUsed(int, int, int, const std::string&, int, int) {
+  sent.emplace_back("INGAME_ITEM_USED");
+}
+
+void AppEventManager::SendAppEventFreeInGameItemUsed(int, int, const std::string&, int, int) {
+  sent.emplace_back("FREE_INGAME_ITEM_USED");
+}
+
+void AppEventManager::SendAppEventPreBoosterPurchased(int, const std::string&) {
+  sent.emplace_back("PRE_BOOSTER_PURCHASED");
+}
+
+void AppEventManager::SendAppEventRandomBoxResult(int, int, bool, int, int, int) {
+  sent.emplace_back("RANDOM_BOX_RESULT");
+}
 namespace {
 std::string Detail(const char* name, std::initializer_list<double> values) {
   std::string out = name;

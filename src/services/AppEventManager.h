@@ -87,6 +87,15 @@ class AppEventManager {
   void SendAppEventPopupLevelCleared();
   /// The three events of a continue bought with coins: move pack purchased, coin consumed, item used.
   void SendAppEventContinueForCoins(int gid, int price, int coinsBefore, int coinsAfter);
+  /// A booster used in a level (price: one booster in the in-game item store).
+  void SendAppEventInGameItemUsed(int gid, int price, int stockAfter, const std::string& booster, int levelMoves,
+                                  int movesLeft);
+  /// A booster used in a tutorial.
+  void SendAppEventFreeInGameItemUsed(int gid, int stockAfter, const std::string& booster, int levelMoves,
+                                      int movesLeft);
+  void SendAppEventPreBoosterPurchased(int gid, const std::string& booster);
+  /// One reward box of a bonus level opened.
+  void SendAppEventRandomBoxResult(int openedCount, int gid, bool byCoin, int coinsBefore, int item, int count);
   // Senders of the ads and of the purchase flow. Placeholder bodies: each records its event name in
   // `sent` and its values in `sentDetail`.
   void SendAppsFlyerEventRewardADRequest();

@@ -10,6 +10,8 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "board/BoardEngine.h"
+#include "board/TurnBlocks.h"
 #include "board/SpawnString.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -126,6 +128,49 @@ TEST(BoardScreenshot, FullBoardWithEveryKindIsDrawn) {
         if (x < 6) EXPECT_TRUE(corner.r > 120 && corner.r > corner.g + 40) << "jelly at " << x << ",1: " << corner;
         else EXPECT_LT(corner.r, 100) << "no jelly at " << x << ",1: " << corner;
     }
+}
+
+// The obstacles that act every turn, each in its looks: crows both ways, the magical crow, the bag,
+// slime body and child, the six jam bottles at different fillings.
+TEST(BoardScreenshot, TurnObstaclesAreDrawn) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    spec.rows = {
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 O4 N3 O4 N4 O7 N5 E:O6.1.0 N6",
+        "N3 N4 N5 N6 N1 N2 N3 N4 N5",
+        "O3.1 O3.2 O3.3 O3.4 O3.5 O3.6 N1 O9 N2",
+        "N4 N5 N6 N1 N2 N3 N4 N5 N6",
+        "N5 N6 N1 N2 N3 N4 N5 N6 N1",
+        "N6 N1 N2 N3 N4 N5 N6 N1 N2",
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 N3 N4 N5 N6 N1 N2 N3 N4",
+    };
+    BoardHarness h(spec);
+    h.Step(40);
+    // Face the second crow right; fill the bottles 0 to 3 times; grow one slime child.
+    auto* crow = dynamic_cast<Crow*>(h.SlotAt(3, 7)->GetBlock());
+    ASSERT_NE(crow, nullptr);
+    crow->ObjHide->transform()->localScale({-0.9f, 0.9f, 0.9f});
+    for (int x = 0; x < 6; ++x) {
+        auto* f = dynamic_cast<CandyFactory*>(h.SlotAt(x, 5)->GetBlock());
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < x % 3; ++k) f->CrushedByNearSlot();
+    }
+    auto* body = dynamic_cast<GreenSlimeParent*>(h.SlotAt(7, 5)->GetBlock());
+    ASSERT_NE(body, nullptr);
+    if (engine::GameObject* go = boardfx::MakeItem("Obstacle_Slime_idle")) {
+        auto* child = go->GetComponent<GreenSlimeChild>();
+        go->transform()->position(h.SlotAt(7, 4)->Position());
+        h.SlotAt(7, 4)->SetBlock(child);
+        child->slot = h.SlotAt(7, 4);
+        child->Initialize(body);
+    }
+    h.Step(30);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_turn_obstacles.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 50000u);
 }
 
 }  // namespace

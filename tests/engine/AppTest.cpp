@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/AppOptions.h"
 
@@ -59,6 +60,41 @@ TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
   out.clear();
   EXPECT_EQ(RunCommand(exe + " --frames nope", &out), 2);
   std::filesystem::remove_all(dir);
+}
+
+// Under a virtual display OpenGL is drawn on the processor, so the game picks SDL's software renderer
+// unless told otherwise, and says which one it drew with, once.
+TEST(App, WindowRendererIsPickedAndLoggedOnce) {
+  const std::string exe = std::string(ZOBLE_BINARY_DIR) + "/zoble";
+  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the zoble program is not built";
+  std::string probe;
+  if (RunCommand("command -v xvfb-run", &probe) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Case {
+    std::string env, args, expected;
+  };
+  const std::vector<Case> cases = {
+      {"", "", "software renderer (the accelerated renderer's OpenGL is"},
+      {"ZOBLE_RENDERER=accelerated", "", "renderer on "},
+      {"ZOBLE_RENDERER=accelerated", "--renderer software", "software renderer (--renderer software)"},
+      {"ZOBLE_RENDERER=software", "", "software renderer (ZOBLE_RENDERER=software)"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    auto dir = std::filesystem::temp_directory_path() / ("zoble-renderer-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(n++));
+    std::string out;
+    const std::string cmd = "env -u ZOBLE_RENDERER " + c.env + " ZOBLE_NET=offline SDL_AUDIODRIVER=dummy xvfb-run -a " +
+                            exe + " --frames 3 --data-dir " + dir.string() + " " + c.args;
+    ASSERT_EQ(RunCommand(cmd, &out), 0) << out;
+    std::string log;
+    RunCommand("cat " + (dir / "zoble.log").string(), &log);
+    size_t lines = 0;
+    for (size_t at = log.find("drawing with SDL's"); at != std::string::npos; at = log.find("drawing with SDL's", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find(c.expected), std::string::npos) << c.env << " " << c.args << "\n" << log;
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void ExpectBoardAndBoosterBarDrawn(const AppRun& app, const Bitmap& frame) {
   bool sawCandyPack = false;
   for (auto& button : panel->varPortrait->boosterUI) {
     ASSERT_TRUE(button);
-    auto* icon = button->transform()->Find("Icon");
+    auto* icon = button->transform()->Find("Item");
     ASSERT_NE(icon, nullptr);
     // The hint may be shaking one of them by a few units.
     EXPECT_LT(Vector3::Distance(icon->position(), button->transform()->position()), 12.f) << button->name();

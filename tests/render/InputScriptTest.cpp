@@ -77,6 +77,9 @@ TEST(DisplayArgs, ScreenshotsPairWithFramesAndOtherArgumentsStay) {
       {{"--screenshot", "a.png", "--at-frame", "0"}, false, 0, {}},
       {{"--at-frame", "3"}, false, 0, {}},
       {{"--input-script"}, false, 0, {}},
+      {{"--renderer", "Software", "--frames", "3"}, true, 0, {"--frames", "3"}},
+      {{"--renderer", "fast"}, false, 0, {}},
+      {{"--renderer"}, false, 0, {}},
   };
   for (auto& c : cases) {
     DisplayOptions o;
@@ -87,6 +90,48 @@ TEST(DisplayArgs, ScreenshotsPairWithFramesAndOtherArgumentsStay) {
     EXPECT_EQ(o.screenshots.size(), c.shots);
     EXPECT_EQ(args, c.rest);
   }
+}
+
+TEST(RendererChoice, SoftwareOpenGlIsRecognisedAndTheOptionWinsOverTheEnvironment) {
+  for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast",
+                           "Google SwiftShader", "zink (llvmpipe (LLVM 15.0.6, 256 bits))", "GDI Generic"})
+    EXPECT_TRUE(IsSoftwareGlRenderer(soft)) << soft;
+  for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)",
+                          "NVIDIA GeForce GTX 1060/PCIe/SSE2", ""})
+    EXPECT_FALSE(IsSoftwareGlRenderer(gpu)) << gpu;
+
+  // What the accelerated renderer turned out to be, and whether the software one replaces it.
+  struct Seen {
+    AcceleratedRendererInfo info;
+    bool onProcessor;
+  };
+  for (const Seen& c : {Seen{{false, "", ""}, true}, Seen{{true, "software", ""}, true},
+                        Seen{{true, "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)"}, true},
+                        Seen{{true, "opengl", "Mesa Intel(R) UHD Graphics 620"}, false},
+                        Seen{{true, "opengles2", ""}, false}})
+    EXPECT_EQ(c.info.DrawsOnProcessor(), c.onProcessor) << c.info.name << " " << c.info.gl;
+
+  zoble::test::Harness h;
+  struct Case {
+    std::string option;
+    const char* env;
+    RendererChoice choice;
+    std::string forcedBy;
+  };
+  for (const Case& c : {Case{"", nullptr, RendererChoice::Auto, ""},
+                        Case{"", "software", RendererChoice::Software, "ZOBLE_RENDERER=software"},
+                        Case{"", "ACCELERATED", RendererChoice::Accelerated, "ZOBLE_RENDERER=ACCELERATED"},
+                        Case{"accelerated", "software", RendererChoice::Accelerated, "--renderer accelerated"},
+                        Case{"auto", "software", RendererChoice::Auto, ""},
+                        Case{"", "", RendererChoice::Auto, ""}}) {
+    std::string forcedBy = "stale";
+    EXPECT_EQ(ResolveRendererChoice(c.option, c.env, forcedBy), c.choice) << c.option << "/" << (c.env ? c.env : "-");
+    EXPECT_EQ(forcedBy, c.forcedBy);
+  }
+  EXPECT_EQ(h.CountLogs(LogType::Warning), 0);
+  std::string forcedBy;
+  EXPECT_EQ(ResolveRendererChoice("", "gpu", forcedBy), RendererChoice::Auto);
+  EXPECT_TRUE(h.Logged(LogType::Warning, "ZOBLE_RENDERER=gpu"));
 }
 
 TEST(DisplayArgs, HeadlessScreenshotIsWrittenAtItsFrame) {

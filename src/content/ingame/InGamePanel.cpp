@@ -1,5 +1,6 @@
 #include "content/ingame/InGamePanel.h"
 
+#include "content/ingame/BoosterContent.h"
 #include "content/ingame/GameScene.h"
 #include "content/ingame/InGameSprites.h"
 #include "content/ingame/LevelFlowTemplates.h"
@@ -26,8 +27,10 @@ GameObject* BuildBoosterButton() {
   base->raycastTarget(true);
   auto* button = root->gameObject()->AddComponent<Button>();
   button->targetGraphic(base);
-  b::Image(root, "Icon", "InGame/Booster/Hammer", {60, 60});
+  b::Image(root, "Item", "InGame/Booster/Hammer", {60, 60});
+  AddBoosterButtonParts(root);
   auto* badge = b::Image(root, "Button_number", "InGame/CountBadge", {34, 34}, {30, -30});
+  b::Image(badge->transform(), "ImageYellow", "InGame/CountBadge", {34, 34})->raycastTarget(false);
   b::Label(badge->transform(), "Text", "1", 22, {34, 34});
   auto* buy = b::Image(root, "Button_buy", "InGame/BuyBadge", {34, 34}, {30, -30});
   buy->gameObject()->SetActive(false);
@@ -113,6 +116,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   RectTransform* buttons = b::Rect(bar, "Buttons", {0.5f, 0.5f}, {460, 100});
   buttons->gameObject()->AddComponent<UIRowLayout>()->spacing = 92;
   body->boosterRoot = buttons;
+  AddBoosterGuide(bodyRt, bar);
   auto* option = b::ImageButton(bodyRt, "OptionButton", "Flow/ButtonGrey", {72, 72}, {-46, 170}, {1.f, 0.f});
   b::Label(option->transform(), "Label", "II", 30, {72, 72});
   body->TweenValueOption = option->GetComponent<Image>()->rectTransform();
@@ -161,6 +165,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
 void RegisterInGameContent() {
   RegisterInGameSprites();
   RegisterUiTemplate("ButtonBooster", BuildBoosterButton);
+  RegisterBoosterContent();
   RegisterLevelFlowTemplates();
   RegisterGameScenes();
   GameFlowHost::Install();

@@ -1,5 +1,6 @@
 #include "content/ingame/LevelFlowTemplates.h"
 
+#include "content/ingame/BoosterContent.h"
 #include "content/ingame/UiBuild.h"
 #include "content/ui/PopupTemplates.h"
 #include "engine/Engine.h"
@@ -56,7 +57,8 @@ GameObject* BuildGameStart() {
   popup->TextLevel = b::Label(band->transform(), "TextLevel", "Level 1", 50, {440, 90}, {0, 2}, kTitle);
   b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32, {520, 120}, {0, 160},
            kBody, false);
-  b::Image(panel->transform(), "Character", "UI/BannerCharacter", {150, 150}, {0, -25});
+  b::Image(panel->transform(), "Character", "UI/BannerCharacter", {110, 110}, {0, 70});
+  AddPreBoosterRow(panel->transform(), {0, -75});
   auto* play = b::PillButton(panel->transform(), "ButtonPlay", "Flow/ButtonGreen", "Play", {300, 110}, {0, -220}, {0.5f, 0.5f}, 46);
   Ref<PopupGameStart> self(popup);
   play->onClick.AddListener([self] {

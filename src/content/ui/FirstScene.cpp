@@ -120,6 +120,13 @@ void BuildFirstScene() {
   shell->PrefabGetCoinEffect1 = kCoinBurstTemplate;
   shell->PrefabGetCoinEffect2 = kCoinFlyTemplate;
   shell->PrefabGetCoinEffect3 = kCoinLandTemplate;
+  // Pictures of the server's item ids, from id 1 on.
+  shell->SpriteRewardItemType.assign(21, std::string());
+  shell->SpriteRewardItemType[0] = "UI/Coin";
+  const std::pair<int, const char*> items[] = {{7, "Hammer"},       {8, "CandyPack"}, {16, "Shuffle"},
+                                               {17, "HBomb"},       {18, "VBomb"},    {19, "PrePlusMove"},
+                                               {20, "PreHBomb"},    {21, "PreSimpleBomb"}};
+  for (const auto& [id, name] : items) shell->SpriteRewardItemType[static_cast<size_t>(id - 1)] = std::string("InGame/Booster/") + name;
 
   GameObject* popupObj = GameObject::Create("PopupManager");
   auto* popups = popupObj->AddComponent<PopupManager>();

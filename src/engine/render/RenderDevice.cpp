@@ -1,6 +1,14 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <set>
 
@@ -56,7 +64,126 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int w, int h) {
   return d;
 }
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int ww, int wh, int lw, int lh) {
+bool ParseRendererChoice(std::string_view text, RendererChoice& out) {
+  std::string t(text);
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (t == "auto") out = RendererChoice::Auto;
+  else if (t == "software") out = RendererChoice::Software;
+  else if (t == "accelerated") out = RendererChoice::Accelerated;
+  else return false;
+  return true;
+}
+
+bool IsSoftwareGlRenderer(std::string_view glRenderer) {
+  std::string t(glRenderer);
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe",
+                           "software renderer", "gdi generic", "basic render driver"})
+    if (t.find(name) != std::string::npos) return true;
+  return false;
+}
+
+namespace {
+
+// The GL_RENDERER string of the current OpenGL context ("" without one).
+std::string CurrentGlRenderer() {
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+SDL_Window* OpenWindow(const std::string& title, int ww, int wh) {
+  // Hidden until its renderer is chosen: a window replaced after a rejected renderer never shows.
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+}
+
+}  // namespace
+
+std::string AcceleratedRendererInfo::Reason() const {
+  if (!available) return "no accelerated renderer could be made";
+  if (name == "software") return "SDL offers no accelerated renderer";
+  if (IsSoftwareGlRenderer(gl)) return "the accelerated renderer's OpenGL is " + gl + ", which draws on the processor";
+  return {};
+}
+
+std::optional<AcceleratedRendererInfo> RenderDevice::ProbeAccelerated(int timeoutMs) {
+  // The child must open its own display connection: once video is up here it would share this one.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return std::nullopt;
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    std::string out = "0\n";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+      SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+      SDL_RendererInfo info{};
+      if (r && SDL_GetRendererInfo(r, &info) == 0)
+        out = std::string("1\n") + (info.name ? info.name : "") + "\n" + CurrentGlRenderer();
+    }
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);  // nothing of this process's own state may be torn down twice
+  }
+  close(fds[1]);
+  std::string reply;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool timedOut = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      timedOut = ready == 0;
+      break;
+    }
+    char buf[256];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    reply.append(buf, static_cast<size_t>(n));
+    if (reply.size() > 4096) break;
+  }
+  close(fds[0]);
+  if (timedOut) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // A child that hung or died while making the renderer says this process should not make it either.
+  AcceleratedRendererInfo info;
+  if (reply.rfind("1\n", 0) == 0) {
+    info.available = true;
+    const size_t nl = reply.find('\n', 2);
+    info.name = reply.substr(2, nl == std::string::npos ? std::string::npos : nl - 2);
+    if (nl != std::string::npos) info.gl = reply.substr(nl + 1);
+  }
+  return info;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int ww, int wh, int lw, int lh,
+                                                           RendererChoice choice, const std::string& forcedBy,
+                                                           const AcceleratedRendererInfo* known) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Debug::LogError(std::string("no display: ") + SDL_GetError());
     return nullptr;
@@ -65,19 +192,64 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
   d->logicalW_ = lw;
   d->logicalH_ = lh;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  bool software = choice == RendererChoice::Software;
+  std::string why = software ? (forcedBy.empty() ? std::string("asked for") : forcedBy) : std::string();
+  if (choice == RendererChoice::Auto && known && known->DrawsOnProcessor()) {
+    software = true;
+    why = known->Reason();
+  }
+  d->window_ = OpenWindow(title, ww, wh);
   if (!d->window_) {
     Debug::LogError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!software) {
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+    AcceleratedRendererInfo seen;
+    SDL_RendererInfo info{};
+    if (d->renderer_ && SDL_GetRendererInfo(d->renderer_, &info) == 0) {
+      seen.available = true;
+      seen.name = info.name ? info.name : "";
+      seen.gl = CurrentGlRenderer();
+    }
+    if (choice == RendererChoice::Auto && seen.DrawsOnProcessor()) {
+      software = true;
+      why = seen.Reason();
+    } else if (!d->renderer_) {
+      software = true;
+      why = std::string("no accelerated renderer: ") + SDL_GetError();
+    }
+    if (software) {
+      // Made again without the OpenGL the rejected renderer put on it.
+      if (d->renderer_) SDL_DestroyRenderer(d->renderer_);
+      d->renderer_ = nullptr;
+      SDL_DestroyWindow(d->window_);
+      d->window_ = OpenWindow(title, ww, wh);
+      if (!d->window_) {
+        Debug::LogError(std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+      }
+    } else {
+      d->software_ = seen.name == "software";
+      Debug::Log("drawing with SDL's " + seen.name + " renderer" + (seen.gl.empty() ? "" : " on " + seen.gl) +
+                 (forcedBy.empty() ? "" : " (" + forcedBy + ")"));
+    }
+  }
+  if (software) {
+    // The software renderer writes straight into the window's own framebuffer; SDL's default would
+    // put that framebuffer on a texture of an accelerated renderer, the cost avoided here.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    d->software_ = true;
+    if (d->renderer_) Debug::Log("drawing with SDL's software renderer (" + why + ")");
+  }
   if (!d->renderer_) {
     Debug::LogError(std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
   d->SetupRenderer();
+  SDL_ShowWindow(d->window_);
   return d;
 }
 

@@ -7,7 +7,9 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +22,31 @@ namespace zoble::engine {
 
 /// The sprite name of the engine's own soft dot (particles without a sprite).
 inline constexpr const char* kParticleDotSprite = "Engine/ParticleDot";
+
+/// Which of SDL's renderers a window draws with.
+enum class RendererChoice {
+  Auto,         ///< the accelerated one, unless it is an OpenGL that draws on the processor
+  Software,     ///< SDL's software renderer, writing straight to the window's own framebuffer
+  Accelerated,  ///< the accelerated one whatever it is
+};
+
+/// Reads "auto", "software" or "accelerated" (any case); false for anything else.
+bool ParseRendererChoice(std::string_view text, RendererChoice& out);
+/// Whether an OpenGL renderer string (GL_RENDERER) names an implementation that rasterises on the
+/// processor (llvmpipe, softpipe, swrast and the like). Through such a layer the accelerated renderer
+/// costs more than SDL's own software renderer.
+bool IsSoftwareGlRenderer(std::string_view glRenderer);
+
+/// What the accelerated renderer SDL offers turned out to be.
+struct AcceleratedRendererInfo {
+  bool available = false;  ///< one could be made
+  std::string name;        ///< SDL's name of it ("opengl", "opengles2", "software")
+  std::string gl;          ///< its GL_RENDERER when it draws through OpenGL
+  /// Whether drawing through it costs the processor more than SDL's own software renderer.
+  bool DrawsOnProcessor() const { return !Reason().empty(); }
+  /// Why it is not used ("" when it is fine).
+  std::string Reason() const;
+};
 
 /// A texture owned by the device.
 struct DeviceTexture {
@@ -56,12 +83,25 @@ class RenderDevice {
   /// A device drawing with the software renderer into an off-screen surface of the logical size.
   /// Needs no display; nullptr only when SDL cannot make a surface.
   static std::unique_ptr<RenderDevice> CreateHeadless(int logicalWidth = 720, int logicalHeight = 1280);
-  /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing.
-  /// nullptr (with a log line) when no window can be opened.
+  /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing. The renderer
+  /// is picked by `choice` and the pick is logged (once: one window per process). `forcedBy` names what
+  /// forced a choice other than Auto, for that line. nullptr (with a log line) when no window can be opened.
+  /// With Auto, `known` (from ProbeAccelerated) saves making the accelerated renderer only to drop it.
   static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int windowWidth, int windowHeight,
-                                                      int logicalWidth = 720, int logicalHeight = 1280);
+                                                      int logicalWidth = 720, int logicalHeight = 1280,
+                                                      RendererChoice choice = RendererChoice::Auto,
+                                                      const std::string& forcedBy = {},
+                                                      const AcceleratedRendererInfo* known = nullptr);
+  /// Makes the accelerated renderer in a child process and says what it is, so that this process never
+  /// loads an OpenGL driver it will not use (a software one keeps tens of megabytes after its context
+  /// is gone). Call before SDL's video starts in this process; nullopt when it cannot ask (then
+  /// CreateWindowed finds out by itself). A child that hangs past the timeout or dies counts as no
+  /// accelerated renderer.
+  static std::optional<AcceleratedRendererInfo> ProbeAccelerated(int timeoutMs = 10000);
 
   bool IsHeadless() const { return window_ == nullptr; }
+  /// Whether drawing goes through SDL's software renderer (always headless).
+  bool IsSoftware() const { return software_; }
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
   int Width() const { return logicalW_; }
@@ -116,6 +156,7 @@ class RenderDevice {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  bool software_ = true;
   int logicalW_ = 720, logicalH_ = 1280;
   std::unordered_map<std::string, SpriteAsset> sprites_;
   std::uint64_t sheetGeneration_ = 0;

@@ -26,7 +26,10 @@ bool ReadFrame(const std::string& s, long& out) {
 std::vector<std::string> DisplayUsage() {
   return {"--input-script FILE  play timed pointer and key events from FILE (see engine/sdl/InputScript.h);",
           "                     frames then advance by the fixed frame time, in a window as headless",
-          "--screenshot FILE --at-frame N  write frame N as a PNG file (repeatable)"};
+          "--screenshot FILE --at-frame N  write frame N as a PNG file (repeatable)",
+          "--renderer NAME      draw the window with SDL's \"software\" or \"accelerated\" renderer, or pick",
+          "                     (\"auto\", the default: software when the OpenGL draws on the processor);",
+          "                     $ZOBLE_RENDERER does the same when the option is not given"};
 }
 
 bool ParseDisplayArgs(std::vector<std::string>& args, DisplayOptions& out, std::string& error) {
@@ -52,6 +55,13 @@ bool ParseDisplayArgs(std::vector<std::string>& args, DisplayOptions& out, std::
     };
     if (a == "--input-script") {
       if (!value(out.inputScript)) return false;
+    } else if (a == "--renderer") {
+      if (!value(out.renderer)) return false;
+      RendererChoice c;
+      if (!ParseRendererChoice(out.renderer, c)) {
+        error = "--renderer needs auto, software or accelerated, not '" + out.renderer + "'";
+        return false;
+      }
     } else if (a == "--screenshot") {
       if (!pendingShot.empty()) {
         error = "--screenshot " + pendingShot + " has no --at-frame";
@@ -87,6 +97,24 @@ bool ParseDisplayArgs(std::vector<std::string>& args, DisplayOptions& out, std::
   return true;
 }
 
+RendererChoice ResolveRendererChoice(const std::string& option, const char* environment, std::string& forcedBy) {
+  RendererChoice c = RendererChoice::Auto;
+  forcedBy.clear();
+  if (!option.empty() && ParseRendererChoice(option, c)) {
+    if (c != RendererChoice::Auto) forcedBy = "--renderer " + option;
+    return c;
+  }
+  if (environment && *environment) {
+    if (ParseRendererChoice(environment, c)) {
+      if (c != RendererChoice::Auto) forcedBy = std::string("ZOBLE_RENDERER=") + environment;
+      return c;
+    }
+    Debug::LogWarning(std::string("ZOBLE_RENDERER=") + environment +
+                      " is not auto, software or accelerated: the renderer is picked as by auto");
+  }
+  return RendererChoice::Auto;
+}
+
 bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error) {
   std::vector<ScriptEvent> events;
   if (!o.inputScript.empty()) {
@@ -103,12 +131,18 @@ bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error)
   };
   if (!o.headless) {
     int w, h;
+    std::string forcedBy;
+    const RendererChoice choice = ResolveRendererChoice(o.renderer, std::getenv("ZOBLE_RENDERER"), forcedBy);
+    // Asked before video starts here (the probe opens its own display connection).
+    std::optional<AcceleratedRendererInfo> probe;
+    if (choice == RendererChoice::Auto) probe = RenderDevice::ProbeAccelerated();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("no display: ") + SDL_GetError();
       return false;
     }
     SdlPlatform::DefaultWindowSize(w, h);
-    auto device = RenderDevice::CreateWindowed(o.title, w, h, o.logicalWidth, o.logicalHeight);
+    auto device = RenderDevice::CreateWindowed(o.title, w, h, o.logicalWidth, o.logicalHeight, choice, forcedBy,
+                                               probe ? &*probe : nullptr);
     if (!device) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;

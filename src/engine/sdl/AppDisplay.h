@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/RenderDevice.h"
+
 namespace zoble::engine {
 
 class Engine;
@@ -13,17 +15,22 @@ struct DisplayOptions {
   bool headless = true;
   std::string title = "zoble";      ///< window title (the product name)
   std::string inputScript;          ///< --input-script FILE
+  std::string renderer;             ///< --renderer auto|software|accelerated (empty: $ZOBLE_RENDERER, else auto)
   std::vector<std::pair<long, std::string>> screenshots;  ///< --screenshot FILE --at-frame N
   int logicalWidth = 720, logicalHeight = 1280;
 };
 
-/// Takes "--input-script FILE" and "--screenshot FILE --at-frame N" (repeatable; --at-frame may come
-/// first) out of args. False with a message for a missing value, a bad frame number, or a screenshot
-/// without its frame.
+/// Takes "--input-script FILE", "--renderer NAME" and "--screenshot FILE --at-frame N" (repeatable;
+/// --at-frame may come first) out of args. False with a message for a missing value, an unknown renderer,
+/// a bad frame number, or a screenshot without its frame.
 bool ParseDisplayArgs(std::vector<std::string>& args, DisplayOptions& out, std::string& error);
 
 /// The usage lines of these options (one option per line, no indent).
 std::vector<std::string> DisplayUsage();
+
+/// The window's renderer: --renderer when given, else $ZOBLE_RENDERER (an unknown value there is logged
+/// and ignored), else Auto. `forcedBy` says which of the two forced it.
+RendererChoice ResolveRendererChoice(const std::string& option, const char* environment, std::string& forcedBy);
 
 /// Installs the drawing backend (software renderer headless, the window otherwise) and the window
 /// platform, loads the input script and schedules the screenshots. False with a message when a window

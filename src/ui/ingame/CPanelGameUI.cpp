@@ -251,6 +251,11 @@ void CPanelGameUI::ThrowPurchasedItemEffect(SpawnStringEffectType type, int n, b
       gm->IncreaseMoveCount(n);
       if (gameContinue) gm->DoGameContinue();
     }, false);
+  } else if (const int granted = BoosterOfEffect(type); granted >= 0) {
+    // A booster flies to its own bar button and joins the stock there.
+    ThrowPurchasedBoosterItemEffect(type, granted, n, static_cast<int>(AppEventManager::ItemEarnedBy::Other_Reward),
+                                    gameContinue);
+    return;
   }
   StartCoroutine(BuyEffect(type, target, n, static_cast<int>(AppEventManager::ItemEarnedBy::Other_Reward), gameContinue,
                            {}, false, std::move(grant)));

@@ -67,7 +67,7 @@ void InGameUIOrientationVariable::BuildBoosterBar() {
     button->transform()->SetParent(boosterRoot, true);
     button->transform()->localScale(Vector3(1.2f, 1.2f, 1.2f));
     button->transform()->localPosition(Vector3(0, 0, 0));
-    if (auto* icon = button->transform()->Find("Icon"))
+    if (auto* icon = button->transform()->Find("Item"))
       if (auto* img = icon->gameObject()->GetComponent<Image>()) img->sprite("InGame/Booster/" + BoosterName(type));
     if (auto& attach = BoosterBarHooks::Get().attach) attach(button, type, index);
     boosterUI.emplace_back(button);
@@ -269,7 +269,7 @@ Routine InGameUIOrientationVariable::ShakeBooster(int type) {
   if (index < 0 || index >= static_cast<int>(boosterUI.size()) || !boosterUI[index]) co_return;
   auto* ui = UIManager::Instance();
   ui->shakeSelectedBooster = true;
-  Transform* icon = boosterUI[index]->transform()->Find("Icon");
+  Transform* icon = boosterUI[index]->transform()->Find("Item");
   shakeBoosterImage = icon ? icon->gameObject()->GetComponent<Image>() : nullptr;
   if (!shakeBoosterImage) co_return;
   // The rest place is kept in the button's own space: the bar may still be sliding in or being laid

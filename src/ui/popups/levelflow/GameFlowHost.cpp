@@ -93,15 +93,16 @@ int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negat
   auto* pm = PopupManager::Instance();
   const auto type = static_cast<PopupType>(popupType);
   // Closing by a tap on the background, the blocker: as each level-flow popup's opener asks.
-  bool tapCloses = false, blocker = true;
+  bool tapCloses = false, blocker = true, overlap = false, noBackKey = false;
   switch (type) {
     case PopupType::PopupGameMessageStart: tapCloses = true; blocker = false; break;
     case PopupType::PopupGameQuit: tapCloses = true; break;
     case PopupType::PopupCommonYesNo: tapCloses = true; break;
+    case PopupType::PopupBonusLevelClearReward: overlap = true; noBackKey = true; break;
     default: break;
   }
   Popup* popup = pm->Open(type, tapCloses, std::move(close), std::move(ok), std::move(negative), false, false, false,
-                          false, false, blocker);
+                          overlap, noBackKey, blocker);
   if (!popup) return 0;
   GameMain* gm = GameMain::main;
   if (auto* clear = dynamic_cast<PopupGameClearNew*>(popup)) {

@@ -1,0 +1,160 @@
+// Templates of the obstacles that act every turn and of the hit-only kinds, with their effects.
+
+#include <functional>
+#include <string>
+
+#include "board/BoardEngine.h"
+#include "board/TurnBlocks.h"
+#include "content/board/BoardContent.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+
+namespace {
+
+const char* const kL[6] = {"R", "O", "Y", "G", "B", "P"};
+// Same sorting orders as the rest of the board: pieces 10, obstacles over pieces 20, effects 40.
+constexpr int kOrderPiece = 10, kOrderBlock = 20, kOrderEffect = 40;
+
+GameObject* Obj(const std::string& name, const std::string& sprite, int order, const char* layer = "Default") {
+    GameObject* go = GameObject::Create(name);
+    if (!sprite.empty()) boardfx::AddSprite(go, sprite, layer, order);
+    return go;
+}
+
+void Reg(const std::string& name, std::function<GameObject*()> build) { boardfx::RegisterTemplate(name, std::move(build)); }
+
+// An effect that grows and fades over its life.
+void RegEffect(const std::string& name, const std::string& sprite, float life, float scaleTo = 1.4f,
+               const char* layer = "GameEffect", float scale = 1.f) {
+    Reg(name, [name, sprite, life, scaleTo, layer, scale] {
+        GameObject* go = Obj(name, sprite, kOrderEffect, layer);
+        go->transform()->localScale({scale, scale, 1});
+        boardfx::AddFadeOut(go, life, scaleTo * scale);
+        return go;
+    });
+}
+
+// An effect that simply shows its picture until it is returned (moves, loops, flights).
+void RegShow(const std::string& name, const std::string& sprite, int order = kOrderEffect,
+             const char* layer = "GameEffect") {
+    Reg(name, [name, sprite, order, layer] { return Obj(name, sprite, order, layer); });
+}
+
+// An obstacle whose picture sits on a child, so that it can be hidden and turned on its own.
+GameObject* WithBody(const std::string& name, const std::string& sprite, int order) {
+    GameObject* go = GameObject::Create(name);
+    GameObject* body = Obj("Body", sprite, order);
+    body->transform()->SetParent(go->transform(), false);
+    return go;
+}
+
+void RegTurnObstacles() {
+    Reg("Eff_Crow_idle", [] {
+        GameObject* go = WithBody("Eff_Crow_idle", "board/crow", kOrderBlock);
+        boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+        auto* c = go->AddComponent<Crow>();
+        c->blockType = IBlockType::Crow;
+        c->ObjHide = go->transform()->GetChild(0)->gameObject();
+        c->ObjHide->transform()->localScale({0.9f, 0.9f, 0.9f});
+        return go;
+    });
+    Reg("Eff_MC_idle", [] {
+        GameObject* go = WithBody("Eff_MC_idle", "board/magical_crow", kOrderBlock);
+        boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+        auto* c = go->AddComponent<MagicalCrow>();
+        c->blockType = IBlockType::MagicalCrow;
+        c->ObjHide = go->transform()->GetChild(0)->gameObject();
+        c->ObjHide->transform()->localScale({0.8f, 0.8f, 0.8f});
+        return go;
+    });
+    Reg("Obstacle_pastrybag_idle", [] {
+        GameObject* go = Obj("Obstacle_pastrybag_idle", "board/pastrybag", kOrderBlock);
+        boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+        go->AddComponent<PastryBag>()->blockType = IBlockType::PastryBag;
+        return go;
+    });
+    Reg("Obstacle_Slime_body_idle", [] {
+        GameObject* go = Obj("Obstacle_Slime_body_idle", "board/slime_body", kOrderBlock);
+        boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+        go->AddComponent<GreenSlimeParent>()->blockType = IBlockType::GreenSlime;
+        return go;
+    });
+    Reg("Obstacle_Slime_idle", [] {
+        GameObject* go = Obj("Obstacle_Slime_idle", "board/slime_child", kOrderBlock);
+        go->AddComponent<GreenSlimeChild>()->blockType = IBlockType::GreenSlimeChild;
+        return go;
+    });
+    for (int c = 0; c < 6; ++c) {
+        const std::string name = std::string("Eff_jam_") + kL[c];
+        Reg(name, [name, c] {
+            GameObject* go = Obj(name, std::string("board/jam_") + kL[c] + "0", kOrderBlock);
+            boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+            auto* f = go->AddComponent<CandyFactory>();
+            f->blockType = IBlockType(3 + c);
+            f->SpewCandyID = c;
+            return go;
+        });
+    }
+
+    // Crow effects ("GamePlaying"): the bird in flight, its hit, its removal (the flight to the goal).
+    RegShow("Eff_Crow_move", "board/crow", kOrderBlock + 1, "Default");
+    RegEffect("Eff_Crow_attack", "board/burst_white", 0.583f, 1.5f);
+    RegShow("Eff_Crow_remove", "board/crow");
+    RegShow("Eff_MC_move", "board/magical_crow", kOrderBlock + 1, "Default");
+    RegEffect("Eff_MC_attack", "board/burst_P", 0.583f, 1.5f);
+    RegShow("Eff_MC_remove", "board/magical_crow");
+    RegEffect("Eff_MC_hit", "board/burst_rainbow", 1.117f, 1.2f, "GameEffect", 0.5f);
+    RegEffect("Eff_MC_magic", "board/burst_big_P", 0.667f, 1.2f, "GameEffect", 0.6f);
+
+    // Pastry bag and its chocolate.
+    RegEffect("Eff_pastrybag_action", "board/pastrybag", 1.667f, 1.15f);
+    RegEffect("Eff_pastrybag_damaged", "board/burst_white", 0.833f, 1.5f);
+    RegShow("Eff_pastrybag_crushed", "board/pastrybag_dead", kOrderBlock, "Default");
+    RegShow("Eff_chocolate_drop", "board/choc_drop");
+    RegEffect("Eff_pastrybag_stun_start", "board/stun_stars", 0.583f, 1.2f);
+    Reg("Eff_pastrybag_stun_loop", [] {
+        GameObject* go = Obj("Eff_pastrybag_stun_loop", "board/pastrybag_dead", kOrderBlock, "Default");
+        GameObject* stars = Obj("Stars", "board/stun_stars", kOrderBlock + 1, "Default");
+        stars->transform()->SetParent(go->transform(), false);
+        return go;
+    });
+    RegEffect("Eff_pastrybag_stun_end", "board/pastrybag", 0.15f, 1.1f, "Default");
+
+    // Slime.
+    RegEffect("Eff_slime_breed", "board/slime_body", 1.217f, 1.2f, "Default");
+    RegEffect("Eff_slime_pop", "board/slime_child", 1.f, 1.5f);
+    const char* sides[4] = {"T", "B", "R", "L"};
+    for (const char* s : sides) {
+        RegEffect(std::string("Eff_slime_breed_start_") + s, "board/slime_child", 0.667f, 1.2f);
+        RegEffect(std::string("Eff_slime_breed_end_") + s, "board/burst_G", 0.833f, 1.6f);
+    }
+    RegEffect("Eff_slime_death_start", "board/burst_G", 0.417f, 1.5f);
+    RegShow("Eff_slime_death_loop", "board/slime_body_dead", kOrderBlock, "Default");
+    RegEffect("Eff_slime_stun_start", "board/stun_stars", 0.167f, 1.2f);
+    Reg("Eff_slime_stun_loop", [] {
+        GameObject* go = Obj("Eff_slime_stun_loop", "board/slime_body_dead", kOrderBlock, "Default");
+        GameObject* stars = Obj("Stars", "board/stun_stars", kOrderBlock + 1, "Default");
+        stars->transform()->SetParent(go->transform(), false);
+        return go;
+    });
+    RegEffect("Eff_slime_stun_end", "board/slime_body", 0.333f, 1.1f, "Default");
+
+    // Yarn and cloth buttons.
+    RegEffect("Eff_button_remove_hp1", "board/burst_O", 1.5f, 1.6f);
+    RegEffect("Eff_button_remove_hp2", "board/burst_O", 1.f, 1.5f);
+    RegEffect("Eff_button_remove_hp3", "board/burst_R", 1.f, 1.5f);
+    RegEffect("Eff_button_remove_hp2_finish", "board/burst_O", 1.5f, 1.6f);
+    RegEffect("Eff_button_remove_hp3_finish", "board/burst_R", 1.433f, 1.6f);
+    RegEffect("Eff_yarn_remove", "board/yarn_knot", 1.f, 2.f);
+    (void)kOrderPiece;
+}
+
+}  // namespace
+
+void RegisterObstacleContent() { RegTurnObstacles(); }
+
+}  // namespace zoble::content
