@@ -10,6 +10,7 @@
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
 #include "net/IRVManager.h"
+#include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/Banner.h"
 #include "ui/LocalizingStringManager.h"
@@ -159,6 +160,7 @@ void BuildFirstScene() {
   GameObject* reach = GameObject::Create("IRVManager");
   auto* checker = reach->AddComponent<NetReachability>();
   reach->AddComponent<IRVManager>()->checker = checker;
+  DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
   GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
