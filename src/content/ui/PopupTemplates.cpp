@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/ui/ShopTemplates.h"
 #include "content/ui/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/PopupCommon.h"
@@ -139,6 +140,7 @@ void AddPopupTemplate(int popupType, const char* templateName) {
 }
 
 void RegisterPopupTemplates() {
+  RegisterShopTemplates();
   RegisterUiTemplate("PopupCommonYesNo", [] { return BuildCommon<PopupCommonYesNo>("PopupCommonYesNo", true); });
   RegisterUiTemplate("PopupCommonInfo", [] { return BuildCommon<PopupCommonInfo>("PopupCommonInfo", false); });
   RegisterUiTemplate("PopupCommonAlarm", [] { return BuildCommon<PopupCommonAlarm>("PopupCommonAlarm", false); });
