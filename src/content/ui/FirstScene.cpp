@@ -114,7 +114,7 @@ void BuildOverlayEffects() {
 
 }  // namespace
 
-void BuildFirstScene() {
+void BuildFirstScene(bool withStartRoot) {
   // Creation order is the order of the managers' creation steps.
   GameObject* shellObj = GameObject::Create("UIManager");
   auto* shell = shellObj->AddComponent<UIManager>();
@@ -163,7 +163,7 @@ void BuildFirstScene() {
   DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
-  GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+  if (withStartRoot) GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
 }
 
 void BootFirstScene() {
