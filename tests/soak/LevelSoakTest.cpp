@@ -1,4 +1,5 @@
-// Every level of the starter catalogue, played to its end by the autoplayer with several seeds: the
+// Every level of the starter catalogue, played to its end by the greedy autoplayer (the balance tool's
+// player, tools/balance) with several seeds: the
 // level must end (won or lost) without a crash or a stuck board, and some seed must win it.
 //
 // ZOBLE_SOAK_SEEDS sets the number of seeds per level (seeds 1..N). The default keeps the CI run short;
@@ -83,7 +84,7 @@ Outcome PlayOnce(int gid, uint32_t seed) {
     return {LevelResult::Playing, 0, 0, "the packaged catalogue did not load"};
   LevelRunner r(h);
   r.StartFromCatalogue(gid);
-  AutoPlayer player(r);
+  AutoPlayer player(r, AutoPlayer::Style::Greedy);
   Outcome out;
   const long end = h.frame() + kLevelFrames;
   int idle = 0;  // consecutive frames with no legal move found on a settled board
