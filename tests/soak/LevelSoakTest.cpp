@@ -35,7 +35,7 @@ using playtest::AutoPlayer;
 using playtest::LevelResult;
 using playtest::LevelRunner;
 
-constexpr int kLevels = 40;
+constexpr int kLevels = 64;
 
 int SeedsAsked() {
   const char* v = std::getenv("ZOBLE_SOAK_SEEDS");
