@@ -54,11 +54,7 @@ TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
   EXPECT_EQ((*maps->map)[0].board_data, "R:J,R");
 
   bool cleared = false;
-<<<<<<< HEAD
-  NetRequestSaveMapData::RequestClearAllMap(std::make_shared<ReqPacketClearAllMapData>(65),
-=======
-  NetRequestSaveMapData::RequestClearAllMap(Signed(std::make_shared<ReqPacketClearAllMapData>(41)),
->>>>>>> main
+  NetRequestSaveMapData::RequestClearAllMap(Signed(std::make_shared<ReqPacketClearAllMapData>(65)),
                                             [&](auto) { cleared = true; });
   ASSERT_TRUE(WaitFor([&] { return cleared; }));
   maps.reset();
@@ -87,7 +83,7 @@ TEST_F(Catalogue, ASaveWithoutALevelIdIsRefused) {
 
 TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
   PacketGameLevelData level;
-  level.gid = 42;
+  level.gid = 66;
   level.map_count = 1;
   const struct {
     const char* key;
@@ -104,12 +100,12 @@ TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
     });
     ASSERT_TRUE(WaitFor([&] { return called; })) << c.key;
     EXPECT_EQ(reply != nullptr, c.accepted) << c.key;
-    EXPECT_EQ(server->LevelCount(), c.accepted ? 41 : 40) << c.key;
+    EXPECT_EQ(server->LevelCount(), c.accepted ? 65 : 64) << c.key;
   }
   // Map number 0 is a board the catalogue does not hold yet: it is stored after the level's last.
   for (const char* text : {"R", "O"}) {
     PacketGameMapData board;
-    board.gid = 42;
+    board.gid = 66;
     board.mid = 0;
     board.board_data = text;
     bool done = false;
@@ -117,7 +113,7 @@ TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
     ASSERT_TRUE(WaitFor([&] { return done; }));
   }
   std::shared_ptr<ResPacketLoadMapData> maps;
-  NetRequestLoadMapData::Request(42, [&](auto r) { maps = r; });
+  NetRequestLoadMapData::Request(66, [&](auto r) { maps = r; });
   ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
   ASSERT_TRUE(maps->map && maps->map->size() == 2);
   EXPECT_EQ((*maps->map)[0].mid, 1);
