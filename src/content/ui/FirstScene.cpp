@@ -1,5 +1,6 @@
 #include "content/ui/FirstScene.h"
 
+#include "content/ui/BannerTemplates.h"
 #include "content/ui/PopupTemplates.h"
 #include "content/sounds/Clips.h"
 #include "content/sprites/Sprites.h"
@@ -11,6 +12,7 @@
 #include "net/IRVManager.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/Banner.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneClass.h"
@@ -112,7 +114,7 @@ void BuildOverlayEffects() {
 
 }  // namespace
 
-void BuildFirstScene() {
+void BuildFirstScene(bool withStartRoot) {
   // Creation order is the order of the managers' creation steps.
   GameObject* shellObj = GameObject::Create("UIManager");
   auto* shell = shellObj->AddComponent<UIManager>();
@@ -130,6 +132,11 @@ void BuildFirstScene() {
   GameObject* popupObj = GameObject::Create("PopupManager");
   auto* popups = popupObj->AddComponent<PopupManager>();
   BuildPopupLayer(popups);
+
+  GameObject* bannerObj = GameObject::Create("BannerManager");
+  auto* banners = bannerObj->AddComponent<BannerManager>();
+  banners->PrefabBannerList = kBannerListTemplate;
+  banners->ParentPopupGroup = popups->ParentPopupGroup;
 
   GameObject* langObj = GameObject::Create("LocalizingStringManager");
   auto* lang = langObj->AddComponent<LocalizingStringManager>();
@@ -156,7 +163,7 @@ void BuildFirstScene() {
   DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
-  GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+  if (withStartRoot) GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
 }
 
 void BootFirstScene() {
@@ -181,6 +188,7 @@ void RegisterUiContent() {
   RegisterUiSprites();
   RegisterClips();
   RegisterPopupTemplates();
+  RegisterBannerTemplates();
   RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
 }
 
