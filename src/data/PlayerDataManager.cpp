@@ -9,6 +9,7 @@
 #include "data/ServerDataTable.h"
 #include "data/Store.h"
 #include "engine/Log.h"
+#include "engine/SystemInfo.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 
@@ -281,7 +282,7 @@ std::string PlayerDataManager::GetDeviceID() {
   if (!deviceID.empty()) return deviceID;
   std::string id = store::GetString(KEY_DEVICE_ID, "");
   if (id.empty()) {
-    id = hooks.deviceUniqueIdentifier ? hooks.deviceUniqueIdentifier() : std::string();
+    id = hooks.deviceUniqueIdentifier ? hooks.deviceUniqueIdentifier() : engine::SystemInfo::deviceUniqueIdentifier();
     if (id.empty()) id = RandomDeviceId();
     store::SetString(KEY_DEVICE_ID, id);
   }

@@ -12,6 +12,7 @@
 #include "services/LocalPush.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
@@ -112,8 +113,11 @@ void UIManager::HandleBackKey() {
   if (scenes->IsLoadingScene) return;
   if (scenes->CurrentSceneType == SceneType::Lobby) {
     ++backKeyActions;
-    popups->Open(PopupType::PopupAppQuitCrossPromotion, true, nullptr, nullptr, nullptr, false, false, false, false,
-                 false, true);
+    // The promotion's quit popup quits at once when it has nothing to show, so without a promotion the
+    // plain quit popup asks first.
+    const PopupType quit = PopupAppQuitCrossPromotion::HasPromotion() ? PopupType::PopupAppQuitCrossPromotion
+                                                                      : PopupType::PopupAppQuit;
+    popups->Open(quit, true, nullptr, nullptr, nullptr, false, false, false, false, false, true);
   } else if (scenes->CurrentSceneType == SceneType::Game && DataHooks::Get().HasLevel() &&
              !DataHooks::Get().LevelBlocksBackKey()) {
     ++backKeyActions;

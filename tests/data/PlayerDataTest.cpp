@@ -9,6 +9,7 @@
 #include "data/RecordJson.h"
 #include "data/ServerDataTable.h"
 #include "data/Store.h"
+#include "engine/SystemInfo.h"
 #include "support/Harness.h"
 
 namespace zoble::test {
@@ -51,6 +52,18 @@ TEST_F(PlayerData, AFreshInstallStartsWithTheDefaults) {
   EXPECT_EQ(store::GetInt("FirstPlay", 1), 0);
   EXPECT_EQ(store::GetString("LastLoginDateTime"), "2026-03-02 12:00:00");
   EXPECT_EQ(p->markPreBooster.size(), 3u);
+}
+
+TEST_F(PlayerData, TheDeviceIdIsTheMachinesOwnInEveryDataFolder) {
+  const std::string machine = engine::SystemInfo::deviceUniqueIdentifier();
+  if (machine.empty()) GTEST_SKIP() << "this system has no machine id";
+  EXPECT_EQ(PlayerDataManager::GetDeviceID(), machine);
+  EXPECT_EQ(store::GetString("Device"), machine);
+  // A new data folder on the same machine gives the same id.
+  std::filesystem::remove_all(dir);
+  Boot();
+  EXPECT_EQ(store::GetString("Device"), "");
+  EXPECT_EQ(PlayerDataManager::GetDeviceID(), machine);
 }
 
 TEST_F(PlayerData, EveryKeySurvivesARestart) {

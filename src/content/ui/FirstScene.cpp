@@ -9,6 +9,7 @@
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
 #include "net/IRVManager.h"
+#include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
@@ -152,6 +153,7 @@ void BuildFirstScene() {
   GameObject* reach = GameObject::Create("IRVManager");
   auto* checker = reach->AddComponent<NetReachability>();
   reach->AddComponent<IRVManager>()->checker = checker;
+  DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
   GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();

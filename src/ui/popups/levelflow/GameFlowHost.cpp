@@ -6,6 +6,7 @@
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
 #include "data/Store.h"
+#include "engine/Sound.h"
 #include "leveldata/MapData.h"
 #include "net/NetRequests.h"
 #include "play/GameMain.h"
@@ -24,6 +25,10 @@
 namespace zoble {
 
 using namespace zoble::engine;
+
+namespace {
+constexpr float kMusicCrossFadeSeconds = 1.f;
+}
 
 GameFlowHost& GameFlowHost::Get() {
   static GameFlowHost host;
@@ -197,9 +202,29 @@ void GameFlowHost::ThrowPurchasedItemEffect(int moves, bool isContinue) {
   PlayHost::ThrowPurchasedItemEffect(moves, isContinue);
 }
 
-void GameFlowHost::PlaySound(const std::string& sfx, float delay) { SoundSFX::Play(sfx, false, delay); }
+// Play names its sounds by their `SFXIndex` names; a name the table does not know plays nothing.
+void GameFlowHost::PlaySound(const std::string& sfx, float delay) {
+  if (auto index = SoundSFX::IndexOf(sfx)) SoundSFX::Play(*index, false, delay);
+}
 
-void GameFlowHost::PlaySoundCapped(const std::string& sfx) { SoundSFX::Play(sfx); }
+void GameFlowHost::PlaySoundCapped(const std::string& sfx) {
+  if (auto index = SoundSFX::IndexOf(sfx)) SoundSFX::PlayCap(*index, std::string());
+}
+
+void GameFlowHost::StopMusic() { Sound::StopMusic(0); }
+
+void GameFlowHost::StopAllEffects() { StopAllSoundEffects(); }
+
+void GameFlowHost::PlayMusic(const std::string& connection) { Sound::PlayMusic(connection, kMusicCrossFadeSeconds); }
+
+int GameFlowHost::PlayLoop(const std::string& sfx) {
+  auto index = SoundSFX::IndexOf(sfx);
+  return index ? SoundSFX::Play(*index, true).id : 0;
+}
+
+void GameFlowHost::StopLoop(int handle) {
+  if (handle != 0) Sound::StopEffect(handle);
+}
 
 void GameFlowHost::HideBanner() { AdNetworkManager::Instance()->HideBanner(); }
 

@@ -46,6 +46,11 @@ class GameFlowHost : public PlayHost {
 
   void PlaySound(const std::string& sfx, float delay = 0) override;
   void PlaySoundCapped(const std::string& sfx) override;
+  void StopMusic() override;
+  void StopAllEffects() override;
+  void PlayMusic(const std::string& connection) override;
+  int PlayLoop(const std::string& sfx) override;
+  void StopLoop(int handle) override;
 
   void HideBanner() override;
   bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force) override;

@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataManager.h"
 #include "engine/Input.h"
+#include "engine/Sound.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 #include "services/AdNetworkManager.h"
@@ -71,7 +72,7 @@ void PopupGameClearNew::OnDisable() {
 void PopupGameClearNew::OnDestroy() { StopLoopSound(); }
 
 void PopupGameClearNew::StopLoopSound() {
-  // The sound layer plays the count sound once and ends it by itself; there is nothing to stop.
+  if (GameClearLoopSound != 0) engine::Sound::StopEffect(GameClearLoopSound);
   GameClearLoopSound = 0;
 }
 
@@ -87,7 +88,8 @@ void PopupGameClearNew::SetPopupLevelSuccess(int score, int levelId, int starCou
 }
 
 Routine PopupGameClearNew::ScoreCountUp(int score) {
-  GameClearLoopSound = SoundSFX::Play(SFXIndex::GameClearPopupScoreCountLoop).id;
+  StopLoopSound();
+  GameClearLoopSound = SoundSFX::Play(SFXIndex::GameClearPopupScoreCountLoop, true).id;
   zoble::ScoreCountUp count(score);
   for (;;) {
     if (count.Step(Time::deltaTime())) {
