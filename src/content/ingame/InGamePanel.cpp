@@ -89,7 +89,9 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   body->TweenValueCollectInfo = goals;
   b::Label(goals, "GoalsLabel", "Goals", 24, {200, 30}, {0, 58}, kBody, false);
   RectTransform* goalList = b::Rect(goals, "CollectParent", {0.5f, 0.5f}, {250, 110}, {0, -10});
-  goalList->gameObject()->AddComponent<UIRowLayout>()->spacing = 84;
+  auto* goalRow = goalList->gameObject()->AddComponent<UIRowLayout>();
+  goalRow->spacing = 84;
+  goalRow->fitWidth = 250;
   body->ObjCollectParent = goalList->gameObject();
   RectTransform* icon = b::Rect(goalList, "GoalIcon", {0.5f, 0.5f}, {80, 100});
   auto* iconComp = icon->gameObject()->AddComponent<InGameUICollectBlock>();

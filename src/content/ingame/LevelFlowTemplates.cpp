@@ -5,6 +5,7 @@
 #include "content/ui/PopupTemplates.h"
 #include "engine/Engine.h"
 #include "ui/EngineGlue.h"
+#include "ui/ingame/InGameWidgets.h"
 #include "ui/popups/levelflow/PopupGameClearNew.h"
 #include "ui/popups/levelflow/PopupGameOver.h"
 #include "ui/popups/levelflow/PopupGameStart.h"
@@ -31,6 +32,16 @@ const char* PopupTypeName(PopupType t) {
 
 const Color kTitle{1, 1, 1, 1};
 const Color kBody{0.29f, 0.2f, 0.45f, 1};
+
+// The band a sliding popup's code widens past the screen's sides (or insets on a wide screen): kept
+// clear, so the popup shows only its own panel, inside the canvas like every other popup.
+RectTransform* SideBand(RectTransform* view, float height) {
+  auto* bg = b::Image(view, "BG", "Flow/White", {0, height});
+  bg->rectTransform()->anchorMin({0, 0.5f});
+  bg->rectTransform()->anchorMax({1, 0.5f});
+  bg->color(Color(0, 0, 0, 0));
+  return bg->rectTransform();
+}
 
 RectTransform* PopupRoot(const std::string& name) {
   GameObject* go = GameObject::Create(name);
@@ -83,12 +94,15 @@ GameObject* BuildGameMessageStart() {
   bg->rectTransform()->anchorMax({1, 0.5f});
   popup->BGRectTransform = bg->rectTransform();
   b::Label(view, "Title", "Goals", 48, {400, 70}, {0, 120}, kBody);
-  auto* list = b::Rect(view, "TargetList", {0.5f, 0.5f}, {600, 140}, {0, -10});
+  auto* list = b::Rect(view, "TargetList", {0.5f, 0.5f}, {600, 160}, {40, -20});
+  list->gameObject()->AddComponent<UIRowLayout>()->spacing = 140;
   popup->TargetList = list;
-  // Goal icon template: spaced by the list below.
-  RectTransform* icon = b::Rect(list, "GoalIcon", {0.5f, 0.5f}, {120, 120});
+  // Goal icon template, side by side in the list, each with its count under it.
+  RectTransform* icon = b::Rect(list, "GoalIcon", {0.5f, 0.5f}, {120, 160});
   auto* only = icon->gameObject()->AddComponent<CollectBlockOnlyIcon>();
-  only->ImageTarget = b::Image(icon, "Image", "UI/CollectIcon/N1", {90, 90});
+  b::Image(icon, "Slot", "InGame/GoalSlot", {110, 110}, {0, 20});
+  only->ImageTarget = b::Image(icon, "Image", "UI/CollectIcon/N1", {90, 90}, {0, 20});
+  only->TextCount = b::Label(icon, "Count", "0", 36, {130, 44}, {0, -56}, kBody);
   icon->gameObject()->SetActive(false);
   popup->PrefabCollect = icon->gameObject();
   auto* chr = b::Image(view, "Character", "UI/BannerCharacter", {150, 150}, {-250, -60});
@@ -100,35 +114,35 @@ GameObject* BuildGameOver(bool collectInfo) {
   RectTransform* root = PopupRoot(collectInfo ? "PopupGameOverCollectInfo" : "PopupGameOver");
   auto* popup = root->gameObject()->AddComponent<PopupGameOver>();
   popup->ShowOpenCloseTweenEffect = false;
-  RectTransform* view = b::Rect(root, "MainView", {0.5f, 0.5f}, {720, 640});
+  RectTransform* view = b::Rect(root, "MainView", {0.5f, 0.5f}, {720, 560});
   popup->ObjectMainView = view;
-  auto* bg = b::Image(view, "BG", "Flow/Panel", {0, 640});
-  bg->rectTransform()->anchorMin({0, 0.5f});
-  bg->rectTransform()->anchorMax({1, 0.5f});
-  popup->BGRectTransform = bg->rectTransform();
-  auto* band = b::Image(view, "TitleBand", "Flow/TitleBand", {460, 96}, {0, 300});
+  popup->BGRectTransform = SideBand(view, 560);
+  b::Image(view, "Panel", "Flow/Panel", {620, 560});
+  auto* band = b::Image(view, "TitleBand", "Flow/TitleBand", {460, 96}, {0, 280});
   b::Label(band->transform(), "Title", "Out of moves!", 44, {440, 90}, {0, 2}, kTitle);
-  b::Label(view, "Message", "Get 5 more moves and keep playing?", 30, {620, 60}, {0, 200}, kBody, false);
-  auto* list = b::Rect(view, "TargetList", {0.5f, 0.5f}, {600, 150}, {0, 60});
+  b::Label(view, "Message", "Get 5 more moves\nand keep playing?", 32, {560, 90}, {0, 175}, kBody, false);
+  auto* list = b::Rect(view, "TargetList", {0.5f, 0.5f}, {560, 150}, {0, 40});
+  list->gameObject()->AddComponent<UIRowLayout>()->spacing = 140;
   popup->TargetList = list;
-  RectTransform* row = b::Rect(list, "GoalRow", {0.5f, 0.5f}, {140, 150});
+  RectTransform* row = b::Rect(list, "GoalRow", {0.5f, 0.5f}, {130, 150});
   auto* goal = row->gameObject()->AddComponent<CollectBlockByGameOver>();
-  goal->ImageTarget = b::Image(row, "Image", "UI/CollectIcon/N1", {60, 60}, {0, 20});
-  goal->TextTargetCount = b::Label(row, "Count", "0/0", 30, {140, 40}, {0, -50});
+  b::Image(row, "Slot", "InGame/GoalSlot", {100, 100}, {0, 20});
+  goal->ImageTarget = b::Image(row, "Image", "UI/CollectIcon/N1", {80, 80}, {0, 20});
+  goal->TextTargetCount = b::Label(row, "Count", "0/0", 30, {140, 40}, {0, -52}, kBody);
   goal->TextTargetCount->supportRichText(true);
-  goal->ObjCheck = b::Image(row, "Check", "InGame/Check", {40, 40}, {30, -10})->gameObject();
+  goal->ObjCheck = b::Image(row, "Check", "InGame/Check", {40, 40}, {36, -14})->gameObject();
   row->gameObject()->SetActive(false);
   popup->PrefabCollect = row->gameObject();
 
-  auto* buy = b::PillButton(view, "ButtonContinue", "Flow/ButtonOrange", "", {340, 120}, {-150, -140});
-  b::Label(buy->transform(), "Moves", "+5 Moves", 36, {300, 50}, {0, 22});
+  auto* buy = b::PillButton(view, "ButtonContinue", "Flow/ButtonOrange", "", {300, 120}, {-140, -170});
+  b::Label(buy->transform(), "Moves", "+5 Moves", 36, {280, 50}, {0, 22});
   auto* coin = b::Image(buy->transform(), "Coin", "Flow/Coin", {40, 40}, {-36, -24});
   (void)coin;
   popup->TextCostValue = b::Label(buy->transform(), "Cost", "9", 34, {100, 44}, {20, -24});
   popup->ObjNormalButton = buy->gameObject();
   BindButton<PopupGameOver>(buy, popup, &PopupGameOver::OnEventOK);
-  auto* video = b::PillButton(view, "ButtonVideo", "Flow/ButtonGreen", "+3 Free", {260, 120}, {170, -140}, {0.5f, 0.5f}, 34);
-  b::Image(video->transform(), "VideoBadge", "InGame/VideoBadge", {40, 32}, {-100, 40});
+  auto* video = b::PillButton(view, "ButtonVideo", "Flow/ButtonGreen", "+3 Free", {240, 120}, {150, -170}, {0.5f, 0.5f}, 34);
+  b::Image(video->transform(), "VideoBadge", "InGame/VideoBadge", {40, 32}, {-90, 40});
   popup->ObjButtonAD = video->gameObject();
   BindButton<PopupGameOver>(video, popup, &PopupGameOver::OnPressAD);
   auto* close = b::ImageButton(view, "ButtonClose", "Flow/ButtonClose", {76, 76}, {-80, -14}, {1.f, 1.f});
@@ -146,24 +160,22 @@ GameObject* BuildGameQuit() {
   dim->rectTransform()->anchorMax({1, 1});
   dim->color(Color(0, 0, 0, 0));
   popup->ImageBackBlocking = dim;
-  RectTransform* view = b::Rect(root, "MainView", {0.5f, 0.5f}, {720, 520});
+  RectTransform* view = b::Rect(root, "MainView", {0.5f, 0.5f}, {720, 440});
   popup->ObjectMainView = view;
-  auto* bg = b::Image(view, "BG", "Flow/Panel", {0, 520});
-  bg->rectTransform()->anchorMin({0, 0.5f});
-  bg->rectTransform()->anchorMax({1, 0.5f});
-  popup->BGRectTransform = bg->rectTransform();
-  auto* band = b::Image(view, "TitleBand", "Flow/TitleBand", {460, 96}, {0, 240});
+  popup->BGRectTransform = SideBand(view, 440);
+  b::Image(view, "Panel", "Flow/Panel", {620, 440});
+  auto* band = b::Image(view, "TitleBand", "Flow/TitleBand", {460, 96}, {0, 220});
   popup->TextTitle = b::Label(band->transform(), "Title", "Quit level?", 44, {440, 90}, {0, 2}, kTitle);
-  auto* textPos = b::Rect(view, "TextPos", {0.5f, 0.5f}, {600, 120});
-  b::Label(textPos, "Message", "Your progress in this level\nwill be lost.", 32, {600, 120}, {0, 0}, kBody, false);
+  auto* textPos = b::Rect(view, "TextPos", {0.5f, 0.5f}, {560, 120});
+  b::Label(textPos, "Message", "Your progress in this level\nwill be lost.", 32, {560, 120}, {0, 80}, kBody, false);
   popup->ObjTextPos = textPos->gameObject();
-  auto* quit = b::PillButton(view, "ButtonQuit", "Flow/ButtonOrange", "Quit", {240, 100}, {-140, -160});
+  auto* quit = b::PillButton(view, "ButtonQuit", "Flow/ButtonOrange", "Quit", {240, 100}, {-140, -140});
   popup->ObjQuitButton = quit->gameObject();
   BindButton<Popup>(quit, popup, &Popup::OnEventOK);
-  auto* retry = b::PillButton(view, "ButtonRetry", "Flow/ButtonGreen", "Retry", {240, 100}, {140, -160});
+  auto* retry = b::PillButton(view, "ButtonRetry", "Flow/ButtonGreen", "Retry", {240, 100}, {140, -140});
   popup->ObjRetryButton = retry->gameObject();
   BindButton<PopupGameQuit>(retry, popup, &PopupGameQuit::OnPressButtonRetry);
-  auto* resume = b::PillButton(view, "ButtonRetryResume", "Flow/ButtonGreen", "Retry", {240, 100}, {140, -160});
+  auto* resume = b::PillButton(view, "ButtonRetryResume", "Flow/ButtonGreen", "Retry", {240, 100}, {140, -140});
   resume->gameObject()->SetActive(false);
   popup->ObjRetryButtonResume = resume->gameObject();
   auto* close = b::ImageButton(view, "ButtonClose", "Flow/ButtonClose", {76, 76}, {-80, -14}, {1.f, 1.f});

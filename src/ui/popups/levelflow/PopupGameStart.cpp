@@ -155,11 +155,16 @@ void PopupGameMessageStart::Start() {
       continue;
     }
     copy->SetActive(true);
+    icon->SetCount(target.count);
     const int kind = static_cast<int>(target.GetCollectBlockType());
     if (kind == -1) continue;
     const std::string sprite = CPanelGameUI::GetCollectIconNormalBlockName(target.blockType);
     if (SpriteSheet::Instance().Has(sprite)) icon->SetData(kind, sprite);
   }
+}
+
+void CollectBlockOnlyIcon::SetCount(int count) {
+  if (TextCount) TextCount->text(std::to_string(count));
 }
 
 void CollectBlockOnlyIcon::SetData(int, const std::string& sprite) {

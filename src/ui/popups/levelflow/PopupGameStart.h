@@ -102,12 +102,18 @@ class PopupGameMessageClear : public PopupGameMessage {};
 class CollectBlockOnlyIcon : public engine::Component {
  public:
   engine::Ref<engine::Image> ImageTarget;
+  /// The number of pieces the goal asks for, under the picture (none in a template without it).
+  engine::Ref<engine::Text> TextCount;
   CollectBlockOnlyIcon() = default;
   CollectBlockOnlyIcon(const CollectBlockOnlyIcon&) = default;
   void SetData(int collectType, const std::string& sprite);
+  void SetCount(int count);
 
  protected:
-  void OnCloned(const engine::CloneMap& map) override { ImageTarget = map.Map(ImageTarget); }
+  void OnCloned(const engine::CloneMap& map) override {
+    ImageTarget = map.Map(ImageTarget);
+    TextCount = map.Map(TextCount);
+  }
 };
 
 /// The one-page tutorial of levels named in the tutorial options.
