@@ -12,6 +12,7 @@
 #include "board/Slot.h"
 #include "board/BoardEngine.h"
 #include "board/TurnBlocks.h"
+#include "leveldata/MapBoardData.h"
 #include "board/SpawnString.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -168,6 +169,32 @@ TEST(BoardScreenshot, TurnObstaclesAreDrawn) {
     }
     h.Step(30);
     const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_turn_obstacles.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 50000u);
+}
+
+// The hit-only kinds: every dig variant at its hit points, a blank dig cell, yarn with buttons of three
+// levels, number chocolate, a pocket and a gingerman.
+TEST(BoardScreenshot, HitOnlyObstaclesAreDrawn) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    spec.rows = {
+        "O8.H1 O8.H2 O8.H3 O8.H1.C1 O8.H2.C1 O8.H3.C1 O8.H1.B1 O8.H2.B2 O8.H3.B3",
+        "O8.G1.T1 O8.G2.T1 O8.G3.T1 O8.S1.T1 O8.S2.T1 O8.B3.T1 N1 N2 N3",
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "E:YARN.1 E:YARN E:YARN E:YARN.2 E:YARN E:YARN.3 N2 N3 N4",
+        "N3 N4 N5 E:YARN N1 N2 N3 N4 N5",
+        "N4 N5 N6 E:YARN.1 N2 N3 N4 N5 N6",
+        "O13.1:1 O13.2:2 O13.3:3 O13.4:4 O13.5:5 O13.6:6 N5 N6 N1",
+        "O12 N1 N2 O5 N4 N5 N6 N1 N2",
+        "N2 N3 N4 N5 N6 N1 N2 N3 N4",
+    };
+    BoardHarness h(spec);
+    h.data().blocks(8, 0) = IBlockType::DiggingBlank;
+    h.Rebuild();
+    h.Step(60);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_hit_obstacles.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(h.WritePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 50000u);

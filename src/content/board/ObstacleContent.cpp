@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardEngine.h"
+#include "board/OtherBlocks.h"
 #include "board/TurnBlocks.h"
 #include "content/board/BoardContent.h"
 #include "engine/GameObject.h"
@@ -150,11 +151,81 @@ void RegTurnObstacles() {
     RegEffect("Eff_button_remove_hp2_finish", "board/burst_O", 1.5f, 1.6f);
     RegEffect("Eff_button_remove_hp3_finish", "board/burst_R", 1.433f, 1.6f);
     RegEffect("Eff_yarn_remove", "board/yarn_knot", 1.f, 2.f);
-    (void)kOrderPiece;
+}
+
+void RegHitOnlyObstacles() {
+    Reg("Obstacle_Number_Chocolate", [] {
+        GameObject* go = Obj("Obstacle_Number_Chocolate", "board/numchoc_block1", kOrderBlock);
+        auto* b = go->AddComponent<NumberChocolateBlock>();
+        b->blockType = IBlockType::NumberChocolate;
+        for (int n = 1; n <= 9; ++n) b->deactiveBlockSprites.push_back("board/numchoc_block" + std::to_string(n));
+        return go;
+    });
+    Reg("Obstacle_Pocket", [] {
+        GameObject* go = Obj("Obstacle_Pocket", "board/pocket", kOrderBlock);
+        go->AddComponent<Pocket>()->blockType = IBlockType::Pocket;
+        return go;
+    });
+    Reg("Obstacle_gingerman_idle", [] {
+        GameObject* go = Obj("Obstacle_gingerman_idle", "board/gingerman", kOrderPiece - 2);
+        boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+        go->AddComponent<RescueFriend>()->blockType = IBlockType::RescueFriend;
+        return go;
+    });
+    Reg("Yarn", [] {
+        GameObject* go = Obj("Yarn", "board/yarn_knot", kOrderBlock + 1);
+        go->AddComponent<Yarn>()->blockType = IBlockType::Yarn;
+        return go;
+    });
+    Reg("YarnImg", [] { return Obj("YarnImg", "board/yarn_h", kOrderBlock); });
+    for (int lv = 1; lv <= 3; ++lv) {
+        const std::string name = "ribbon_0" + std::to_string(lv) + "_before";
+        Reg(name, [name, lv] { return Obj(name, "board/button_" + std::to_string(lv), kOrderBlock + 2); });
+    }
+    // Dig blocks: variant (sprite family), template stem and first block type of each family.
+    struct Family {
+        int variant;
+        const char* stem;
+        int firstType;
+    };
+    const Family families[] = {{0, "Obstacle_D_normal_lv", 21},       {1, "Obstacle_D_normal_Candy_lv", 24},
+                               {2, "Obstacle_D_Question_b1_lv", 27},  {3, "Obstacle_D_Question_b2_lv", 30},
+                               {4, "Obstacle_D_Question_b3_lv", 33},  {5, "Obstacle_D_normal_Treasure_G1_lv", 42},
+                               {6, "Obstacle_D_normal_Treasure_G2_lv", 45}, {7, "Obstacle_D_normal_Treasure_G3_lv", 48}};
+    for (const Family& f : families)
+        for (int lv = 1; lv <= 3; ++lv) {
+            const std::string name = f.stem + std::to_string(lv);
+            const std::string sprite = "board/dig_" + std::to_string(f.variant) + "_" + std::to_string(lv);
+            const int type = f.firstType + lv - 1;
+            Reg(name, [name, sprite, type, lv] {
+                GameObject* go = Obj(name, sprite, kOrderBlock);
+                boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+                auto* d = go->AddComponent<Dig>();
+                d->blockType = IBlockType(type);
+                d->level = lv;
+                return go;
+            });
+        }
+    Reg("Obstacle_D_Blank", [] {
+        GameObject* go = Obj("Obstacle_D_Blank", "board/dig_blank", kOrderBlock);
+        go->AddComponent<DigBlank>()->blockType = IBlockType::DiggingBlank;
+        return go;
+    });
+    // Goal flights of the dig blocks, the pocket and the rescued friend.
+    RegShow("Effect_Digging_Collect", "board/smallcandy");
+    RegShow("Effect_Digging_Collect_Treasure_G1", "board/dig_treasure_G1");
+    RegShow("Effect_Digging_Collect_Treasure_G2", "board/dig_treasure_G2");
+    RegShow("Effect_Digging_Collect_Treasure_G3", "board/dig_treasure_G3");
+    RegShow("Obstacle_Pocket_collect_02", "board/smallcandy");
+    RegEffect("Eff_gingerman_remove", "board/burst_O", 1.f, 1.6f);
+    RegShow("Eff_gingerman_collect", "board/gingerman");
 }
 
 }  // namespace
 
-void RegisterObstacleContent() { RegTurnObstacles(); }
+void RegisterObstacleContent() {
+    RegTurnObstacles();
+    RegHitOnlyObstacles();
+}
 
 }  // namespace zoble::content

@@ -237,6 +237,16 @@ void RegisterObstacleSprites() {
         for (int v = 0; v <= 7; ++v)
             sheet.Register(DigBlock("board/dig_" + std::to_string(v) + "_" + std::to_string(lv), lv, v));
     sheet.Register(DigBlank("board/dig_blank"));
+    {
+        static const char* kMetal[3] = {"#FFD54F", "#CFD8DC", "#D7A26C"};
+        for (int g = 0; g < 3; ++g) {
+            SpriteDesc t("board/dig_treasure_G" + std::to_string(g + 1), 48, 48);
+            const Rgba8 m = Hex(kMetal[g]);
+            t.Add(shape::Diamond(24, 24, 34, 38).Fill(Paint::Radial(Lighten(m, 0.4f), m)).Outline(2, Shade(m, 0.5f)).Glow(3, WithAlpha(m, 170)));
+            t.Add(shape::Star(34, 12, 5, 4, 0.35f).Fill(Hex("#FFFFFF")));
+            sheet.Register(std::move(t));
+        }
+    }
     sheet.Register(Pocket("board/pocket"));
     sheet.Register(Gingerman("board/gingerman"));
 }

@@ -202,6 +202,14 @@ void GameFlowHost::ThrowPurchasedItemEffect(int moves, bool isContinue) {
   PlayHost::ThrowPurchasedItemEffect(moves, isContinue);
 }
 
+void GameFlowHost::ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3 startPos) {
+  if (auto* p = CPanelGameUI::Instance()) {
+    p->ThrowPurchasedItemEffectForDigging(SpawnStringEffectType::SuccessBuyMove, moves, startPos, false);
+    return;
+  }
+  PlayHost::ThrowPurchasedItemEffectForDigging(moves, startPos);
+}
+
 // Play names its sounds by their `SFXIndex` names; a name the table does not know plays nothing.
 void GameFlowHost::PlaySound(const std::string& sfx, float delay) {
   if (auto index = SoundSFX::IndexOf(sfx)) SoundSFX::Play(*index, false, delay);

@@ -43,6 +43,7 @@ class GameFlowHost : public PlayHost {
   void ShowTouchToSkip(bool on) override;
   void UpdateStarPoint(int score) override;
   void ThrowPurchasedItemEffect(int moves, bool isContinue) override;
+  void ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3 startPos) override;
 
   void PlaySound(const std::string& sfx, float delay = 0) override;
   void PlaySoundCapped(const std::string& sfx) override;
