@@ -9,6 +9,7 @@
 #include "data/ServerDataTable.h"
 #include "foundation/DataEncryption.h"
 #include "leveldata/MapData.h"
+#include "support/FailingWrites.h"
 #include "support/Harness.h"
 
 namespace zoble::test {
@@ -110,6 +111,27 @@ TEST_F(LocalTables, ALocalFileThatDecryptsButIsNotItsTableUsesThePackagedTable) 
   WriteRaw("LevelData.txt", DataEncryption::EncryptString("[{\"gid\":\"one\"}]"));
   EXPECT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
   EXPECT_EQ(MapData::LevelCount(), 40);
+}
+
+// A table save that fails part way (no room left) or at the rename (a folder stands where the file
+// goes) keeps the table stored before and leaves no temporary file beside it.
+TEST_F(LocalTables, AFailedSaveKeepsTheOldTableAndLeavesNoTemporaryFile) {
+  LocalDataManager::SaveFile(false, "Option.txt", "[]");
+  const std::string folder = std::filesystem::path(LocalDataManager::PersistentPath("Option.txt")).parent_path().string();
+  const auto before = FolderListing(folder);
+  {
+    FileSizeLimit limit(64);
+    LocalDataManager::SaveFile(false, "Option.txt", "[" + std::string(100000, ' ') + "]");
+  }
+  EXPECT_EQ(LocalDataManager::GetFileContents("Option.txt", true), "[]");
+  EXPECT_EQ(FolderListing(folder), before);
+
+  const std::string taken = LocalDataManager::PersistentPath("MapData.txt");
+  std::filesystem::create_directories(taken + "/inside");
+  const auto withFolder = FolderListing(folder);
+  LocalDataManager::SaveFile(false, "MapData.txt", "[]");
+  EXPECT_TRUE(std::filesystem::is_directory(taken + "/inside"));
+  EXPECT_EQ(FolderListing(folder), withFolder);
 }
 
 TEST_F(LocalTables, SavingAndVersionListRules) {
