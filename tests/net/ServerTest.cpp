@@ -22,7 +22,7 @@ TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
   level.collect_data = "J:10";
   bool saved = false;
   std::shared_ptr<ResPacketSaveGameData> saveReply;
-  NetRequestSaveGameData::Request(std::make_shared<ReqPacketSaveGameData>(level), [&](auto r) {
+  NetRequestSaveGameData::Request(Signed(std::make_shared<ReqPacketSaveGameData>(level)), [&](auto r) {
     saved = true;
     saveReply = r;
   });
@@ -36,7 +36,7 @@ TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
     board.mid = mid;
     board.board_data = mid == 1 ? "R:J,R" : "E";
     bool done = false;
-    NetRequestSaveMapData::Request(std::make_shared<ReqPacketSaveMapData>(board), [&](auto) { done = true; });
+    NetRequestSaveMapData::Request(Signed(std::make_shared<ReqPacketSaveMapData>(board)), [&](auto) { done = true; });
     ASSERT_TRUE(WaitFor([&] { return done; }));
   }
 
@@ -54,7 +54,7 @@ TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
   EXPECT_EQ((*maps->map)[0].board_data, "R:J,R");
 
   bool cleared = false;
-  NetRequestSaveMapData::RequestClearAllMap(std::make_shared<ReqPacketClearAllMapData>(41),
+  NetRequestSaveMapData::RequestClearAllMap(Signed(std::make_shared<ReqPacketClearAllMapData>(41)),
                                             [&](auto) { cleared = true; });
   ASSERT_TRUE(WaitFor([&] { return cleared; }));
   maps.reset();
@@ -72,13 +72,53 @@ TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
 TEST_F(Catalogue, ASaveWithoutALevelIdIsRefused) {
   bool called = false;
   std::shared_ptr<ResPacketSaveGameData> reply;
-  NetRequestSaveGameData::Request(std::make_shared<ReqPacketSaveGameData>(), [&](auto r) {
+  NetRequestSaveGameData::Request(Signed(std::make_shared<ReqPacketSaveGameData>()), [&](auto r) {
     called = true;
     reply = r;
   });
   ASSERT_TRUE(WaitFor([&] { return called; }));
   EXPECT_FALSE(reply) << "an error status is nothing usable";
   EXPECT_EQ(server->LevelCount(), 40);
+}
+
+TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
+  PacketGameLevelData level;
+  level.gid = 42;
+  level.map_count = 1;
+  const struct {
+    const char* key;
+    bool accepted;
+  } cases[] = {{"", false}, {"net-tests-designe", false}, {"net-tests-designerX", false}, {kDesignerKey, true}};
+  for (const auto& c : cases) {
+    auto req = std::make_shared<ReqPacketSaveGameData>(level);
+    req->signed_key = c.key;
+    bool called = false;
+    std::shared_ptr<ResPacketSaveGameData> reply;
+    NetRequestSaveGameData::Request(req, [&](auto r) {
+      called = true;
+      reply = r;
+    });
+    ASSERT_TRUE(WaitFor([&] { return called; })) << c.key;
+    EXPECT_EQ(reply != nullptr, c.accepted) << c.key;
+    EXPECT_EQ(server->LevelCount(), c.accepted ? 41 : 40) << c.key;
+  }
+  // Map number 0 is a board the catalogue does not hold yet: it is stored after the level's last.
+  for (const char* text : {"R", "O"}) {
+    PacketGameMapData board;
+    board.gid = 42;
+    board.mid = 0;
+    board.board_data = text;
+    bool done = false;
+    NetRequestSaveMapData::Request(Signed(std::make_shared<ReqPacketSaveMapData>(board)), [&](auto) { done = true; });
+    ASSERT_TRUE(WaitFor([&] { return done; }));
+  }
+  std::shared_ptr<ResPacketLoadMapData> maps;
+  NetRequestLoadMapData::Request(42, [&](auto r) { maps = r; });
+  ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
+  ASSERT_TRUE(maps->map && maps->map->size() == 2);
+  EXPECT_EQ((*maps->map)[0].mid, 1);
+  EXPECT_EQ((*maps->map)[1].board_data, "O");
+  EXPECT_EQ((*maps->map)[1].mid, 2);
 }
 
 class Reachability : public NetFixture {};

@@ -149,6 +149,7 @@ struct GameServer::Impl {
   httplib::Server http;
   std::unique_ptr<Db> db;
   mutable std::mutex mu;
+  mutable std::mutex keyMu;
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::string> rawReplies;
   std::atomic<int> delayMs{0};
@@ -195,6 +196,16 @@ struct GameServer::Impl {
     j["network_result"] = 0;
     j["order"] = 0;
     return j;
+  }
+
+  // Compared in constant time, so the answer's timing does not tell how much of a guess was right.
+  bool DesignerAllowed(const std::string& given) const {
+    std::lock_guard<std::mutex> lock(keyMu);
+    const std::string& want = opt.designerKey;
+    if (want.empty() || given.size() != want.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < want.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ want[i]);
+    return diff == 0;
   }
 
   void BumpVersion(const std::string& name) {
@@ -278,6 +289,10 @@ struct GameServer::Impl {
       j["map"] = Maps(hasGid ? gid : -1);
       return j.dump();
     }
+    if ((p == "save_game" || p == "save_map") && !DesignerAllowed(r.Field("signed_key"))) {
+      status = 403;
+      return "{\"error\":\"designer credential required\"}";
+    }
     if (p == "save_game") {
       if (!hasGid || gid < 1) return status = 400, std::string("{\"error\":\"gid\"}");
       ordered_json lvl = ordered_json::object();
@@ -311,9 +326,15 @@ struct GameServer::Impl {
       if (r.Field("del") == "1") {
         db->Run("DELETE FROM maps WHERE gid=?", {gid});
       } else {
-        if (mid < 1) {
+        if (mid < 0) {
           db->Exec("ROLLBACK");
           return status = 400, std::string("{\"error\":\"mid\"}");
+        }
+        // Map number 0 is a board the catalogue does not hold yet: it goes after the level's last one.
+        if (mid == 0) {
+          db->Query("SELECT COALESCE(MAX(mid), 0) FROM maps WHERE gid=?", {gid},
+                    [&](sqlite3_stmt* st) { mid = sqlite3_column_int(st, 0); });
+          mid += 1;
         }
         ordered_json m = ordered_json::object();
         for (const char* k : {"board_data", "drop", "drop_block_prob"}) m[k] = r.Field(k);
@@ -428,6 +449,11 @@ void GameServer::SetRawReply(const std::string& path, const std::string& body) {
     impl_->rawReplies.erase(path);
   else
     impl_->rawReplies[path] = body;
+}
+
+void GameServer::SetDesignerKey(const std::string& key) {
+  std::lock_guard<std::mutex> lock(impl_->keyMu);
+  impl_->opt.designerKey = key;
 }
 
 void GameServer::SetTableVersion(const std::string& name, int version) {

@@ -112,7 +112,7 @@ void BuildOverlayEffects() {
 
 }  // namespace
 
-void BuildFirstScene() {
+void BuildFirstScene(bool withStartRoot) {
   // Creation order is the order of the managers' creation steps.
   GameObject* shellObj = GameObject::Create("UIManager");
   auto* shell = shellObj->AddComponent<UIManager>();
@@ -156,7 +156,7 @@ void BuildFirstScene() {
   DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
-  GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+  if (withStartRoot) GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
 }
 
 void BootFirstScene() {
