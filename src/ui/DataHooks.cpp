@@ -7,7 +7,9 @@
 #include "net/GameDataLoadManager.h"
 #include "net/NetRequests.h"
 #include "play/GameMain.h"
+#include "engine/GameObject.h"
 #include "ui/LocalizingStringManager.h"
+#include "ui/MarketVersionChecker.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/UIManager.h"
@@ -95,7 +97,10 @@ DataHooks::Table Defaults() {
   t.LevelBlocksBackKey = [] { return Level() != nullptr && Level()->isBonusTime; };
   t.HasLevel = [] { return Level() != nullptr; };
   t.OnPressButtonExit = [] {};
-  t.StartStoreVersionCheck = [] {};
+  t.StartStoreVersionCheck = [] {
+    engine::GameObject* go = engine::GameObject::Create("MarketVersionChecker");
+    go->AddComponent<MarketVersionChecker>()->Initialize();
+  };
   return t;
 }
 

@@ -12,6 +12,7 @@
 #include "services/LocalPush.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/MarketVersionChecker.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
@@ -42,9 +43,7 @@ bool IsCoinShop(PopupType t) {
 
 }  // namespace
 
-std::string UIManager::StoreURL() {
-  return EnvOr("ZOBLE_STORE_PAGE", "https://play.google.com/store/apps/details") + "?id=" + DataHooks::Get().BundleName();
-}
+std::string UIManager::StoreURL() { return MarketVersionChecker::StorePagePrefix() + DataHooks::Get().BundleName(); }
 
 std::string UIManager::AttributionDevKey() { return EnvOr("ZOBLE_ATTRIBUTION_KEY", kDefaultAttributionKey); }
 
@@ -326,7 +325,6 @@ void UIManager::EnableEventSystem() {
 }
 
 void UIManager::UpdateStoreVersionCheck() {
-  // The store-version check belongs to the data layer; it is started through its hook.
   if (auto& check = DataHooks::Get().StartStoreVersionCheck) check();
 }
 

@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include <cctype>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -401,6 +402,22 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
   // One request per connection: stopping never waits for idle keep-alive connections to time out.
   impl_->http.set_keep_alive_max_count(1);
+  // The app's page in the store, in the shape the store-version check reads.
+  impl_->http.Get("/store/app", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string version;
+    {
+      std::lock_guard<std::mutex> lock(impl_->mu);
+      version = impl_->opt.storeVersion;
+    }
+    const std::string id = req.get_param_value("id");
+    std::string safeId;
+    for (char c : id)
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_') safeId += c;
+    res.set_content("<html><head><title>" + safeId + "</title></head><body><h1>" + safeId +
+                        "</h1><div class=\"row\"><div class=\"key\">Current Version</div><span class=\"v\"><div>"
+                        "<span class=\"v\">" + version + "</span></div></span></div></body></html>",
+                    "text/html");
+  });
   impl_->http.Post(R"(/[A-Za-z0-9_.]+)", handler);
   impl_->http.Get(R"(/[A-Za-z0-9_.]+)", handler);
 }
@@ -434,6 +451,14 @@ void GameServer::Stop() {
 
 int GameServer::Port() const { return impl_->port; }
 std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+void GameServer::SetStoreVersion(const std::string& version) {
+  std::string safe;
+  for (char c : version)
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') safe += c;
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->opt.storeVersion = safe;
+}
+
 void GameServer::SetDelayMs(int ms) { impl_->delayMs = ms; }
 void GameServer::SetFailStatus(int status) { impl_->failStatus = status; }
 

@@ -1,6 +1,6 @@
 // zoble-server: the local game server on loopback, for the game, the level editor and the tests.
 //
-//   zoble-server [--port N] [--db FILE] [--tables DIR]
+//   zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z]
 //
 // The level editor's writes are accepted only with the designers' credential, read from
 // $ZOBLE_DESIGNER_KEY (an environment setting rather than an argument, so it never shows in a
@@ -48,10 +48,12 @@ int main(int argc, char** argv) {
       opt.port = std::atoi(argv[++i]);
     } else if (a == "--db" && hasValue) {
       opt.dbPath = argv[++i];
+    } else if (a == "--store-version" && hasValue) {
+      opt.storeVersion = argv[++i];
     } else if (a == "--tables" && hasValue) {
       opt.tablesDir = argv[++i];
     } else {
-      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR]\n", a == "--help" ? stdout : stderr);
+      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z]\n", a == "--help" ? stdout : stderr);
       return a == "--help" ? 0 : 2;
     }
   }

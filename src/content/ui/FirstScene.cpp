@@ -1,5 +1,6 @@
 #include "content/ui/FirstScene.h"
 
+#include "content/ui/BannerTemplates.h"
 #include "content/ui/PopupTemplates.h"
 #include "content/sounds/Clips.h"
 #include "content/sprites/Sprites.h"
@@ -11,6 +12,7 @@
 #include "net/IRVManager.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/Banner.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneClass.h"
@@ -131,6 +133,11 @@ void BuildFirstScene(bool withStartRoot) {
   auto* popups = popupObj->AddComponent<PopupManager>();
   BuildPopupLayer(popups);
 
+  GameObject* bannerObj = GameObject::Create("BannerManager");
+  auto* banners = bannerObj->AddComponent<BannerManager>();
+  banners->PrefabBannerList = kBannerListTemplate;
+  banners->ParentPopupGroup = popups->ParentPopupGroup;
+
   GameObject* langObj = GameObject::Create("LocalizingStringManager");
   auto* lang = langObj->AddComponent<LocalizingStringManager>();
   lang->FontDefault = "Regular";
@@ -181,6 +188,7 @@ void RegisterUiContent() {
   RegisterUiSprites();
   RegisterClips();
   RegisterPopupTemplates();
+  RegisterBannerTemplates();
   RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
 }
 

@@ -17,6 +17,7 @@
 #include "ui/SoundSFX.h"
 #include "ui/UIManager.h"
 #include "ui/popups/shop/PeriodEventData.h"
+#include "ui/popups/shop/PopupDailySpinReward.h"
 
 namespace zoble {
 
@@ -424,8 +425,9 @@ void PopupShopCoin::OnPressDailyFreeCoin() {
     PlayerPrefs::Save();
     if (!self) return;  // the shop was closed meanwhile: the coins are granted, nothing more to show
     if (self->ObjDailyFreeCoin) self->ObjDailyFreeCoin->SetActive(false);
-    PopupManager::Instance()->Open(PopupType::PopupRewardItems, true, nullptr, nullptr, nullptr, false, false, false,
-                                   true);
+    if (auto* reward = dynamic_cast<PopupRewardItems*>(PopupManager::Instance()->Open(
+            PopupType::PopupRewardItems, true, nullptr, nullptr, nullptr, false, false, false, true)))
+      reward->SetData(ServerItemIndex::Coin, 2, false);
   });
 }
 
