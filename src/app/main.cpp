@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   zoble::content::RegisterGameContent();
   // No platform store or ad network on the desktop: the on-screen stand-ins take their place.
   zoble::IAPManager::controllerFactory = [] { return std::make_unique<zoble::LocalStoreController>(); };
-  zoble::AdNetworkManager::networkFactory = [] { return std::make_unique<zoble::LocalAdNetwork>(); };
+  // The editor is a designers' tool: no ads there, in its test plays either.
+  if (!editor) zoble::AdNetworkManager::networkFactory = [] { return std::make_unique<zoble::LocalAdNetwork>(); };
   if (editor) {
     Debug::Log("level editor");
     zoble::content::BootEditorScene();

@@ -127,10 +127,11 @@ void MapToolSlot::Reset() {
     chipID = -1;
   }
   RemoveAllObject();
-  GameObject* arrow = CreateChildObject("DD", objDropDirection, 0.6f);
+  GameObject* arrow = CreateChildObject("DD", objDropDirection);
   if (arrow) {
     arrow->GetComponent<Image>()->sprite(manager_->SpriteDropDirection[0]);
     arrow->GetComponent<Image>()->color(Color(1, 1, 1, 0.5f));
+    arrow->transform()->localScale(Vector3(0.6f, 0.6f, 1));
   }
   SetActiveDirectionLayer(true);
 }
@@ -342,7 +343,8 @@ bool MapToolSlot::SetWall(bool horizontal) {
 
 void MapToolSlot::SetDirection(DropDirection direction, bool locked) {
   if (IsNull) return;
-  if (!objDropDirection) CreateChildObject("DD", objDropDirection, 0.6f);
+  if (!objDropDirection)
+    if (GameObject* arrow = CreateChildObject("DD", objDropDirection)) arrow->transform()->localScale(Vector3(0.6f, 0.6f, 1));
   objDropDirection->SetActive(true);
   if (direction == dropDirection && locked == isDropLock) {
     if (Image* img = objDropDirection->GetComponent<Image>())

@@ -7,6 +7,7 @@
 #include "board/BoardHooks.h"
 #include "board/BoardManager.h"
 #include "board/ChipKinds.h"
+#include "board/OtherBlocks.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "board/SpawnString.h"
@@ -26,7 +27,6 @@ using namespace zoble::engine;
 namespace {
 
 constexpr int kMaxWidth = 9;  // a roll aims this many cells away, clamped to the board
-constexpr int kPocket = 40;   // the pocket obstacle's block type
 
 int BoardWidth() {
     BoardManager* bm = BoardManager::main;
@@ -206,8 +206,8 @@ Routine SmallCandyMixEffect::RollingProcess(Side side) {
             ShakeCamera(0.2f, 3.f);
             co_return;
         }
-        if (s->GetBlock() && static_cast<int>(s->GetBlock()->blockType) == kPocket) {
-            if (pocketGoalIn) pocketGoalIn(s, side);
+        if (auto* pocket = dynamic_cast<Pocket*>(s->GetBlock())) {
+            pocket->GoalIn(side);
             lastPositionSlot = s;
             if (GameMain::main) {
                 --GameMain::main->rolling;

@@ -20,8 +20,6 @@ class SmallCandyMixEffect : public BombMixEffect {
 public:
     /// The short gravity pause of a crossed cell.
     static constexpr float slotDropLockTime = 0.2f;
-    /// `Pocket.GoalIn`: a rolling candy falls into the pocket of a cell (set by the pockets when they exist).
-    static inline std::function<void(Slot* pocketCell, Side side)> pocketGoalIn;
 
     bool isAfterEffect = false;
     bool IsPaintedJelly = false;

@@ -68,6 +68,7 @@ void RegisterEditorSprites() {
   ccw.Add(shape::Ring(32, 32, 22, 5).Fill(Hex("#FFCDD2")));
   ccw.Add(shape::Triangle(14, 32, 16, 14).Fill(Hex("#FFCDD2")));
   sheet.Register(std::move(ccw));
+  Marker("Editor/Random", "#9575CD", "?", 30);
   Marker("Editor/Eraser", "#ECEFF1", "ERASE", 13, 64, "#B71C1C");
   Marker("Editor/Slot", "#B39DDB", "CELL", 15);
   Marker("Editor/G", "#43A047", "G", 30);
@@ -117,7 +118,7 @@ void FillSpriteTable(MapToolManager* m) {
   t["N0R"] = "board/chameleon";
   t["N0D"] = "board/bringdown_hat";
   t["N0O"] = "board/cracker";
-  t["RA"] = "Editor/Slot";
+  t["RA"] = "Editor/Random";
   t["Eraser"] = "Editor/Eraser";
   t["SLOT"] = "Editor/Slot";
   t["B1"] = "board/rock_1";
@@ -290,18 +291,18 @@ MapToolSelectObject* Palette(GameObject* tabPanel, MenuType type) {
 
 GeneratorDropList* BuildGeneratorRow(Transform* parent) {
   const int n = parent->childCount();
-  RectTransform* rt = MakeRect(parent, "GeneratorRow", 0, 60 - 44.f * n, 440, 40);
+  RectTransform* rt = MakeRect(parent, "GeneratorRow", 0, 106 - 29.f * n, 440, 27);
   AddImage(rt->gameObject(), "UI/White", Color(1, 1, 1, 0.1f));
   auto* row = rt->gameObject()->AddComponent<GeneratorDropList>();
-  row->TextGeneratorIndex = Label(rt, "Index", "", -200, 0, 36, 36, 18, TextAnchor::MiddleCenter, Color(1, 0.73f, 0.35f, 1));
+  row->TextGeneratorIndex = Label(rt, "Index", "", -200, 0, 36, 26, 16, TextAnchor::MiddleCenter, Color(1, 0.73f, 0.35f, 1));
   for (int i = 0; i < MapData::MaxDropList; ++i) {
-    RectTransform* f = MakeRect(rt, "Entry" + std::to_string(i), -150 + 48.f * i, 0, 40, 36);
+    RectTransform* f = MakeRect(rt, "Entry" + std::to_string(i), -150 + 40.f * i, 0, 36, 25);
     Image* frame = AddImage(f->gameObject(), "UI/White", Color(1, 1, 1, 0.35f));
     Button* b = f->gameObject()->AddComponent<Button>();
     b->targetGraphic(frame);
     b->transition = Selectable::Transition::None;
-    RectTransform* pic = MakeRect(f, "Block", 0, 0, 32, 32);
-    Image* img = AddImage(pic->gameObject(), "Editor/Slot");
+    RectTransform* pic = MakeRect(f, "Block", 0, 0, 23, 23);
+    Image* img = AddImage(pic->gameObject(), "Editor/Random");
     img->preserveAspect(true);
     img->raycastTarget(false);
     row->ImageFrames[static_cast<size_t>(i)] = frame;
@@ -366,7 +367,7 @@ void BuildEditorScene() {
   Label(t, "TitleMode", "Goal mode", 125, 54, 110, 24, 14, TextAnchor::MiddleLeft);
   tm->DropDownGameMode = MakeDropdown(t, "DropDownGameMode", 190, 30, 150);
   Label(t, "TitleMoves", "Moves", 280, 54, 70, 24, 14, TextAnchor::MiddleLeft);
-  tm->DropDownMoveCount = MakeDropdown(t, "DropDownMoveCount", 310, 30, 90);
+  tm->DropDownMoveCount = MakeDropdown(t, "DropDownMoveCount", 305, 30, 100);
   tm->DropDownEpisode->onValueChanged.AddListener([tmr](int v) { if (tmr) tmr->OnSelectDropDownEpisode(v); });
   tm->DropDownLevel->onValueChanged.AddListener([tmr](int v) { if (tmr) tmr->OnSelectDropDownLevel(v); });
   tm->DropDownGameMode->onValueChanged.AddListener([tmr](int v) { if (tmr) tmr->OnSelectDropDownGameMode(v); });
@@ -652,7 +653,7 @@ void BuildEditorScene() {
     Items(pal, p, {"Eraser", "G", "GS", "GateEnter", "GateExit", "BDS", "BDE", "Rail", "Tutorial", "Safe", "YARN",
                    "ImgRail", "ImgTunnel", "ImgRibbon", "ImgYarn"},
           -320, 240);
-    RectTransform* dirGroupRt = MakeRect(p, "GroupDirection", -60, 188, 340, 52);
+    RectTransform* dirGroupRt = MakeRect(p, "GroupDirection", -14, 188, 340, 52);
     GameObject* dirGroup = dirGroupRt->gameObject();
     const char* dk[4] = {"DD", "DR", "DL", "DU"};
     for (int i = 0; i < 4; ++i) Item(pal, dirGroupRt, dk[i], -150 + 52.f * i, 0);
