@@ -209,13 +209,17 @@ GameObject* BuildGameClear() {
 
   // Step-sale pack row.
   auto* pack = b::Image(panel->transform(), "Pack", "Flow/TitleBand", {540, 130}, {-0.f, -120});
-  auto* row = pack->gameObject()->AddComponent<ItemsShopCoinPackageRow>();
+  auto* row = pack->gameObject()->AddComponent<ItemsShopCoinPackage>();
   row->TextName = b::Label(pack->transform(), "Name", "80% sale", 30, {200, 40}, {-150, 30});
   b::Image(pack->transform(), "Coin", "Flow/Coin", {44, 44}, {-200, -22});
-  row->TextCoins = b::Label(pack->transform(), "Coins", "10", 32, {120, 44}, {-120, -22});
+  row->TextRewardCoin = b::Label(pack->transform(), "Coins", "10", 32, {120, 44}, {-120, -22});
   auto* buy = b::PillButton(pack->transform(), "ButtonBuy", "Flow/ButtonOrange", "", {180, 80}, {150, 0});
   row->TextPrice = b::Label(buy->transform(), "Price", "", 30, {170, 60}, {0, 2});
-  row->ObjBuyButton = buy->gameObject();
+  row->ButtonPurchase = buy;
+  Ref<ItemsShopCoinPackage> rowRef(row);
+  buy->onClick.AddListener([rowRef] {
+    if (rowRef) rowRef->OnPressPurchaseButton();
+  });
   popup->packageBehavior = row;
 
   auto* next = b::PillButton(panel->transform(), "ButtonNext", "Flow/ButtonGreen", "Next", {320, 110}, {0, -270}, {0.5f, 0.5f}, 46);
