@@ -8,6 +8,7 @@
 #include "editor/MapToolSettings.h"
 #include "engine/Tween.h"
 #include "net/NetRequests.h"
+#include "services/AppEventManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
@@ -445,6 +446,7 @@ void SceneMapTool::Awake() {
   SceneClass::Awake();
   DontDestroyAtSceneChange = true;
   MapToolManager::IsMapTool = true;
+  AppEventManager::isLevelEditor = [] { return MapToolManager::IsMapTool; };
   auto& hooks = MapData::hooks;
   hooks.isEditorScene = [] {
     auto* scm = SceneControlManager::Instance();

@@ -2,11 +2,22 @@
 
 #include <cstdio>
 
+#include "data/GlobalSetting.h"
+#include "data/PlayerDataManager.h"
 #include "engine/Time.h"
+#include "services/Attribution.h"
+#include "services/FacebookManager.h"
 
 namespace zoble {
 
 AppEventManager::AppEventTempBox AppEventManager::m_TempBox;
+
+// Records a sender's event in `sent` and sends it without a parameter table.
+#define Record(NAME)                           \
+  do {                                         \
+    sent.emplace_back(NAME);                   \
+    SendAppEvent(NAME, std::nullopt, nullptr); \
+  } while (0)
 
 AppEventManager* AppEventManager::Instance() {
   static AppEventManager instance;
@@ -19,41 +30,85 @@ void AppEventManager::SendAppEventGetPermissionFriendList(GetPermissionActionTyp
   sent.push_back(std::string("GetPermissionFriendList:") + (i >= 0 && i < 3 ? names[i] : "?"));
 }
 
-void AppEventManager::SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs) {
+bool AppEventManager::SendAppEvent(const std::string& appEventName, std::optional<float> valueToSum,
+                                   AppEventParams* parameters) {
+  if (isCheater) return false;
+  if (isLevelEditor && isLevelEditor()) return false;
+  if (!FacebookManager::SdkInitialized()) return false;
+  if (parameters) parameters->Set("VERSION_MOBILE_CLIENT", GlobalSetting::ConfigData.AppContentVersion);
+  AnalyticsSink::AppEvents().AppendAppEvent(appEventName, valueToSum, parameters);
+  return true;
+}
+
+void AppEventManager::AppsFlyerAppEvent(const std::string& eventName,
+                                        const std::vector<std::pair<std::string, std::string>>& eventValue) {
+  Attribution::SendEvent(eventName, eventValue);
+}
+
+void AppEventManager::CheckCheater() {
+  isCheater = false;
+  for (int count : PlayerDataManager::Instance()->BoosterCount)
+    if (count >= 1000) isCheater = true;
+}
+
+std::string AppEventManager::GetLogTypeString(const std::string& enumString) {
+  if (enumString == "NULL") return "N/A";
+  std::string s = enumString;
+  for (char& c : s)
+    if (c == '_') c = ' ';
+  const auto replaceAll = [&s](const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+      s.replace(at, from.size(), to);
+  };
+  replaceAll(" x ", ":");
+  replaceAll(" y ", "-");
+  replaceAll(" z ", "+");
+  return s;
+}
+
+void AppEventManager::SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs sessionStartedAs) {
+  CheckCheater();
   ++sessionStartSent;
   lastSessionStartHours = durationHour;
+  static const char* const as[] = {"Resumed", "Relaunched", "First_Launch"};
+  const int i = static_cast<int>(sessionStartedAs);
+  AppEventParams p;
+  p.Set("IS_PUSH_ALLOWED", std::string("N/A"));
+  p.Set("PLAYER_HOURS_SINCE_LAST_SESSION_END", static_cast<int32_t>(durationHour));
+  p.Set("SESSION_STARTED_AS", GetLogTypeString(i >= 0 && i < 3 ? as[i] : "NULL"));
+  SendAppEvent("PLAYER_SESSION_START_M", std::nullopt, &p);
 }
 
 void AppEventManager::SendAppEventPlayerADSource() { ++adSourceSent; }
 
-void AppEventManager::SendAppEventAdCompleteSimple(AdAccessedBy) { sent.emplace_back("AD_COMPLETED_SIMPLE"); }
+void AppEventManager::SendAppEventAdCompleteSimple(AdAccessedBy) { Record("AD_COMPLETED_SIMPLE"); }
 
 void AppEventManager::SendAppEventAdWatchingFunnel(AdCompletedStepReached, int, const std::string&, int, AdAccessedBy) {
-  sent.emplace_back("AD_WATCHING_FUNNEL");
+  Record("AD_WATCHING_FUNNEL");
 }
 
-void AppEventManager::SendAppEventPopupLevelCleared() { sent.emplace_back("POPUP_LEVEL_CLEARED"); }
+void AppEventManager::SendAppEventPopupLevelCleared() { Record("POPUP_LEVEL_CLEARED"); }
 
 void AppEventManager::SendAppEventContinueForCoins(int, int, int, int) {
-  sent.emplace_back("MOVE_PACK_PURCHASED");
-  sent.emplace_back("COIN_CONSUMED");
-  sent.emplace_back("INGAME_ITEM_USED");
+  Record("MOVE_PACK_PURCHASED");
+  Record("COIN_CONSUMED");
+  Record("INGAME_ITEM_USED");
 }
 
 void AppEventManager::SendAppEventInGameItemUsed(int, int, int, const std::string&, int, int) {
-  sent.emplace_back("INGAME_ITEM_USED");
+  Record("INGAME_ITEM_USED");
 }
 
 void AppEventManager::SendAppEventFreeInGameItemUsed(int, int, const std::string&, int, int) {
-  sent.emplace_back("FREE_INGAME_ITEM_USED");
+  Record("FREE_INGAME_ITEM_USED");
 }
 
 void AppEventManager::SendAppEventPreBoosterPurchased(int, const std::string&) {
-  sent.emplace_back("PRE_BOOSTER_PURCHASED");
+  Record("PRE_BOOSTER_PURCHASED");
 }
 
 void AppEventManager::SendAppEventRandomBoxResult(int, int, bool, int, int, int) {
-  sent.emplace_back("RANDOM_BOX_RESULT");
+  Record("RANDOM_BOX_RESULT");
 }
 namespace {
 std::string Detail(const char* name, std::initializer_list<double> values) {
@@ -74,15 +129,23 @@ int AppEventManager::FunnelSecondsAndRestart() {
   return secs;
 }
 
-#define ZOBLE_RECORD(NAME, ...)        \
-  do {                                 \
-    sent.emplace_back(NAME);           \
+#define ZOBLE_RECORD(NAME, ...)                        \
+  do {                                                 \
+    sent.emplace_back(NAME);                           \
     sentDetail.push_back(Detail(NAME, {__VA_ARGS__})); \
+    SendAppEvent(NAME, std::nullopt, nullptr);         \
+  } while (0)
+// Attribution events: recorded the same way, sent ungated to the attribution service.
+#define ZOBLE_RECORD_ATTRIBUTION(NAME)   \
+  do {                                   \
+    sent.emplace_back(NAME);             \
+    sentDetail.push_back(Detail(NAME, {})); \
+    AppsFlyerAppEvent(NAME, {});         \
   } while (0)
 
-void AppEventManager::SendAppsFlyerEventRewardADRequest() { ZOBLE_RECORD("ca_ad_rv_requested"); }
-void AppEventManager::SendAppsFlyerEventRewardADInitiated() { ZOBLE_RECORD("ca_ad_rv_initiated"); }
-void AppEventManager::SendAppsFlyerEventRewardADCompleted() { ZOBLE_RECORD("ca_ad_rv_completed"); }
+void AppEventManager::SendAppsFlyerEventRewardADRequest() { ZOBLE_RECORD_ATTRIBUTION("ca_ad_rv_requested"); }
+void AppEventManager::SendAppsFlyerEventRewardADInitiated() { ZOBLE_RECORD_ATTRIBUTION("ca_ad_rv_initiated"); }
+void AppEventManager::SendAppsFlyerEventRewardADCompleted() { ZOBLE_RECORD_ATTRIBUTION("ca_ad_rv_completed"); }
 void AppEventManager::SendAppEventShowIntetstitialAD(AdAccessedBy by) {
   ZOBLE_RECORD("INTERSTITIAL_AD_WATCHING_M", static_cast<double>(by));
 }
@@ -138,5 +201,7 @@ void AppEventManager::SendAppEventDailySpinBonusCollected(bool automatic, int sl
 }
 
 #undef ZOBLE_RECORD
+#undef ZOBLE_RECORD_ATTRIBUTION
+#undef Record
 
 }  // namespace zoble

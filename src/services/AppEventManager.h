@@ -1,12 +1,18 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "services/AnalyticsSink.h"
 
 namespace zoble {
 
-/// Analytics senders, one per named event. Placeholder: the senders only count their calls
-/// until the analytics subsystem gives them their events and parameters.
+/// Analytics senders, one per named event. Every app event passes the gate of `SendAppEvent` and is
+/// appended to the app-event sink; attribution events go ungated to the attribution sink. Most
+/// senders do not build their parameter tables yet (they send the name alone).
 class AppEventManager {
  public:
   /// How a session started.
@@ -95,6 +101,24 @@ class AppEventManager {
   static AppEventTempBox m_TempBox;
 
   static AppEventManager* Instance();
+
+  /// When true, no app event is sent; recomputed by `CheckCheater` at each session start.
+  bool isCheater = false;
+  /// Whether the process runs as the level editor (installed by the editor; none means no).
+  static inline std::function<bool()> isLevelEditor;
+
+  /// The one exit of every app event. Dropped silently (not kept, not retried) for a cheater, in
+  /// the level editor and while the social-network SDK is not initialised; otherwise a present
+  /// table gets "VERSION_MOBILE_CLIENT" set to the app-content version, and the event is appended
+  /// to the app-event sink. Returns whether it was delivered.
+  bool SendAppEvent(const std::string& appEventName, std::optional<float> valueToSum, AppEventParams* parameters);
+  /// An attribution event: never gated.
+  void AppsFlyerAppEvent(const std::string& eventName, const std::vector<std::pair<std::string, std::string>>& eventValue);
+  /// A cheater holds 1000 or more of any of the eight boosters.
+  void CheckCheater();
+  /// The analytics text of an enumeration member's name ("NULL" gives "N/A"; underscores become
+  /// blanks; " x ", " y ", " z " become ":", "-", "+").
+  static std::string GetLogTypeString(const std::string& enumString);
 
   void SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs sessionStartedAs);
   /// The friends-permission step of a social login. Placeholder: records "GetPermissionFriendList:" + the step.

@@ -33,6 +33,11 @@ class FacebookManager : public MonoSingleton<FacebookManager> {
   void CallFBLogin(AppEventManager::FacebookLoginFromWhere fbLoginWhere);
   void CallFBLogout();
   ISocialNetwork* Sdk() const { return sdk_.get(); }
+  /// Whether a live manager's SDK reports that it has finished its start (no manager is made).
+  static bool SdkInitialized() {
+    const FacebookManager* fb = instance.get();
+    return fb && fb->sdk_ && fb->sdk_->IsInitialized();
+  }
 
  protected:
   void Awake() override;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
+#include "services/FacebookManager.h"
 #include "services/AdNetworkManager.h"
 #include "services/AppEventManager.h"
 #include "services/IAPManager.h"
@@ -256,6 +260,30 @@ TEST(ShopOnScreen, StoreDialogBuysOrCancelsAndTheVideoPanelPaysOnlyWhenWatched) 
   EXPECT_FALSE(PopupShopCoin::DailyFreeCoinDue());
   IAPManager::controllerFactory = nullptr;
   AdNetworkManager::networkFactory = nullptr;
+}
+
+// What a session sent, as a person finds it in the persistent folder: the purchase flow's app events
+// in order, and the store's attribution event with its text values.
+TEST_F(ShopRoad, APurchaseIsWrittenToTheEventFilesOfTheDataFolder) {
+  ASSERT_TRUE(app.h().StepUntil([] { return FacebookManager::SdkInitialized(); }, 30));
+  const auto names = [this](const std::string& file) {
+    std::vector<std::string> out;
+    std::istringstream in(engine::File::ReadAllText(app.h().dataDir() + "/" + file).value_or(""));
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line).at("event"));
+    return out;
+  };
+  const auto appBefore = names("analytics_app_events.jsonl");
+  OpenFromPlus();
+  TapBuy(1);
+  ASSERT_TRUE(app.h().StepUntil([] { return PlayerDataManager::Instance()->PayCount == 1; }, 10));
+  auto app = names("analytics_app_events.jsonl");
+  app.erase(app.begin(), app.begin() + static_cast<std::ptrdiff_t>(appBefore.size()));
+  EXPECT_EQ(app, (std::vector<std::string>{"PURCHASE_FUNNEL_POPUP_SHOWN", "PURCHASE_FUNNEL_BUTTON_CLICKED",
+                                           "COIN_PURCHASED", "PURCHASES", "COIN_EARNED", "FIRST_TIME_PURCHASE",
+                                           "PURCHASE_FUNNEL_CONFIRMED", "PURCHASE_FUNNEL_CONVERSION_RATE"}));
+  const auto attribution = names("analytics_attribution_events.jsonl");
+  ASSERT_FALSE(attribution.empty());
+  EXPECT_EQ(attribution.back(), "af_purchase");
 }
 
 }  // namespace
