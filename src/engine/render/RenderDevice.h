@@ -138,20 +138,30 @@ class RenderDevice {
                      const std::vector<int>& indices);
   void FillRect(const SDL_FRect& r, Rgba8 c);
 
-  /// Text rendered and cached as a texture; entries unused for a while are dropped.
+  /// Text rendered and cached as a texture. The cache keeps the texts drawn lately up to a byte limit,
+  /// dropping the least recently drawn first (never one drawn this frame), and drops texts not drawn
+  /// for a while: a screen of ever new texts (a rising score) costs a bounded amount.
   struct TextEntry {
     std::shared_ptr<DeviceTexture> texture;
     TextImage meta;
     std::uint64_t lastUsed = 0;
+    size_t bytes = 0;
   };
   const TextEntry& Text(const std::string& text, const TextStyle& style);
   /// Frames counted for the text cache's ageing.
   void EndFrame();
-  size_t TextCacheSize() const { return textCache_.size(); }
+  size_t TextCacheSize() const { return textIndex_.size(); }
+  /// Bytes of pixels the cached texts hold.
+  size_t TextCacheBytes() const { return textBytes_; }
+  /// The text cache's byte limit (default 8 MB).
+  void TextCacheLimit(size_t bytes) { textLimit_ = bytes; }
+  size_t TextCacheLimit() const { return textLimit_; }
 
  private:
   RenderDevice() = default;
   void SetupRenderer();
+  void DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                       SDL_FPoint centre, bool flipX, bool flipY, Rgba8 tint);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -165,10 +175,18 @@ class RenderDevice {
     TextStyle style;
     bool operator<(const TextKey& o) const { return text != o.text ? text < o.text : style < o.style; }
   };
-  std::map<TextKey, TextEntry> textCache_;
+  // Most recently drawn first; the index finds an entry by text and style.
+  using TextList = std::list<std::pair<TextKey, TextEntry>>;
+  TextList textLru_;
+  std::map<TextKey, TextList::iterator> textIndex_;
+  size_t textBytes_ = 0;
+  size_t textLimit_ = 8u << 20;
+  void DropText(TextList::iterator it);
   std::uint64_t frame_ = 0;
   std::map<const Texture2D*, std::pair<std::uint64_t, std::shared_ptr<DeviceTexture>>> runtime_;
   bool clipEmpty_ = false;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
 };
 
 }  // namespace zoble::engine
