@@ -12,6 +12,10 @@
 
 namespace zoble::fuzz {
 
+/// What a target returns for an input that reaches none of the code it is for; the fuzzer keeps such
+/// inputs out of its corpus, and the seed replay fails on a seed that returns it.
+inline constexpr int kReject = -1;
+
 inline void Require(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "check failed: %s\n", what);

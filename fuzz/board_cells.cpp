@@ -5,7 +5,7 @@ using namespace zoble;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MapData::hooks.log = [](const std::string&) {};
-  if (size == 0) return 0;
+  if (size == 0) return fuzz::kReject;
   const GoalTarget goal = static_cast<GoalTarget>(data[0] % 11);
   auto f = fuzz::Fields(data + 1, size - 1, 2);
   PacketGameMapData r;

@@ -8,7 +8,8 @@ seconds="${1:-35}"
 build=build/fuzz
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
-for t in level_record board_cells board_lists; do
+for src in fuzz/*.cpp; do
+  t="$(basename "$src" .cpp)"
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   echo "== fuzz_$t for ${seconds}s"

@@ -6,7 +6,8 @@
 #
 #   scripts/shots.sh [OUT_DIR] [ZOBLE_BINARY]
 #
-# Exit status 77 when xvfb-run is missing. scripts/shots/plan.py writes road.input anew.
+# Exit status 77 (skipped) when xvfb-run or python3 is missing, 1 when ZOBLE_NO_SKIP is set (CI, where
+# setup installs them). scripts/shots/plan.py writes road.input anew.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build/release/screenshots/window}"
@@ -16,6 +17,7 @@ script="$root/scripts/shots/road.input"
 for tool in xvfb-run python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "shots: $tool not found" >&2
+    [ -n "${ZOBLE_NO_SKIP:-}" ] && exit 1
     exit 77
   fi
 done

@@ -27,6 +27,8 @@ SEED = 7
 
 # Canvas points (720 x 1280, y down) of the road.
 BALL_1 = (120, 350)
+# Below the daily spin that a fresh player meets in the lobby: a tap on the blocker closes it.
+SPIN_BLOCKER = (360, 1160)
 BUTTON_PLAY = (360, 840)
 BUTTON_OK = (360, 905)
 BOARD_SKIP = (360, 540)
@@ -202,6 +204,7 @@ def plan(game):
     shots = []
     # The lobby is still from its first frames; give it a moment for the episode row to open.
     lobby = 60
+    events.append(click(40, SPIN_BLOCKER))
     shots.append(("lobby", lobby))
     events.append(click(lobby + 10, BALL_1))
     base = lobby + 10

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "content/editor/EditorScene.h"
 #include "content/ingame/GameContent.h"
 #include "content/ui/FirstScene.h"
 #include "engine/audio/MixerSoundBackend.h"
@@ -18,21 +19,31 @@ using namespace zoble::engine;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const std::vector<std::string> usageExtra = DisplayUsage();
+  std::vector<std::string> usage = DisplayUsage();
+  usage.insert(usage.begin(), "--editor          start the level editor (it edits the catalogue of its game server)");
   DisplayOptions display;
   std::string displayError;
   if (!ParseDisplayArgs(args, display, displayError)) {
-    std::fprintf(stderr, "zoble: %s\n%s", displayError.c_str(), AppUsage(usageExtra).c_str());
+    std::fprintf(stderr, "zoble: %s\n%s", displayError.c_str(), AppUsage(usage).c_str());
     return 2;
   }
+  // --editor starts the level editor instead of the game.
+  bool editor = false;
+  for (auto it = args.begin(); it != args.end();)
+    if (*it == "--editor") {
+      editor = true;
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
   AppOptionsResult parsed = ParseAppOptions(args);
   if (!parsed.options) {
-    std::fprintf(stderr, "zoble: %s\n%s", parsed.error.c_str(), AppUsage(usageExtra).c_str());
+    std::fprintf(stderr, "zoble: %s\n%s", parsed.error.c_str(), AppUsage(usage).c_str());
     return 2;
   }
   const AppOptions& opt = *parsed.options;
   if (opt.help) {
-    std::fputs(AppUsage(usageExtra).c_str(), stdout);
+    std::fputs(AppUsage(usage).c_str(), stdout);
     return 0;
   }
   if (!opt.headless && !DisplayAvailable()) {
@@ -64,8 +75,14 @@ int main(int argc, char** argv) {
   zoble::content::RegisterGameContent();
   // No platform store or ad network on the desktop: the on-screen stand-ins take their place.
   zoble::IAPManager::controllerFactory = [] { return std::make_unique<zoble::LocalStoreController>(); };
-  zoble::AdNetworkManager::networkFactory = [] { return std::make_unique<zoble::LocalAdNetwork>(); };
-  zoble::content::BootFirstScene();
+  // The editor is a designers' tool: no ads there, in its test plays either.
+  if (!editor) zoble::AdNetworkManager::networkFactory = [] { return std::make_unique<zoble::LocalAdNetwork>(); };
+  if (editor) {
+    Debug::Log("level editor");
+    zoble::content::BootEditorScene();
+  } else {
+    zoble::content::BootFirstScene();
+  }
   long frames = engine.Run(opt.frames);
   Debug::Log("zoble quit after " + std::to_string(frames) + " frames");
   Debug::OpenFile("");

@@ -7,6 +7,8 @@
 #include "board/BlockInterface.h"
 #include "board/BoardEngine.h"
 #include "board/BoardManager.h"
+#include "board/OtherBlocks.h"
+#include "board/TurnBlocks.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "engine/Engine.h"
@@ -95,25 +97,184 @@ void BoardManager::CompatibleCreateBlock(int x, int y, IBlockType type, int, int
             }
         return;
     }
+    if (t >= 3 && t <= 8) {
+        if (GameObject* go = MakeBlockObject(std::string("Eff_jam_") + chipTypesSimple[t - 3], CellName("JamBottle_", x, y), slot))
+            if (auto* b = go->GetComponent<CandyFactory>()) {
+                listCandyFactory.push_back(b);
+                LinkBlock(b, slot, true);
+            }
+        return;
+    }
+    if (type == IBlockType::Crow || type == IBlockType::MagicalCrow) {
+        const bool magical = type == IBlockType::MagicalCrow;
+        if (GameObject* go = MakeBlockObject(magical ? "Eff_MC_idle" : "Eff_Crow_idle", CellName("Block_", x, y), slot))
+            if (auto* b = go->GetComponent<Crow>()) {
+                listCrowBlock.push_back(b);
+                LinkBlock(b, slot, true);
+            }
+        return;
+    }
+    if (type == IBlockType::PastryBag) {
+        if (GameObject* go = MakeBlockObject("Obstacle_pastrybag_idle", CellName("PastryBag_", x, y), slot))
+            if (auto* b = go->GetComponent<PastryBag>()) {
+                b->makeTurnCount = boardData ? boardData->param1.Get(x, y, 0) : 0;
+                b->makeChocolateCount = boardData ? boardData->param2.Get(x, y, 0) : 0;
+                listPastryBag.push_back(b);
+                LinkBlock(b, slot, true);
+            }
+        return;
+    }
+    if (type == IBlockType::GreenSlime) {
+        if (GameObject* go = MakeBlockObject("Obstacle_Slime_body_idle", CellName("Slime_", x, y), slot))
+            if (auto* b = go->GetComponent<GreenSlimeParent>()) {
+                listSlime.push_back(b);
+                LinkBlock(b, slot, false);
+            }
+        return;
+    }
+    if (type == IBlockType::RescueFriend) {
+        ++remainRescueFriendInBoard;
+        if (GameObject* go = MakeBlockObject("Obstacle_gingerman_idle", CellName("RescueFriend", x, y), slot))
+            if (auto* b = go->GetComponent<RescueFriend>()) LinkBlock(b, slot, true);
+        return;
+    }
+    if ((t >= 21 && t <= 35) || (t >= 42 && t <= 50)) {
+        std::string templ;
+        if (t <= 23) templ = "Obstacle_D_normal_lv" + std::to_string(t - 20);
+        else if (t <= 26) templ = "Obstacle_D_normal_Candy_lv" + std::to_string(t - 23);
+        else if (t <= 29) templ = "Obstacle_D_Question_b1_lv" + std::to_string(t - 26);
+        else if (t <= 32) templ = "Obstacle_D_Question_b2_lv" + std::to_string(t - 29);
+        else if (t <= 35) templ = "Obstacle_D_Question_b3_lv" + std::to_string(t - 32);
+        else
+            templ = "Obstacle_D_normal_Treasure_G" + std::to_string((t - 42) / 3 + 1) + "_lv" + std::to_string((t - 42) % 3 + 1);
+        if (GameObject* go = MakeBlockObject(templ, CellName("Block_", x, y), slot)) {
+            if (t <= 23) {
+                go->SetActive(false);
+                go->SetActive(true);
+            }
+            if (auto* b = go->GetComponent<Dig>()) {
+                if (t >= 42) b->blockType = type;
+                LinkBlock(b, slot, true);
+            }
+        }
+        return;
+    }
+    if (type == IBlockType::Pocket) {
+        if (GameObject* go = MakeBlockObject("Obstacle_Pocket", CellName("Pocket_", x, y), slot))
+            if (auto* b = go->GetComponent<Pocket>()) {
+                b->blockType = IBlockType::Pocket;
+                LinkBlock(b, slot, false);
+            }
+        return;
+    }
+    if (t >= 69 && t <= 75) {
+        if (GameObject* go = MakeBlockObject("Obstacle_Number_Chocolate", CellName("NumberChocolate_", x, y), slot))
+            if (auto* b = go->GetComponent<NumberChocolateBlock>()) {
+                const int colour = t == 69 ? (boardData ? boardData->GetRandomChip() : 0) : t - 70;
+                b->slot = slot;
+                b->Initialize(colour, boardData ? boardData->inOrder.Get(x, y, 1) : 1);
+                slot->SetBlock(b);
+                listNumberChocolate.push_back(b);
+            }
+        return;
+    }
     if (type == IBlockType::DiggingBlank) {
         // A blank dig cell is neither crushable nor controllable and closed on its four sides.
-        slot->canBeCrush = false;
-        slot->canBeControl = false;
-        for (Side s : {Side::Top, Side::Bottom, Side::Left, Side::Right}) slot->SetWall(s);
+        if (GameObject* go = MakeBlockObject("Obstacle_D_Blank", CellName("DigBlank_", x, y), slot)) {
+            slot->canBeCrush = false;
+            slot->canBeControl = false;
+            for (Side s : {Side::Top, Side::Bottom, Side::Left, Side::Right}) slot->SetWall(s);
+            if (auto* b = go->GetComponent<DigBlank>()) LinkBlock(b, slot, true);
+        }
+        return;
     }
     // The other kinds are built by the parts of the game that make their classes.
     if (createOtherBlock) createOtherBlock(*this, x, y, type);
 }
 
 void BoardManager::SetYarnBlocks() {
-    // Yarn threads and cloth buttons are built with the yarn obstacle (through `createOtherBlock`,
-    // block type Yarn, called here for each yarn cell that carries a button).
-    if (!createOtherBlock || !boardData) return;
+    if (!boardData) return;
     MapBoardData& d = *boardData;
+    auto isYarn = [&](int x, int y) { return IsInvalidCoordi(x, y) && d.yarn.Get(x, y, false); };
+    // Threads: from every button along every straight side that leads through yarn to another button.
     for (int x = 0; x < d.width; ++x)
-        for (int y = 0; y < d.height; ++y)
-            if (d.clothButton.Get(x, y, 0) > 0 && d.yarn.Get(x, y, false) && GetSlot(x, y))
-                createOtherBlock(*this, x, y, IBlockType::Yarn);
+        for (int y = 0; y < d.height; ++y) {
+            if (d.clothButton.Get(x, y, 0) <= 0 || !d.yarn.Get(x, y, false)) continue;
+            for (Side s : Utils::straightSides) {
+                const int nx = x + Utils::SideOffsetX(s), ny = y + Utils::SideOffsetY(s);
+                if (!isYarn(nx, ny)) continue;
+                const int distance = FindYarnPath(s, nx, ny, 1);
+                if (distance != -1) CreateYarnAndClothButton(s, x, y, distance);
+            }
+        }
+    // Links: each button to its threads, and along each thread to the button at its far end.
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y) {
+            if (d.clothButton.Get(x, y, 0) <= 0) continue;
+            auto* yarn = dynamic_cast<Yarn*>(GetBlock(x, y));
+            if (!yarn) continue;
+            for (Side s : Utils::straightSides) {
+                const int nx = x + Utils::SideOffsetX(s), ny = y + Utils::SideOffsetY(s);
+                if (!IsInvalidCoordi(nx, ny)) continue;
+                auto* other = dynamic_cast<Yarn*>(GetBlock(nx, ny));
+                if (!other) continue;
+                yarn->SetSideYarn(s, other);
+                if (other->clothButtonLevel <= 0) LinkYarns(other, s, nx, ny);
+            }
+        }
+}
+
+int BoardManager::FindYarnPath(Side side, int x, int y, int distance) {
+    MapBoardData& d = *boardData;
+    for (;;) {
+        if (d.clothButton.Get(x, y, 0) > 0) return distance;
+        x += Utils::SideOffsetX(side);
+        y += Utils::SideOffsetY(side);
+        if (!IsInvalidCoordi(x, y)) return -1;
+        ++distance;
+        if (!d.yarn.Get(x, y, false)) return -1;
+    }
+}
+
+void BoardManager::CreateYarnAndClothButton(Side side, int x, int y, int distance) {
+    MapBoardData& d = *boardData;
+    for (int step = 0; step < distance; ++step) {
+        Slot* s = GetSlot(x, y);
+        if (s && !s->GetBlock()) {
+            if (GameObject* go = boardfx::MakeItem("Yarn")) {
+                go->transform()->position(s->Position());
+                go->transform()->localScale({1, 1, 1});
+                go->name(CellName("Yarn_", x, y));
+                go->transform()->SetParent(s->transform(), true);
+                if (auto* yarn = go->GetComponent<Yarn>()) {
+                    s->SetBlock(yarn);
+                    yarn->slot = s;
+                    yarn->Initialize();
+                    const int level = d.clothButton.Get(x, y, 0);
+                    if (level > 0) yarn->CreateClothButton(level);
+                } else {
+                    Destroy(go);
+                }
+            }
+        }
+        // A cell whose obstacle is not yarn is stepped over.
+        if (auto* yarn = s ? dynamic_cast<Yarn*>(s->GetBlock()) : nullptr) yarn->CreateYarn(side);
+        x += Utils::SideOffsetX(side);
+        y += Utils::SideOffsetY(side);
+    }
+}
+
+void BoardManager::LinkYarns(Yarn* curYarn, Side side, int x, int y) {
+    for (;;) {
+        x += Utils::SideOffsetX(side);
+        y += Utils::SideOffsetY(side);
+        if (!IsInvalidCoordi(x, y)) return;
+        auto* next = dynamic_cast<Yarn*>(GetBlock(x, y));
+        if (!next) return;
+        curYarn->SetSideYarn(side, next);
+        if (next->clothButtonLevel > 0) return;
+        curYarn = next;
+    }
 }
 
 void BoardManager::SetRailSlot() {

@@ -45,6 +45,14 @@ constexpr int ChocolateJailRemove = 65;
 constexpr int CrackerRemove = 66;
 constexpr int JellyMake = 72;
 constexpr int BoosterRocket = 181;
+constexpr int RescueBlockRemove = 36, JamFilling = 38, JamThrowing = 39;
+constexpr int CrowMove = 67, CrowBoomBlock = 68, CrowFly = 69, CrowFlyShort = 70, CrowHit = 71;
+constexpr int PastryBagAction = 74, PastryBagChocolateJailCreate = 75, PastryBagStun = 76;
+constexpr int ClothButtonBreak = 80, ClothButtonBreakFinal = 81, YarnBreak = 82;
+constexpr int DigBlock = 83, DigLastBlock = 84, Dig5Move = 85;
+constexpr int GreenSlimeParentHit = 87, GreenSlimeMake = 88, GreenSlimeRemove = 89, GreenSlimeParentStun = 90,
+              GreenSlimeParentBreed = 91;
+constexpr int PocketballGoalIn = 92, PocketballReachedTarget = 93;
 }  // namespace sfx
 
 }  // namespace zoble

@@ -25,6 +25,7 @@ class MapDataMovingSlot;
 class MapDataRotationSlot;
 class Slot;
 class Wall;
+class Yarn;
 
 enum class BoardOutlineType : int {
     Null = -1,
@@ -149,6 +150,10 @@ public:
     void GenerateBlocks();
     void CompatibleCreateBlock(int x, int y, IBlockType type, int param1 = 0, int param2 = 0);
     void SetYarnBlocks();
+    /// Cells from (x, y) along `side` to the next button, counted from `distance`; -1 when the thread breaks off.
+    int FindYarnPath(Side side, int x, int y, int distance);
+    void CreateYarnAndClothButton(Side side, int x, int y, int distance);
+    void LinkYarns(Yarn* curYarn, Side side, int x, int y);
     void SetRailSlot();
     void GenerateTansymoorGate();
     void StartEffectTansymoorGateFillMilk(bool isEnterGate);

@@ -121,6 +121,34 @@ const NameTable<172>& effectTable() {
         n.set(103, "CollectMakeSpecialCandyBlock");
         n.set(114, "Eff_Chameleon_idle");
         n.set(115, "Eff_Chameleon_action");
+        // The obstacles that act every turn and the yarn.
+        n.set(109, "Eff_pastrybag_action");
+        n.set(110, "Eff_pastrybag_damaged");
+        n.set(111, "Eff_pastrybag_crushed");
+        n.set(112, "Eff_chocolate_drop");
+        n.set(145, "Eff_pastrybag_stun_start");
+        n.set(146, "Eff_pastrybag_stun_loop");
+        n.set(147, "Eff_pastrybag_stun_end");
+        n.set(152, "Eff_slime_breed");
+        n.set(153, "Eff_slime_pop");
+        {
+            static const char* const kSides[4] = {"T", "B", "R", "L"};
+            for (int k = 0; k < 4; ++k) {
+                n.set(154 + k, std::string("Eff_slime_breed_start_") + kSides[k]);
+                n.set(158 + k, std::string("Eff_slime_breed_end_") + kSides[k]);
+            }
+        }
+        n.set(162, "Eff_slime_death_start");
+        n.set(163, "Eff_slime_death_loop");
+        n.set(164, "Eff_slime_stun_start");
+        n.set(165, "Eff_slime_stun_loop");
+        n.set(166, "Eff_slime_stun_end");
+        n.set(128, "Eff_button_remove_hp1");
+        n.set(129, "Eff_button_remove_hp2");
+        n.set(130, "Eff_button_remove_hp3");
+        n.set(131, "Eff_button_remove_hp2_finish");
+        n.set(132, "Eff_button_remove_hp3_finish");
+        n.set(133, "Eff_yarn_remove");
         n.set(167, "Eff_pocket_collect_finish");
         n.set(168, "Eff_pocket_goal_in_top");
         n.set(169, "Eff_pocket_goal_in_bottom");

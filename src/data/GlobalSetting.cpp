@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/RecordJson.h"
+#include "data/SystemLanguage.h"
 #include "engine/Log.h"
 #include "foundation/Utils.h"
 
@@ -72,26 +73,7 @@ void GlobalSetting::LoadConfigData() {
   ApplyConfigText(text);
 }
 
-std::string GlobalSetting::GetSystemLanguage() {
-  // The device language of a desktop: ZOBLE_LANG, else the locale's language code.
-  const char* vars[] = {"ZOBLE_LANG", "LC_ALL", "LC_MESSAGES", "LANG"};
-  std::string code;
-  for (const char* v : vars)
-    if (const char* s = std::getenv(v); s && *s) {
-      code = s;
-      break;
-    }
-  code = code.substr(0, code.find_first_of("._@"));
-  static const std::pair<const char*, const char*> names[] = {
-      {"fr", "French"},  {"de", "German"},   {"it", "Italian"},     {"ja", "Japanese"},  {"ko", "Korean"},
-      {"pt", "Portuguese"}, {"es", "Spanish"}, {"zh_CN", "ChineseSimplified"}, {"zh_TW", "ChineseTraditional"},
-      {"zh", "Chinese"}, {"ru", "Russian"},  {"ar", "Arabic"},      {"nl", "Dutch"},     {"fi", "Finnish"},
-      {"id", "Indonesian"}, {"pl", "Polish"}, {"th", "Thai"},        {"tr", "Turkish"},   {"uk", "Ukrainian"},
-      {"vi", "Vietnamese"}, {"sv", "Swedish"}};
-  for (const auto& [c, name] : names)
-    if (code == c || code.substr(0, 2) == c) return name;
-  return "English";
-}
+std::string GlobalSetting::GetSystemLanguage() { return std::string(SystemLanguageName(DetectDeviceLanguage())); }
 
 bool ZobleGameSettings::IsLoopbackURL(const std::string& url) {
   const auto scheme = url.find("://");

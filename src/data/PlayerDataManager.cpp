@@ -9,6 +9,7 @@
 #include "data/ServerDataTable.h"
 #include "data/Store.h"
 #include "engine/Log.h"
+#include "engine/SystemInfo.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 
@@ -28,7 +29,7 @@ void ReadLevelArray(const std::string& key, std::map<int, int>& out) {
     std::map<int, int> read;
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number_integer()) throw std::runtime_error("not an integer");
-      read[static_cast<int>(i) + 1] = j[i].get<int>();
+      read[static_cast<int>(i) + 1] = recordjson::CheckedInt(j[i], key.c_str());
     }
     out = std::move(read);
   } catch (const std::exception&) {
@@ -281,7 +282,7 @@ std::string PlayerDataManager::GetDeviceID() {
   if (!deviceID.empty()) return deviceID;
   std::string id = store::GetString(KEY_DEVICE_ID, "");
   if (id.empty()) {
-    id = hooks.deviceUniqueIdentifier ? hooks.deviceUniqueIdentifier() : std::string();
+    id = hooks.deviceUniqueIdentifier ? hooks.deviceUniqueIdentifier() : engine::SystemInfo::deviceUniqueIdentifier();
     if (id.empty()) id = RandomDeviceId();
     store::SetString(KEY_DEVICE_ID, id);
   }

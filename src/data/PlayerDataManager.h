@@ -34,7 +34,8 @@ struct PlayerDataHooks {
   std::function<void(float musicVolume, bool effectsOff)> applySound;
   /// Stops every playing sound effect.
   std::function<void()> stopAllEffects;
-  /// The platform's unique device identifier. Unset: a random identifier made once.
+  /// The platform's unique device identifier. Unset: the machine's own (`SystemInfo`), else a random
+  /// identifier made once.
   std::function<std::string()> deviceUniqueIdentifier;
 };
 

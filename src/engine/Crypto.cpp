@@ -38,6 +38,20 @@ int B64Value(char c) {
 }
 }  // namespace
 
+std::string Crypto::Sha256Hex(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_sha256(), nullptr) != 1) return std::string();
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(n * 2);
+  for (unsigned int i = 0; i < n; ++i) {
+    out.push_back(kHex[digest[i] >> 4]);
+    out.push_back(kHex[digest[i] & 15]);
+  }
+  return out;
+}
+
 std::optional<std::string> Crypto::AesEcbEncrypt(const std::string& plain, const std::string& key32) {
   return Aes(plain, key32, true);
 }

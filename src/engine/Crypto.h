@@ -21,6 +21,8 @@ class Crypto {
   static std::optional<std::string> EncryptToBase64(const std::string& plain, const std::string& key32);
   /// Decodes Base64 and decrypts it; nothing on any failure.
   static std::optional<std::string> DecryptFromBase64(const std::string& text, const std::string& key32);
+  /// SHA-256 of the bytes, as 64 lower-case hex digits.
+  static std::string Sha256Hex(const std::string& bytes);
 };
 
 /// gzip helpers (zlib).

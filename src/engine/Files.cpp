@@ -29,9 +29,12 @@ bool File::WriteAllText(const std::string& path, const std::string& text) {
       return false;
     }
     out << text;
-    out.flush();
+    out.close();
     if (!out) {
+      // Half a file must not stay behind: the old file is kept as it was.
       Debug::LogWarning("cannot write " + path);
+      std::error_code ec;
+      fs::remove(tmp, ec);
       return false;
     }
   }

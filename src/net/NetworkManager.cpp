@@ -40,6 +40,16 @@ bool NetworkManager::SetBaseURL(const std::string& url) {
 
 void NetworkManager::Update() { http_.Step(); }
 
+void NetworkManager::SendRequest(const std::shared_ptr<net::HttpRequest>& request) {
+  if (!request) return;
+  if (IRVManager::Instance()->CurrentNetStatus() == NetStatus::Offline) {
+    request->state = net::HttpState::Aborted;
+    request->error = "offline";
+    return;
+  }
+  http_.Send(request);
+}
+
 void NetworkManager::PushWebCommand(const std::shared_ptr<WebCommandBase>& cmd) {
   if (!cmd) return;
   if (IRVManager::Instance()->CurrentNetStatus() == NetStatus::Offline) {

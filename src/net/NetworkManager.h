@@ -37,6 +37,9 @@ class NetworkManager : public MonoSingleton<NetworkManager> {
 
   /// Changes both base addresses (game and editor); false when the address is not allowed.
   bool SetBaseURL(const std::string& url);
+  /// Starts a plain HTTP transfer on the per-frame client (a page or a file, not a game command); the
+  /// request reports its state once its transfer has ended. Dropped at once (state Aborted) while offline.
+  void SendRequest(const std::shared_ptr<net::HttpRequest>& request);
   /// Commands waiting for their reply.
   int PendingCount() const { return http_.Pending(); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "board/BoardHooks.h"
+#include "board/BoardManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "play/PlayBoardAccess.h"
@@ -343,6 +344,10 @@ void GameMain::TurnEnd(bool) {
 Routine GameMain::waitPlayResult() {
     co_await NextFrame{};
     co_await WaitHeld([this] { return CanIWait(); }, 0.1f);
+    // Nothing else starts the match-end routine, yet hit candy factories only throw during its
+    // explosion and the digging board only advances through it: run it on every settled move, before
+    // the board phase. Boards with neither skip it, so their turns settle without its waits.
+    if (!isGameResult && NeedsMatchEndProcess()) co_await DoMatchEndProcess();
     if (!(isGameResult || isConnectedTansymoor || IsGameSuccess(true))) {
         co_await waitDynamicBoard(false, 0);
         if (!isGameResult && MoveCount() == 5) co_await ShowTextEffect(playaccess::kTextEffect5Move);
@@ -362,6 +367,8 @@ Routine GameMain::waitPlayResultAfterUsingBooster(bool firstMove) {
         isTurnResultEnd = false;
         co_await NextFrame{};
         co_await WaitHeld([this] { return CanIWait(); }, 0.1f);
+        // A booster's hits fill candy factories too: the match-end routine runs here as after a move.
+        if (!isGameResult && NeedsMatchEndProcess()) co_await DoMatchEndProcess();
         co_await waitDynamicBoardCommon(firstMove);
     }
     SetFrameRate(LOW_FPS);
@@ -384,16 +391,24 @@ Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
         co_return;
     }
     co_await waitDynamicBoardCommon(firstMove);
-    // Pastry bags and slime take their step here once those obstacles exist.
-    if (obstacleTurnSteps) co_await obstacleTurnSteps();
+    if (BoardManager* bm = BoardManager::main.get()) {
+        if (!bm->listPastryBag.empty()) co_await DoShotPastryBag();
+    }
+    if (BoardManager* bm = BoardManager::main.get()) {
+        if (!bm->listSlime.empty()) co_await DoBreedingSlime();
+    }
     EventCounter();
 }
 
 Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
     co_await WaitUntil([this] { return completeBombCandyFactory; });
     if (isConnectedTansymoor || isGameResult) co_return;
-    // Rails, moving and rotating groups and crows take their step here once those parts exist.
+    // Rails, moving and rotating groups take their step here once those parts exist.
     if (boardPhaseSteps) co_await boardPhaseSteps(moveBoardForce);
+    if (!moveBoardForce) {
+        BoardManager* bm = BoardManager::main.get();
+        if (bm && !bm->listCrowBlock.empty()) co_await DoMoveCrow();
+    }
     SetBestMovesNull();
 }
 

@@ -129,6 +129,9 @@ public:
     bool completeBombCandyFactory = true;
     bool canBombCandyFactory = false;
     int ObsPauseTurnCount = 0;
+    /// Obstacle steps holding the drop lock now (pastry-bag shots and slime growths overlap): the lock
+    /// and `isPlaying` are given back only when the last holder lets go.
+    int dropLockHolders = 0;
     /// Current frame rate asked for by play (`GlobalSetting.FPS` 50 / `LOW_FPS` 30).
     static constexpr int FPS = 50, LOW_FPS = 30;
 
@@ -194,10 +197,37 @@ public:
     engine::Routine firstDyanmicBoard(float delayTime);
     engine::Routine ShowTextEffect(int effectTextType);
     void SetBestMovesNull() { bestMove.reset(); }
-    /// Hook for the turn-end board steps (rails, moving and rotating groups, crows, pastry bags, slime)
-    /// built with those obstacles; empty routines until then.
+    /// Hook for the turn-end steps of the moving board (rails, moving and rotating groups), built with
+    /// those parts; they run before the crows.
     std::function<engine::Routine(bool moveBoardForce)> boardPhaseSteps;
-    std::function<engine::Routine()> obstacleTurnSteps;
+
+    // -- obstacle steps of the turn-end phase --
+    engine::Routine DoMoveCrow();
+    engine::Routine DoShotPastryBag();
+    engine::Routine DoBreedingSlime();
+    engine::Routine DoBombCandyFactory();
+    /// Candy-factory explosion, then the digging advance.
+    engine::Routine DoMatchEndProcess();
+    bool CanISpewCandyFactory() const { return SpewingCandyFactoryCount == 0; }
+    /// The board has candy factories or digs: the match-end routine has work after a move.
+    bool NeedsMatchEndProcess() const;
+    /// Takes the drop lock for one obstacle step (see `dropLockHolders`).
+    void HoldDropLock() {
+        ++dropLockHolders;
+        isPlaying = false;
+        isLockDrop = true;
+    }
+    /// Lets go of the drop lock; the board is unlocked when no other step holds it.
+    void ReleaseDropLock() {
+        if (dropLockHolders > 0 && --dropLockHolders > 0) return;
+        isPlaying = true;
+        isLockDrop = false;
+    }
+    /// The digging advance, built with the next-board transitions: whether the dig area moves on now
+    /// (`CheckDiggingCondition`) and the move itself (`BoardManager.ProcessDigMoveNextLine`).
+    std::function<bool()> checkDiggingCondition;
+    std::function<engine::Routine()> processDigMoveNextLine;
+    bool CheckDiggingCondition() const { return checkDiggingCondition && checkDiggingCondition(); }
 
     // -- goals --
     bool IsGameSuccess(bool isPreValueCheck);

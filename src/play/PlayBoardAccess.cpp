@@ -4,6 +4,7 @@
 
 #include "board/BoardEngine.h"
 #include "board/BoardManager.h"
+#include "board/OtherBlocks.h"
 #include "board/Slot.h"
 #include "board/SpawnString.h"
 #include "engine/Engine.h"
@@ -141,7 +142,14 @@ int RescueFriendInBoard() {
     BoardManager* bm = BoardManager::main;
     return bm ? bm->remainRescueFriendInBoard : 0;
 }
-void ActiveNumberChocolate(int) {}
+void ActiveNumberChocolate(int inOrder) {
+    BoardManager* bm = BoardManager::main;
+    if (!bm) return;
+    // A snapshot: each block that turns takes itself out of the list.
+    const auto blocks = bm->listNumberChocolate;
+    for (const auto& b : blocks)
+        if (auto* block = dynamic_cast<NumberChocolateBlock*>(b.get())) block->ActiveNumberChocolate(inOrder);
+}
 
 int ScoreUnit(int scoreType) {
     static constexpr int kUnits[22] = {60,  60,  120, 200, 120, 200, 120, 200, 120, 200, 240,

@@ -122,6 +122,10 @@ void PlayHost::ThrowPurchasedItemEffect(int moves, bool isContinue) {
     Record("ThrowPurchasedItemEffect", {std::to_string(moves), isContinue ? "1" : "0"});
 }
 
+void PlayHost::ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3) {
+    Record("ThrowPurchasedItemEffectForDigging", {std::to_string(moves)});
+}
+
 void PlayHost::PlaySound(const std::string& sfx, float) { Record("Sound", {sfx}); }
 void PlayHost::PlaySoundCapped(const std::string& sfx) { Record("Sound", {sfx}); }
 void PlayHost::StopMusic() {}

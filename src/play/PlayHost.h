@@ -116,6 +116,9 @@ public:
     virtual void UpdateStarPoint(int score);
     /// The bought-moves flight; the default body lands at once: adds the moves and continues when asked.
     virtual void ThrowPurchasedItemEffect(int moves, bool isContinue);
+    /// `CPanelGameUI.ThrowPurchasedItemEffectForDigging`: moves won on the board fly from `startPos`
+    /// to the move counter, which adds them when they arrive.
+    virtual void ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3 startPos);
     int starPoint = 0;
 
     // -- sound --

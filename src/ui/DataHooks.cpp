@@ -7,10 +7,15 @@
 #include "net/GameDataLoadManager.h"
 #include "net/NetRequests.h"
 #include "play/GameMain.h"
+#include "engine/GameObject.h"
 #include "ui/LocalizingStringManager.h"
+#include "ui/MarketVersionChecker.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/UIManager.h"
+#include "ui/EngineGlue.h"
+#include "ui/ingame/CPanelGameUI.h"
+#include "engine/Sound.h"
 
 namespace zoble {
 
@@ -45,6 +50,25 @@ void InstallGameDataLoadHooks() {
 
 GameMain* Level() { return GameMain::main.get(); }
 
+}  // namespace
+
+void DataHooks::InstallPlayerDataHooks() {
+  auto& h = PlayerDataManager::hooks;
+  h.currentSceneType = [] { return static_cast<int>(SceneControlManager::Instance()->CurrentSceneType); };
+  // Only a panel that exists is refreshed: outside a level there is none to make.
+  h.updateTextBoosterCount = [] {
+    if (auto* panel = engine::FindObjectOfType<CPanelGameUI>()) panel->UpdateTextBoosterCount();
+  };
+  h.setHoldOnUpdateCoin = [](bool hold) { UIManager::holdOnUpdateCoin = hold; };
+  h.applySound = [](float musicVolume, bool effectsOff) {
+    engine::Sound::musicVolume(musicVolume);
+    engine::Sound::effectsVolume(effectsOff ? 0.f : 1.f);
+  };
+  h.stopAllEffects = [] { StopAllSoundEffects(); };
+}
+
+namespace {
+
 DataHooks::Table Defaults() {
   InstallGameDataLoadHooks();
   DataHooks::Table t;
@@ -73,7 +97,10 @@ DataHooks::Table Defaults() {
   t.LevelBlocksBackKey = [] { return Level() != nullptr && Level()->isBonusTime; };
   t.HasLevel = [] { return Level() != nullptr; };
   t.OnPressButtonExit = [] {};
-  t.StartStoreVersionCheck = [] {};
+  t.StartStoreVersionCheck = [] {
+    engine::GameObject* go = engine::GameObject::Create("MarketVersionChecker");
+    go->AddComponent<MarketVersionChecker>()->Initialize();
+  };
   return t;
 }
 

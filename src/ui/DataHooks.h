@@ -41,6 +41,8 @@ struct DataHooks {
   static Table& Get();
   /// Puts every entry back to the data layer's operation.
   static void Reset();
+  /// Installs the player data's calls into the shell, the panel and the sound (before it starts).
+  static void InstallPlayerDataHooks();
 
   static std::string GetDeviceID() { return Get().GetDeviceID(); }
   static int Coin() { return Get().Coin(); }

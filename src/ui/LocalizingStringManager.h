@@ -5,7 +5,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "foundation/MonoSingleton.h"
-#include "ui/SystemLanguage.h"
+#include "data/SystemLanguage.h"
 
 namespace zoble {
 

@@ -104,8 +104,13 @@ void PopupAppQuit::OnEventAppQuitByBackButton() {
 
 namespace zoble {
 
+bool PopupAppQuitCrossPromotion::HasPromotion() {
+  auto* promo = QXCrossPromotion::Instance();
+  return promo->IsEnable() && promo->IsCompleted();
+}
+
 void PopupAppQuitCrossPromotion::Start() {
-  if (!QXCrossPromotion::Instance()->IsCompleted()) {
+  if (!HasPromotion()) {
     engine::Application::Quit();
     return;
   }

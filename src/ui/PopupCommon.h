@@ -65,6 +65,10 @@ namespace zoble {
 /// The lobby's quit popup that shows the cross-promotion image. Placeholder until cross-promotion exists:
 /// with no image to show, the app quits at once, as the back key in the lobby asks.
 class PopupAppQuitCrossPromotion : public PopupCombination {
+ public:
+  /// Whether a promotion is there to show.
+  static bool HasPromotion();
+
  protected:
   void Start() override;
 };

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "ui/EngineGlue.h"
@@ -33,6 +35,8 @@ class SoundSFX {
   /// Waits `delay` seconds on `owner`, then a plain `Play`.
   static void PlayDelay(engine::Component* owner, float delay, SFXIndex index);
   static void CheckMissingAudioFile() {}
+  /// The index of an `SFXIndex` member's name ("BlockSwap"), or none.
+  static std::optional<SFXIndex> IndexOf(std::string_view name);
 };
 
 /// Calls the (empty) missing-clip check when it starts.

@@ -12,6 +12,8 @@
 #include "services/LocalPush.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/MarketVersionChecker.h"
+#include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
@@ -41,9 +43,7 @@ bool IsCoinShop(PopupType t) {
 
 }  // namespace
 
-std::string UIManager::StoreURL() {
-  return EnvOr("ZOBLE_STORE_PAGE", "https://play.google.com/store/apps/details") + "?id=" + DataHooks::Get().BundleName();
-}
+std::string UIManager::StoreURL() { return MarketVersionChecker::StorePagePrefix() + DataHooks::Get().BundleName(); }
 
 std::string UIManager::AttributionDevKey() { return EnvOr("ZOBLE_ATTRIBUTION_KEY", kDefaultAttributionKey); }
 
@@ -112,8 +112,11 @@ void UIManager::HandleBackKey() {
   if (scenes->IsLoadingScene) return;
   if (scenes->CurrentSceneType == SceneType::Lobby) {
     ++backKeyActions;
-    popups->Open(PopupType::PopupAppQuitCrossPromotion, true, nullptr, nullptr, nullptr, false, false, false, false,
-                 false, true);
+    // The promotion's quit popup quits at once when it has nothing to show, so without a promotion the
+    // plain quit popup asks first.
+    const PopupType quit = PopupAppQuitCrossPromotion::HasPromotion() ? PopupType::PopupAppQuitCrossPromotion
+                                                                      : PopupType::PopupAppQuit;
+    popups->Open(quit, true, nullptr, nullptr, nullptr, false, false, false, false, false, true);
   } else if (scenes->CurrentSceneType == SceneType::Game && DataHooks::Get().HasLevel() &&
              !DataHooks::Get().LevelBlocksBackKey()) {
     ++backKeyActions;
@@ -322,7 +325,6 @@ void UIManager::EnableEventSystem() {
 }
 
 void UIManager::UpdateStoreVersionCheck() {
-  // The store-version check belongs to the data layer; it is started through its hook.
   if (auto& check = DataHooks::Get().StartStoreVersionCheck) check();
 }
 

@@ -10,6 +10,9 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "board/BoardEngine.h"
+#include "board/TurnBlocks.h"
+#include "leveldata/MapBoardData.h"
 #include "board/SpawnString.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -126,6 +129,75 @@ TEST(BoardScreenshot, FullBoardWithEveryKindIsDrawn) {
         if (x < 6) EXPECT_TRUE(corner.r > 120 && corner.r > corner.g + 40) << "jelly at " << x << ",1: " << corner;
         else EXPECT_LT(corner.r, 100) << "no jelly at " << x << ",1: " << corner;
     }
+}
+
+// The obstacles that act every turn, each in its looks: crows both ways, the magical crow, the bag,
+// slime body and child, the six jam bottles at different fillings.
+TEST(BoardScreenshot, TurnObstaclesAreDrawn) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    spec.rows = {
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 O4 N3 O4 N4 O7 N5 E:O6.1.0 N6",
+        "N3 N4 N5 N6 N1 N2 N3 N4 N5",
+        "O3.1 O3.2 O3.3 O3.4 O3.5 O3.6 N1 O9 N2",
+        "N4 N5 N6 N1 N2 N3 N4 N5 N6",
+        "N5 N6 N1 N2 N3 N4 N5 N6 N1",
+        "N6 N1 N2 N3 N4 N5 N6 N1 N2",
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 N3 N4 N5 N6 N1 N2 N3 N4",
+    };
+    BoardHarness h(spec);
+    h.Step(40);
+    // Face the second crow right; fill the bottles 0 to 3 times; grow one slime child.
+    auto* crow = dynamic_cast<Crow*>(h.SlotAt(3, 7)->GetBlock());
+    ASSERT_NE(crow, nullptr);
+    crow->ObjHide->transform()->localScale({-0.9f, 0.9f, 0.9f});
+    for (int x = 0; x < 6; ++x) {
+        auto* f = dynamic_cast<CandyFactory*>(h.SlotAt(x, 5)->GetBlock());
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < x % 3; ++k) f->CrushedByNearSlot();
+    }
+    auto* body = dynamic_cast<GreenSlimeParent*>(h.SlotAt(7, 5)->GetBlock());
+    ASSERT_NE(body, nullptr);
+    if (engine::GameObject* go = boardfx::MakeItem("Obstacle_Slime_idle")) {
+        auto* child = go->GetComponent<GreenSlimeChild>();
+        go->transform()->position(h.SlotAt(7, 4)->Position());
+        h.SlotAt(7, 4)->SetBlock(child);
+        child->slot = h.SlotAt(7, 4);
+        child->Initialize(body);
+    }
+    h.Step(30);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_turn_obstacles.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 50000u);
+}
+
+// The hit-only kinds: every dig variant at its hit points, a blank dig cell, yarn with buttons of three
+// levels, number chocolate, a pocket and a gingerman.
+TEST(BoardScreenshot, HitOnlyObstaclesAreDrawn) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    spec.rows = {
+        "O8.H1 O8.H2 O8.H3 O8.H1.C1 O8.H2.C1 O8.H3.C1 O8.H1.B1 O8.H2.B2 O8.H3.B3",
+        "O8.G1.T1 O8.G2.T1 O8.G3.T1 O8.S1.T1 O8.S2.T1 O8.B3.T1 N1 N2 N3",
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "E:YARN.1 E:YARN E:YARN E:YARN.2 E:YARN E:YARN.3 N2 N3 N4",
+        "N3 N4 N5 E:YARN N1 N2 N3 N4 N5",
+        "N4 N5 N6 E:YARN.1 N2 N3 N4 N5 N6",
+        "O13.1:1 O13.2:2 O13.3:3 O13.4:4 O13.5:5 O13.6:6 N5 N6 N1",
+        "O12 N1 N2 O5 N4 N5 N6 N1 N2",
+        "N2 N3 N4 N5 N6 N1 N2 N3 N4",
+    };
+    BoardHarness h(spec);
+    h.data().blocks(8, 0) = IBlockType::DiggingBlank;
+    h.Rebuild();
+    h.Step(60);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_hit_obstacles.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 50000u);
 }
 
 }  // namespace

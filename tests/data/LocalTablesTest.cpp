@@ -9,6 +9,7 @@
 #include "data/ServerDataTable.h"
 #include "foundation/DataEncryption.h"
 #include "leveldata/MapData.h"
+#include "support/FailingWrites.h"
 #include "support/Harness.h"
 
 namespace zoble::test {
@@ -48,8 +49,8 @@ TEST_F(LocalTables, ThePackagedCopiesHoldTheStarterTables) {
   EXPECT_EQ(option[0]["option_id"], "MAX_LEVEL");
   const auto levels = json::parse(LocalDataManager::GetFileContents("LevelData.txt"));
   const auto maps = json::parse(LocalDataManager::GetFileContents("MapData.txt"));
-  ASSERT_EQ(levels.size(), 40u);
-  ASSERT_EQ(maps.size(), 40u);
+  ASSERT_EQ(levels.size(), 64u);
+  ASSERT_EQ(maps.size(), 64u);
   for (size_t i = 0; i < levels.size(); ++i) {
     EXPECT_EQ(levels[i]["gid"], static_cast<int>(i) + 1);
     EXPECT_FALSE(levels[i]["collect_data"].get<std::string>().empty()) << "level " << i + 1 << " has no goal";
@@ -63,8 +64,8 @@ TEST_F(LocalTables, ThePackagedCopiesHoldTheStarterTables) {
 TEST_F(LocalTables, EveryStarterLevelBuildsFromTheCatalogue) {
   ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
   ASSERT_TRUE(ServerDataTable::LoadGameMapDataFromLocalFile());
-  ASSERT_EQ(MapData::LevelCount(), 40);
-  for (int gid = 1; gid <= 40; ++gid) {
+  ASSERT_EQ(MapData::LevelCount(), 64);
+  for (int gid = 1; gid <= 64; ++gid) {
     auto level = MapData::Create(gid);
     ASSERT_TRUE(level) << gid;
     EXPECT_EQ(level->gid, gid);
@@ -106,10 +107,31 @@ TEST_F(LocalTables, ALocalFileThatDecryptsButIsNotItsTableUsesThePackagedTable) 
   WriteRaw("Option.txt", DataEncryption::EncryptString("{not json"));
   auto* table = ServerDataTable::Instance();
   table->LoadTableSpecOption();
-  EXPECT_EQ(table->m_dicTableOption.at("MAX_LEVEL"), "40");
+  EXPECT_EQ(table->m_dicTableOption.at("MAX_LEVEL"), "64");
   WriteRaw("LevelData.txt", DataEncryption::EncryptString("[{\"gid\":\"one\"}]"));
   EXPECT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
-  EXPECT_EQ(MapData::LevelCount(), 40);
+  EXPECT_EQ(MapData::LevelCount(), 64);
+}
+
+// A table save that fails part way (no room left) or at the rename (a folder stands where the file
+// goes) keeps the table stored before and leaves no temporary file beside it.
+TEST_F(LocalTables, AFailedSaveKeepsTheOldTableAndLeavesNoTemporaryFile) {
+  LocalDataManager::SaveFile(false, "Option.txt", "[]");
+  const std::string folder = std::filesystem::path(LocalDataManager::PersistentPath("Option.txt")).parent_path().string();
+  const auto before = FolderListing(folder);
+  {
+    FileSizeLimit limit(64);
+    LocalDataManager::SaveFile(false, "Option.txt", "[" + std::string(100000, ' ') + "]");
+  }
+  EXPECT_EQ(LocalDataManager::GetFileContents("Option.txt", true), "[]");
+  EXPECT_EQ(FolderListing(folder), before);
+
+  const std::string taken = LocalDataManager::PersistentPath("MapData.txt");
+  std::filesystem::create_directories(taken + "/inside");
+  const auto withFolder = FolderListing(folder);
+  LocalDataManager::SaveFile(false, "MapData.txt", "[]");
+  EXPECT_TRUE(std::filesystem::is_directory(taken + "/inside"));
+  EXPECT_EQ(FolderListing(folder), withFolder);
 }
 
 TEST_F(LocalTables, SavingAndVersionListRules) {

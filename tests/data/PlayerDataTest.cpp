@@ -9,6 +9,7 @@
 #include "data/RecordJson.h"
 #include "data/ServerDataTable.h"
 #include "data/Store.h"
+#include "engine/SystemInfo.h"
 #include "support/Harness.h"
 
 namespace zoble::test {
@@ -51,6 +52,18 @@ TEST_F(PlayerData, AFreshInstallStartsWithTheDefaults) {
   EXPECT_EQ(store::GetInt("FirstPlay", 1), 0);
   EXPECT_EQ(store::GetString("LastLoginDateTime"), "2026-03-02 12:00:00");
   EXPECT_EQ(p->markPreBooster.size(), 3u);
+}
+
+TEST_F(PlayerData, TheDeviceIdIsTheMachinesOwnInEveryDataFolder) {
+  const std::string machine = engine::SystemInfo::deviceUniqueIdentifier();
+  if (machine.empty()) GTEST_SKIP() << "this system has no machine id";
+  EXPECT_EQ(PlayerDataManager::GetDeviceID(), machine);
+  EXPECT_EQ(store::GetString("Device"), machine);
+  // A new data folder on the same machine gives the same id.
+  std::filesystem::remove_all(dir);
+  Boot();
+  EXPECT_EQ(store::GetString("Device"), "");
+  EXPECT_EQ(PlayerDataManager::GetDeviceID(), machine);
 }
 
 TEST_F(PlayerData, EveryKeySurvivesARestart) {
@@ -105,11 +118,11 @@ TEST_F(PlayerData, EveryKeySurvivesARestart) {
 }
 
 TEST_F(PlayerData, TheAllClearedFlagSurvivesARestart) {
-  p->CurrentLevelNo = 40;
-  p->UpdateLevelScore(40, 100, 1);
+  p->CurrentLevelNo = 64;
+  p->UpdateLevelScore(64, 100, 1);
   Boot();
   EXPECT_TRUE(p->AllLevelCleared);
-  EXPECT_EQ(p->CurrentLevelNo, 40);
+  EXPECT_EQ(p->CurrentLevelNo, 64);
   EXPECT_EQ(store::GetString("LvS").substr(0, 1), "[");
 }
 
@@ -145,7 +158,7 @@ TEST_F(PlayerData, LevelClearsMoveProgressByTheRules) {
     bool allClearedAfter, bonus;
   };
   const std::vector<Case> cases = {
-      {10, false, 10, 11, false, true},  {10, true, 10, 11, true, false}, {40, false, 40, 40, true, true},
+      {10, false, 10, 11, false, true},  {10, true, 10, 11, true, false}, {64, false, 64, 64, true, false},
       {12, false, 5, 12, false, false},  {12, false, 13, 12, false, false}, {9, false, 9, 10, false, false},
   };
   for (const auto& c : cases) {

@@ -85,6 +85,27 @@ TEST(StarterCatalogue, EveryLevelReadsRefillsAndCanMeetItsGoals) {
           EXPECT_GT(Count(b, [&](int x, int y) { return b.jellyTile(x, y); }), 0) << "jelly spreads from a seed";
           EXPECT_LE(c.count, Count(b, [&](int x, int y) { return !b.jellyTile(x, y); }));
           break;
+        case CollectBlockType::Crow:
+          EXPECT_LE(c.count, block(IBlockType::Crow, IBlockType::Crow));
+          break;
+        case CollectBlockType::MagicalCrow:
+          EXPECT_LE(c.count, block(IBlockType::MagicalCrow, IBlockType::MagicalCrow));
+          break;
+        case CollectBlockType::NumberChocolate:
+          EXPECT_LE(c.count, block(IBlockType::NumberChocolate, IBlockType::NumberChocolate_6));
+          break;
+        case CollectBlockType::DiggingCandy:
+          EXPECT_LE(c.count, block(IBlockType::Digging_HP1_Collect, IBlockType::Digging_HP3_Collect));
+          break;
+        case CollectBlockType::DiggingTreasure_G1:
+          EXPECT_LE(c.count, block(IBlockType::Digging_HP1_Treasure_G1, IBlockType::Digging_HP3_Treasure_G1));
+          break;
+        case CollectBlockType::DiggingTreasure_G2:
+          EXPECT_LE(c.count, block(IBlockType::Digging_HP1_Treasure_G2, IBlockType::Digging_HP3_Treasure_G2));
+          break;
+        case CollectBlockType::DiggingTreasure_G3:
+          EXPECT_LE(c.count, block(IBlockType::Digging_HP1_Treasure_G3, IBlockType::Digging_HP3_Treasure_G3));
+          break;
         case CollectBlockType::BringDown:
         case CollectBlockType::OreoCracker:
           EXPECT_GT(Count(b, [&](int x, int y) { return b.bringDownGenerator(x, y); }), 0);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,8 +46,9 @@ int RunCommand(const std::string& cmd, std::string* out) {
 }
 
 TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
-  const std::string exe = std::string(ZOBLE_BINARY_DIR) + "/zoble";
-  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the zoble program is not built";
+  // The test program is built after the game program, so a missing one is a fault of the build.
+  const std::string exe = ZOBLE_PROGRAM;
+  ASSERT_TRUE(std::filesystem::exists(exe)) << "the zoble program is not built at " << exe;
   auto dir = std::filesystem::temp_directory_path() / ("zoble-app-" + std::to_string(::getpid()));
   std::string out;
   EXPECT_EQ(RunCommand(exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0) << out;
@@ -65,10 +67,14 @@ TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
 // Under a virtual display OpenGL is drawn on the processor, so the game picks SDL's software renderer
 // unless told otherwise, and says which one it drew with, once.
 TEST(App, WindowRendererIsPickedAndLoggedOnce) {
-  const std::string exe = std::string(ZOBLE_BINARY_DIR) + "/zoble";
-  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the zoble program is not built";
+  const std::string exe = ZOBLE_PROGRAM;
+  ASSERT_TRUE(std::filesystem::exists(exe)) << "the zoble program is not built at " << exe;
   std::string probe;
-  if (RunCommand("command -v xvfb-run", &probe) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (RunCommand("command -v xvfb-run", &probe) != 0) {
+    // Where setup installed everything (CI sets ZOBLE_NO_SKIP), a missing tool is a fault.
+    if (std::getenv("ZOBLE_NO_SKIP")) FAIL() << "xvfb-run is not installed";
+    GTEST_SKIP() << "xvfb-run is not installed";
+  }
   struct Case {
     std::string env, args, expected;
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Sound.h"
+#include "support/FailingWrites.h"
 #include "support/Harness.h"
 
 using namespace zoble::engine;
@@ -115,6 +117,31 @@ TEST(Files, PathsStayInsideTheirFolders) {
   EXPECT_TRUE(File::Delete(*p));
   EXPECT_FALSE(Resources::LoadText("../CMakeLists"));
   EXPECT_FALSE(Resources::LoadText("No/Such/Resource"));
+}
+
+// A write that fails part way (no room left) or at the rename (a folder stands where the file goes)
+// reports it, keeps what the file held and leaves no temporary file beside it.
+TEST(Files, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  Harness h;
+  auto p = File::InDataFolder("Option.txt");
+  ASSERT_TRUE(p);
+  const std::string folder = std::filesystem::path(*p).parent_path().string();
+  ASSERT_TRUE(File::WriteAllText(*p, "old"));
+  const auto before = zoble::test::FolderListing(folder);
+  {
+    zoble::test::FileSizeLimit limit(64);
+    EXPECT_FALSE(File::WriteAllText(*p, std::string(100000, 'n')));
+  }
+  EXPECT_EQ(File::ReadAllText(*p), "old");
+  EXPECT_EQ(zoble::test::FolderListing(folder), before);
+
+  auto taken = File::InDataFolder("Taken.txt");
+  ASSERT_TRUE(taken);
+  std::filesystem::create_directories(*taken + "/inside");
+  const auto withFolder = zoble::test::FolderListing(folder);
+  EXPECT_FALSE(File::WriteAllText(*taken, "new"));
+  EXPECT_TRUE(std::filesystem::is_directory(*taken + "/inside"));
+  EXPECT_EQ(zoble::test::FolderListing(folder), withFolder);
 }
 
 TEST(Input, InjectedEventsShowInTheNextFrame) {

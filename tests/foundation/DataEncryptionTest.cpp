@@ -1,39 +1,61 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/DataEncryption.h"
 
+// The build's key, from the same generated header the cipher uses.
+#include "CipherKey.inc"
+
 namespace zoble {
 namespace {
 
-struct Fixture {
-  std::string keySha;
-  std::vector<std::pair<std::string, std::string>> pairs;  // plain, cipher
-};
-
-Fixture ReadOpensslFixture() {
-  Fixture f;
-  std::ifstream in(std::string(ZOBLE_SOURCE_DIR) + "/tests/foundation/fixtures/openssl_aes256ecb.txt");
-  std::string line, plain;
-  while (std::getline(in, line)) {
-    if (line.rfind("key-sha256: ", 0) == 0) f.keySha = line.substr(12);
-    if (line.rfind("plain: ", 0) == 0) plain = line.substr(7);
-    if (line.rfind("cipher: ", 0) == 0) f.pairs.emplace_back(plain, line.substr(8));
-  }
-  return f;
+std::string KeyHex() {
+  static const char* const kDigits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : kCipherKeyBytes) hex += {kDigits[b >> 4], kDigits[b & 15]};
+  return hex;
 }
 
+// The openssl command line's AES-256-ECB of a text with the build's key, as one line of Base64;
+// nothing when the command fails.
+std::optional<std::string> OpensslEncrypt(const std::string& plain) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zoble-openssl-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto in = dir / "plain";
+  std::ofstream(in, std::ios::binary) << plain;
+  const std::string cmd = "openssl enc -aes-256-ecb -base64 -A -K " + KeyHex() + " -in '" + in.string() + "' 2>/dev/null";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return std::nullopt;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  const int status = pclose(p);
+  std::filesystem::remove_all(dir);
+  if (status != 0) return std::nullopt;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+// Made at test time with this build's key, whatever it is: the stored tables stay readable with the
+// standard tool, and the tool's files with the game.
 TEST(DataEncryption, InteroperatesWithTheOpensslCommandLine) {
-  const Fixture f = ReadOpensslFixture();
-  ASSERT_EQ(f.pairs.size(), 6u);
-  if (f.keySha != ZOBLE_CIPHER_KEY_SHA256) GTEST_SKIP() << "the fixture was made with the default key";
-  for (const auto& [plain, cipher] : f.pairs) {
-    EXPECT_EQ(DataEncryption::EncryptString(plain), cipher) << plain;
-    auto back = DataEncryption::DecryptString(cipher);
-    ASSERT_TRUE(back.has_value()) << cipher;
+  const std::vector<std::string> plains = {"", "hello", R"([{"option_id":"MAX_LEVEL","option_value":"300"}])",
+                                           "Ünïcødé ✓ 日本語 ключ",
+                                           "ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOP", "0123456789abcdef"};
+  for (const std::string& plain : plains) {
+    const auto cipher = OpensslEncrypt(plain);
+    ASSERT_TRUE(cipher.has_value()) << "the openssl command line did not run";
+    EXPECT_EQ(DataEncryption::EncryptString(plain), *cipher) << plain;
+    auto back = DataEncryption::DecryptString(*cipher);
+    ASSERT_TRUE(back.has_value()) << *cipher;
     EXPECT_EQ(*back, plain);
   }
 }

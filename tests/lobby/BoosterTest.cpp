@@ -18,10 +18,12 @@
 #include "play/GameMain.h"
 #include "support/app/AppFixture.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneControlManager.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
 #include "ui/ingame/InGameUIOrientation.h"
 #include "ui/popups/ingame/PopupInGameItemStore.h"
+#include "ui/popups/levelflow/PopupBonusLevelClearReward.h"
 
 namespace zoble {
 namespace {
@@ -328,6 +330,239 @@ TEST(Boosters, TheArmedHammerAndTheCandyPackRingsAreDrawn) {
   ASSERT_TRUE(r.app.Shot(BoosterShot("booster_candypack_rings.png")));
   ASSERT_TRUE(r.app.h().StepUntil([] { return Pd().BoosterCount[1] == 0; }, 400));
   ASSERT_TRUE(r.Settle(3000));
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+/// Opens the item store for a booster through its empty button, online, after a pack was bought before.
+PopupInGameItemStore* OpenStore(BoosterRun& r, BT type) {
+  store::SetInt("BuyBoosterV2" + Booster::TypeName(type), 1);
+  DataHooks::Get().CurrentNetStatus = [] { return NetStatus::NetVerified; };
+  r.Press(type);
+  r.app.h().Step(40);
+  return dynamic_cast<PopupInGameItemStore*>(PopupManager::Instance()->CurrentPopup.get());
+}
+
+TEST(ItemStore, ShowsTheFourPacksOfTheBoosterWithTheirMarksAndSales) {
+  BoosterRun r;
+  ASSERT_TRUE(r.Start(0, 0));
+  auto saved = DataHooks::Get().CurrentNetStatus;
+  PopupInGameItemStore* store = OpenStore(r, BT::Hammer);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->listItems.size(), 4u);
+  const struct {
+    const char* count;
+    const char* cost;
+    const char* discount;  ///< empty: no badge
+    int mark;              ///< 0: none
+  } rows[] = {{"1", "12", "", 2}, {"3", "35", "16%\noff", 0}, {"6", "70", "27%\noff", 1}, {"10", "116", "30%\noff", 0}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ItemsInGameStore* row = store->listItems[i];
+    EXPECT_EQ(row->TextCount->text(), rows[i].count);
+    EXPECT_EQ(row->TextCost->text(), rows[i].cost);
+    const bool sale = *rows[i].discount != 0;
+    EXPECT_EQ(row->TextDiscount->gameObject()->activeSelf(), sale);
+    if (sale) EXPECT_EQ(row->TextDiscount->text(), rows[i].discount);
+    for (int m = 0; m < 2; ++m) EXPECT_EQ(row->ObjsMark[m]->activeSelf(), rows[i].mark == m + 1);
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(row->ObjsBoosterIcon[t]->activeSelf(), t == 0);
+  }
+  EXPECT_EQ(PopupInGameItemStore::Get1BoosterPrice(BT::CandyPack), 39);
+  EXPECT_EQ(PopupInGameItemStore::Get1BoosterPrice(BT::HBomb), 19);
+  EXPECT_EQ(PopupInGameItemStore::Get1BoosterPrice(BT::Shuffle), 0);
+  EXPECT_TRUE(r.app.Shot(BoosterShot("item_store.png")));
+  // Opened again for another booster: that booster's rows and title.
+  store->OnEventClose();
+  r.app.h().Step(30);
+  store = OpenStore(r, BT::VBomb);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->listItems.size(), 4u);
+  EXPECT_EQ(store->listItems[3]->TextCost->text(), "176");
+  EXPECT_TRUE(store->listItems[0]->ObjsBoosterIcon[static_cast<int>(BT::VBomb)]->activeSelf());
+  DataHooks::Get().CurrentNetStatus = saved;
+}
+
+TEST(ItemStore, ABuyTakesTheCoinsAndTheBoostersArriveWhenTheirFlightLands) {
+  for (int coins : {176, 175}) {
+    SCOPED_TRACE(coins);
+    BoosterRun r;
+    ASSERT_TRUE(r.Start(0, coins));
+    auto saved = DataHooks::Get().CurrentNetStatus;
+    PopupInGameItemStore* store = OpenStore(r, BT::VBomb);
+    ASSERT_NE(store, nullptr);
+    r.app.Tap(store->listItems[3]->ButtonBuy->gameObject());
+    const int v = static_cast<int>(BT::VBomb);
+    if (coins == 176) {
+      EXPECT_EQ(Pd().Coin(), 0);
+      EXPECT_EQ(Pd().BoosterCount[v], 0);  // still in the air
+      EXPECT_NE(Popup(), static_cast<int>(PopupType::PopupInGameItemStore));
+      ASSERT_TRUE(r.app.h().StepUntil([v] { return Pd().BoosterCount[v] == 10; }, 400));
+      r.app.h().Step(60);
+      EXPECT_EQ(Pd().BoosterCount[v], 10);
+    } else {
+      EXPECT_EQ(Pd().Coin(), 175);
+      EXPECT_EQ(Pd().BoosterCount[v], 0);
+      EXPECT_TRUE(AppRun::FindPath("PopupInGameItemStore") != nullptr);
+    }
+    DataHooks::Get().CurrentNetStatus = saved;
+  }
+}
+
+TEST(BonusReward, TheDrawWalksTheWeightsInRowOrder) {
+  const auto table = PopupBonusLevelClearReward::DefaultTable();
+  int total = 0;
+  for (const auto& r : table) total += r.prob;
+  EXPECT_EQ(total, 1000);
+  const std::pair<int, int> draws[] = {{0, 0},   {634, 0}, {635, 1}, {834, 1}, {835, 2},  {864, 2}, {865, 3},
+                                       {866, 4}, {867, 5}, {874, 5}, {875, 6}, {879, 8},  {880, 9}, {919, 9},
+                                       {920, 10}, {959, 10}, {960, 11}, {999, 11}};
+  for (auto [d, row] : draws) EXPECT_EQ(PopupBonusLevelClearReward::RowOfDraw(table, d), row) << d;
+}
+
+TEST(BonusReward, AfterABonusLevelTheFirstBoxIsFreeTheNextCostThreeCoinsAndClosingOpensTheClearPopup) {
+  BoosterRun r;
+  ASSERT_TRUE(r.app.BootToLobby());
+  AppRun::PutLevel(1, {"##BPGYO##", "##YOBPG##", "##GYRBP##", "##RROYG##"}, 5, "N1:3");
+  r.app.h().Step(5);
+  ASSERT_TRUE(r.app.StartCurrentLevel());
+  Pd().isBonusLevelClear = true;  // as the first clear of a tenth level leaves it
+  Pd().SetCoin(3);
+  r.app.SwipeCell(4, 1, {0, -60});
+  ASSERT_TRUE(r.app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupBonusLevelClearReward), 3000));
+  r.app.h().Step(40);
+  auto* popup = dynamic_cast<PopupBonusLevelClearReward*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->ObjCloseButton->activeSelf());
+  const int stockBefore = [] {
+    int n = 0;
+    for (int c : Pd().BoosterCount) n += c;
+    return n;
+  }();
+  const int coinsBefore = Pd().Coin();
+  // The first box is free.
+  r.app.Tap(AppRun::FindPath("PopupBonusLevelClearReward/Panel/Boxes/1"));
+  EXPECT_EQ(Pd().Coin(), coinsBefore);
+  EXPECT_EQ(popup->remainRewardBoxCount, 2);
+  EXPECT_TRUE(popup->isAnimate);
+  // Another box during the draw does nothing.
+  r.app.Tap(AppRun::FindPath("PopupBonusLevelClearReward/Panel/Boxes/0"));
+  EXPECT_EQ(popup->remainRewardBoxCount, 2);
+  ASSERT_TRUE(r.app.h().StepUntil([popup] { return !popup->isAnimate; }, 300));
+  int stock = 0;
+  for (int c : Pd().BoosterCount) stock += c;
+  EXPECT_TRUE(Pd().Coin() > coinsBefore || stock == stockBefore + 1);  // the reward is granted at once
+  // The closed boxes show their price now, each its own label.
+  for (int i : {0, 2}) EXPECT_TRUE(popup->TextPriceCoin[i]->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_FALSE(popup->TextPriceCoin[1]);
+  ASSERT_TRUE(r.app.h().StepUntil([popup] { return popup->ObjCloseButton->activeSelf(); }, 100));
+  // The second box takes the three coins.
+  Pd().SetCoin(3);
+  r.app.Tap(AppRun::FindPath("PopupBonusLevelClearReward/Panel/Boxes/2"));
+  EXPECT_EQ(Pd().Coin(), 0);
+  EXPECT_EQ(popup->remainRewardBoxCount, 1);
+  ASSERT_TRUE(r.app.h().StepUntil([popup] { return !popup->isAnimate; }, 300));
+  r.app.h().Step(30);
+  EXPECT_TRUE(popup->TextPriceCoin[0]->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_TRUE(r.app.Shot(BoosterShot("bonus_reward.png")));
+  // With too few coins the last box stays closed.
+  Pd().SetCoin(2);
+  r.app.Tap(AppRun::FindPath("PopupBonusLevelClearReward/Panel/Boxes/0"));
+  EXPECT_EQ(popup->remainRewardBoxCount, 1);
+  EXPECT_EQ(Pd().Coin(), 2);
+  // The coin shop asked for (when this build has one) is closed again; closing the boxes goes on to the
+  // level-clear popup.
+  if (Popup() != static_cast<int>(PopupType::PopupBonusLevelClearReward)) PopupManager::Instance()->Close();
+  r.app.h().Step(5);
+  ASSERT_EQ(Popup(), static_cast<int>(PopupType::PopupBonusLevelClearReward));
+  r.app.Tap(popup->ObjCloseButton.get());
+  EXPECT_TRUE(r.app.WaitPopup(static_cast<int>(PopupType::PopupGameClearNew), 60));
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+bool OpenStartPopup(AppRun& app) {
+  GameObject* ball = AppRun::CurrentBall();
+  if (!ball) return false;
+  app.Tap(ball);
+  if (!app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60)) return false;
+  app.h().Step(40);
+  return true;
+}
+
+PreBooster* PreAt(int slot) {
+  GameObject* b = AppRun::FindPath("PopupGameStart/Panel/PreBoosters/PreBooster" + std::to_string(slot));
+  return b ? b->GetComponent<PreBooster>() : nullptr;
+}
+
+int CountKind(ChipType t) {
+  int n = 0;
+  BoardManager* bm = BoardManager::main;
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y)
+      if (Slot* s = bm->GetSlot(x, y); s && s->GetChip() && s->GetChip()->chipType == t) ++n;
+  return n;
+}
+
+TEST(PreBoosters, OnePressBuysAndMarksTheMarkIsKeptAndTheLevelStartsWithTheBombs) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kBoard, 20, "N1:99");
+  for (int& c : Pd().BoosterCount) c = 0;
+  Pd().SetCoin(5);
+  app.h().Step(5);
+  ASSERT_TRUE(OpenStartPopup(app));
+  PreBooster* lines = PreAt(1);
+  ASSERT_NE(lines, nullptr);
+  EXPECT_TRUE(lines->priceObj->activeSelf());  // stock 0: the price shows
+  EXPECT_FALSE(lines->buttonNumberObj->activeSelf());
+  // One press with stock 0 and enough coins buys one and marks it.
+  app.Tap(lines->gameObject());
+  EXPECT_EQ(Pd().Coin(), 2);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::PreHBomb)], 1);
+  EXPECT_TRUE(lines->onSelect);
+  EXPECT_TRUE(Pd().markPreBooster[1] && Pd().runPreBooster[1]);
+  EXPECT_TRUE(lines->selectEffect->activeSelf());
+  EXPECT_TRUE(app.Shot(BoosterShot("pre_boosters.png")));
+  // A second press unmarks and keeps the bought stock; a third marks again without paying.
+  app.Tap(lines->gameObject());
+  EXPECT_FALSE(lines->onSelect);
+  EXPECT_FALSE(Pd().markPreBooster[1]);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::PreHBomb)], 1);
+  app.Tap(lines->gameObject());
+  EXPECT_TRUE(lines->onSelect);
+  EXPECT_EQ(Pd().Coin(), 2);
+  // Too few coins for another: the coin shop is asked for and nothing is marked.
+  PreBooster* moves = PreAt(0);
+  app.Tap(moves->gameObject());
+  EXPECT_FALSE(moves->onSelect);
+  EXPECT_EQ(Pd().Coin(), 2);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::PrePlusMove)], 0);
+  if (Popup() != static_cast<int>(PopupType::PopupGameStart)) PopupManager::Instance()->Close();
+  app.h().Step(5);
+  // The popup opened again shows the mark.
+  PopupManager::Instance()->CurrentPopup->OnEventClose();
+  app.h().Step(40);
+  ASSERT_TRUE(OpenStartPopup(app));
+  ASSERT_TRUE(PreAt(1)->onSelect);
+  EXPECT_FALSE(PreAt(1)->buttonNumberObj->activeSelf());
+  // The level starts with a horizontal and a vertical line bomb, taken from the stock.
+  const int hBefore = 0;
+  app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));
+  ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Game), 600));
+  ASSERT_TRUE(app.h().StepUntil([] { return GameMain::main && GameMain::main->isPlaying && !GameMain::main->isFirstBoardSetting &&
+                                            Pd().BoosterCount[static_cast<int>(BT::PreHBomb)] == 0; },
+                                1500));
+  EXPECT_EQ(CountKind(ChipType::HBomb) + CountKind(ChipType::VBomb), hBefore + 2);
+  EXPECT_FALSE(Pd().runPreBooster[1]);
+  EXPECT_TRUE(Pd().markPreBooster[1]);  // marked again next time, while there is stock
 }
 
 }  // namespace

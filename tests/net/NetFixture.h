@@ -19,10 +19,20 @@
 namespace zoble::test {
 
 class NetFixture : public ::testing::Test {
+ public:
+  /// The designers' credential the server of these tests accepts on writes.
+  static constexpr const char* kDesignerKey = "net-tests-designer";
+  template <class T>
+  static std::shared_ptr<T> Signed(std::shared_ptr<T> req) {
+    req->signed_key = kDesignerKey;
+    return req;
+  }
+
  protected:
   void SetUp() override {
     tools::GameServer::Options o;
     o.tablesDir = ZOBLE_SOURCE_DIR "/assets-src/tables";
+    o.designerKey = kDesignerKey;
     server = std::make_unique<tools::GameServer>(o);
     ASSERT_GT(server->Start(), 0);
     ServerDataTable::MAX_LEVEL = ServerDataTable::DefaultMaxLevel;

@@ -15,70 +15,110 @@ class Catalogue : public NetFixture {};
 
 TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
   PacketGameLevelData level;
-  level.gid = 41;
+  level.gid = 65;
   level.game_mode = 8;
   level.move_count = 22;
   level.map_count = 2;
   level.collect_data = "J:10";
   bool saved = false;
   std::shared_ptr<ResPacketSaveGameData> saveReply;
-  NetRequestSaveGameData::Request(std::make_shared<ReqPacketSaveGameData>(level), [&](auto r) {
+  NetRequestSaveGameData::Request(Signed(std::make_shared<ReqPacketSaveGameData>(level)), [&](auto r) {
     saved = true;
     saveReply = r;
   });
   ASSERT_TRUE(WaitFor([&] { return saved; }));
   ASSERT_TRUE(saveReply);
-  EXPECT_EQ(saveReply->mid, "41");
+  EXPECT_EQ(saveReply->mid, "65");
 
   for (int mid : {1, 2}) {
     PacketGameMapData board;
-    board.gid = 41;
+    board.gid = 65;
     board.mid = mid;
     board.board_data = mid == 1 ? "R:J,R" : "E";
     bool done = false;
-    NetRequestSaveMapData::Request(std::make_shared<ReqPacketSaveMapData>(board), [&](auto) { done = true; });
+    NetRequestSaveMapData::Request(Signed(std::make_shared<ReqPacketSaveMapData>(board)), [&](auto) { done = true; });
     ASSERT_TRUE(WaitFor([&] { return done; }));
   }
 
   std::shared_ptr<ResPacketLoadGameData> game;
-  NetRequestLoadGameData::Request(41, [&](auto r) { game = r; });
+  NetRequestLoadGameData::Request(65, [&](auto r) { game = r; });
   ASSERT_TRUE(WaitFor([&] { return game != nullptr; }));
   ASSERT_TRUE(game->game && game->game->size() == 1);
   EXPECT_EQ((*game->game)[0].collect_data, "J:10");
   EXPECT_EQ((*game->game)[0].game_mode, 8);
 
   std::shared_ptr<ResPacketLoadMapData> maps;
-  NetRequestLoadMapData::Request(41, [&](auto r) { maps = r; });
+  NetRequestLoadMapData::Request(65, [&](auto r) { maps = r; });
   ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
   ASSERT_TRUE(maps->map && maps->map->size() == 2);
   EXPECT_EQ((*maps->map)[0].board_data, "R:J,R");
 
   bool cleared = false;
-  NetRequestSaveMapData::RequestClearAllMap(std::make_shared<ReqPacketClearAllMapData>(41),
+  NetRequestSaveMapData::RequestClearAllMap(Signed(std::make_shared<ReqPacketClearAllMapData>(65)),
                                             [&](auto) { cleared = true; });
   ASSERT_TRUE(WaitFor([&] { return cleared; }));
   maps.reset();
-  NetRequestLoadMapData::Request(41, [&](auto r) { maps = r; });
+  NetRequestLoadMapData::Request(65, [&](auto r) { maps = r; });
   ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
   EXPECT_TRUE(maps->map && maps->map->empty());
 
   std::shared_ptr<ResPacketLoadGameData> all;
   NetRequestLoadGameData::Request([&](auto r) { all = r; });
   ASSERT_TRUE(WaitFor([&] { return all != nullptr; }));
-  EXPECT_EQ(all->game->size(), 41u);
+  EXPECT_EQ(all->game->size(), 65u);
   EXPECT_GT(server->TableVersion("game"), 1) << "a saved level makes clients fetch the catalogue again";
 }
 
 TEST_F(Catalogue, ASaveWithoutALevelIdIsRefused) {
   bool called = false;
   std::shared_ptr<ResPacketSaveGameData> reply;
-  NetRequestSaveGameData::Request(std::make_shared<ReqPacketSaveGameData>(), [&](auto r) {
+  NetRequestSaveGameData::Request(Signed(std::make_shared<ReqPacketSaveGameData>()), [&](auto r) {
     called = true;
     reply = r;
   });
   ASSERT_TRUE(WaitFor([&] { return called; }));
   EXPECT_FALSE(reply) << "an error status is nothing usable";
-  EXPECT_EQ(server->LevelCount(), 40);
+  EXPECT_EQ(server->LevelCount(), 64);
+}
+
+TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
+  PacketGameLevelData level;
+  level.gid = 66;
+  level.map_count = 1;
+  const struct {
+    const char* key;
+    bool accepted;
+  } cases[] = {{"", false}, {"net-tests-designe", false}, {"net-tests-designerX", false}, {kDesignerKey, true}};
+  for (const auto& c : cases) {
+    auto req = std::make_shared<ReqPacketSaveGameData>(level);
+    req->signed_key = c.key;
+    bool called = false;
+    std::shared_ptr<ResPacketSaveGameData> reply;
+    NetRequestSaveGameData::Request(req, [&](auto r) {
+      called = true;
+      reply = r;
+    });
+    ASSERT_TRUE(WaitFor([&] { return called; })) << c.key;
+    EXPECT_EQ(reply != nullptr, c.accepted) << c.key;
+    EXPECT_EQ(server->LevelCount(), c.accepted ? 65 : 64) << c.key;
+  }
+  // Map number 0 is a board the catalogue does not hold yet: it is stored after the level's last.
+  for (const char* text : {"R", "O"}) {
+    PacketGameMapData board;
+    board.gid = 66;
+    board.mid = 0;
+    board.board_data = text;
+    bool done = false;
+    NetRequestSaveMapData::Request(Signed(std::make_shared<ReqPacketSaveMapData>(board)), [&](auto) { done = true; });
+    ASSERT_TRUE(WaitFor([&] { return done; }));
+  }
+  std::shared_ptr<ResPacketLoadMapData> maps;
+  NetRequestLoadMapData::Request(66, [&](auto r) { maps = r; });
+  ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
+  ASSERT_TRUE(maps->map && maps->map->size() == 2);
+  EXPECT_EQ((*maps->map)[0].mid, 1);
+  EXPECT_EQ((*maps->map)[1].board_data, "O");
+  EXPECT_EQ((*maps->map)[1].mid, 2);
 }
 
 class Reachability : public NetFixture {};
@@ -144,7 +184,7 @@ TEST(ServerProgram, StartsWithOneCommandAndPrintsItsAddress) {
   fclose(f);
   ASSERT_TRUE(got);
   EXPECT_NE(std::string(line).find("http://127.0.0.1:"), std::string::npos) << line;
-  EXPECT_NE(std::string(line).find("40 levels"), std::string::npos) << line;
+  EXPECT_NE(std::string(line).find("64 levels"), std::string::npos) << line;
 }
 
 }  // namespace

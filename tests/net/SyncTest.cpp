@@ -54,13 +54,13 @@ class Sync : public NetFixture {
     EXPECT_LE(downloads, 1) << "downloads posted";
     return tables;
   }
-  void AddLevel41() {
+  void AddNextLevel() {
     server->PutLevel(
-        R"({"ab_test":"a","arrival_time":0,"collect_data":"N1:5","game_mode":0,"gid":41,"map_count":1,"map_mode":"",)"
+        R"({"ab_test":"a","arrival_time":0,"collect_data":"N1:5","game_mode":0,"gid":65,"map_count":1,"map_mode":"",)"
         R"("move_count":15,"res_level":0,"res_star":0,"star_point_1":100,"star_point_2":200,"star_point_3":300})",
-        R"([{"board_data":"","drop":"","drop_block_prob":"25,25,25,25,0,0","gid":41,"map_param":"","mid":1,)"
+        R"([{"board_data":"","drop":"","drop_block_prob":"25,25,25,25,0,0","gid":65,"map_param":"","mid":1,)"
         R"("moving":"","road":"-1-1:-1-1","rotation":""}])");
-    server->SetOption("MAX_LEVEL", "41");
+    server->SetOption("MAX_LEVEL", "65");
     server->SetTableVersion("game", 2);
     server->SetTableVersion("map", 2);
     server->SetTableVersion("option", 2);
@@ -73,11 +73,11 @@ class Sync : public NetFixture {
 
 TEST_F(Sync, StartUpWithoutLocalFilesUsesThePackagedTables) {
   EXPECT_FALSE(Exists(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA));
-  EXPECT_EQ(MapData::LevelCount(), 40);
-  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 40);
+  EXPECT_EQ(MapData::LevelCount(), 64);
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 64);
   EXPECT_EQ(ServerDataTable::Instance()->m_dicTableCoin.size(), 5u);
   EXPECT_EQ(ServerDataTable::Instance()->GetTutorialIndex(4), 1);
-  EXPECT_TRUE(MapData::HasServerMapData(40));
+  EXPECT_TRUE(MapData::HasServerMapData(64));
 }
 
 TEST_F(Sync, MissingLocalFilesAreFetchedThenOnlyNewerTables) {
@@ -88,10 +88,10 @@ TEST_F(Sync, MissingLocalFilesAreFetchedThenOnlyNewerTables) {
 
   EXPECT_EQ(RunSync(), "") << "every table current: only the version check";
 
-  AddLevel41();
+  AddNextLevel();
   EXPECT_EQ(RunSync(), "\"option,game,map\"");
-  EXPECT_EQ(MapData::LevelCount(), 41);
-  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 41);
+  EXPECT_EQ(MapData::LevelCount(), 65);
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 65);
   EXPECT_EQ(LocalVersion("game"), 2);
 
   std::filesystem::remove(LocalDataManager::PersistentPath(LocalDataManager::FILE_NAME_TABLE_MAP_DATA));
@@ -108,21 +108,21 @@ TEST_F(Sync, ALocalVersionAtLeastTheServersIsNotFetched) {
 
 TEST_F(Sync, AFailedDownloadMarksNoTableCurrent) {
   RunSync();
-  AddLevel41();
+  AddNextLevel();
   server->SetFailFilter([](const tools::RecordedRequest& r) { return r.Field("patch") == "0"; }, 500);
   EXPECT_EQ(RunSync(), "\"option,game,map\"");
   EXPECT_EQ(LocalVersion("game"), 1);
-  EXPECT_EQ(MapData::LevelCount(), 40);
+  EXPECT_EQ(MapData::LevelCount(), 64);
   server->SetFailFilter(nullptr);
   EXPECT_EQ(RunSync(), "\"option,game,map\"") << "the tables are fetched again";
-  EXPECT_EQ(MapData::LevelCount(), 41);
+  EXPECT_EQ(MapData::LevelCount(), 65);
 }
 
 TEST_F(Sync, OfflineStartUpPostsNothing) {
   checker()->ForceStatus(NetStatus::Offline);
   EXPECT_EQ(RunSync(false), "");
   EXPECT_TRUE(server->Requests().empty());
-  EXPECT_EQ(MapData::LevelCount(), 40);
+  EXPECT_EQ(MapData::LevelCount(), 64);
 }
 
 TEST_F(Sync, NewLevelsAreAnnouncedByTheRules) {

@@ -49,7 +49,8 @@ TEST(MixerAudio, EffectsRespectGroupCapsAndUnknownClipsPlayNothing) {
   ClipSheet::Instance().Register(ClipDesc("test-long").Add(voice::Tone(440, 2.0f)));
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // the same on every machine, device or not
   auto audio = MixerAudio::Open();
-  if (!audio) GTEST_SKIP() << "no audio driver";
+  // The dummy driver needs no device: a mixer that does not open on it is a fault, not a missing device.
+  ASSERT_TRUE(audio) << "the mixer did not open on the dummy audio driver";
   EXPECT_EQ(audio->PlayEffect("no-such-clip"), -1);
   audio->SetGroupCap("coins", 2);
   int a = audio->PlayEffect("test-long", 0, 1, "coins");
@@ -75,7 +76,7 @@ TEST(MixerSoundBackend, TheEngineSoundInterfacePlaysSynthesisedClips) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ClipSheet::Instance().Register(ClipDesc("test-ping").Add(voice::Tone(880, 1.5f)));
   zoble::test::Harness h;
-  if (!MixerSoundBackend::Install()) GTEST_SKIP() << "no audio driver";
+  ASSERT_TRUE(MixerSoundBackend::Install()) << "the mixer did not open on the dummy audio driver";
   EXPECT_EQ(Sound::silent(), nullptr);
   int id = Sound::PlayEffect("test-ping");
   EXPECT_GT(id, 0);

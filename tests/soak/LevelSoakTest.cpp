@@ -1,5 +1,11 @@
-// Every level of the starter catalogue, played to its end by the autoplayer with several seeds: the
-// level must end (won or lost) without a crash or a stuck board, and some seed must win it.
+// Every level of the catalogue, played to its end by the greedy autoplayer (the balance tool's player,
+// tools/balance) with several seeds: the level must end (won or lost) without a crash or a stuck
+// board, its result must agree with its goals, and some seed must win it. The levels are those of the
+// catalogue's sources (the build counts them), and a test checks that the packaged catalogue holds
+// exactly those.
+//
+// Cost per level is bounded: a fixed number of seeds, each cut off at a fixed number of frames
+// (a level that runs longer is a fault), so each level added costs about the same as one more test.
 //
 // ZOBLE_SOAK_SEEDS sets the number of seeds per level (seeds 1..N). The default keeps the CI run short;
 // a long soak by hand:  ZOBLE_SOAK_SEEDS=50 build/release/tests/soak/test_soak
@@ -35,7 +41,8 @@ using playtest::AutoPlayer;
 using playtest::LevelResult;
 using playtest::LevelRunner;
 
-constexpr int kLevels = 40;
+constexpr int kLevels = ZOBLE_CATALOGUE_LEVELS;
+static_assert(kLevels >= 40, "the catalogue's level sources were not counted");
 
 int SeedsAsked() {
   const char* v = std::getenv("ZOBLE_SOAK_SEEDS");
@@ -73,6 +80,18 @@ struct Outcome {
   std::string fault;  ///< empty when the level ran cleanly
 };
 
+// The result as the player meets it: the clear request sent for the level, or the game-over popup's
+// sound; both or neither is a fault.
+std::string ResultFault(const LevelRunner& r, LevelResult& seen) {
+  const bool cleared = r.host.CountOf("game_end") > 0;
+  bool failed = false;
+  for (const auto& c : r.host.calls)
+    if (c.name == "Sound" && !c.args.empty() && c.args[0] == "GameFailPopup") failed = true;
+  if (cleared == failed) return cleared ? "the level was both cleared and failed" : "the level showed no result";
+  seen = cleared ? LevelResult::Won : LevelResult::Lost;
+  return "";
+}
+
 // Plays a level as the autoplayer does, checking the board after every settled turn.
 Outcome PlayOnce(int gid, uint32_t seed) {
   test::HarnessOptions opt;
@@ -83,7 +102,7 @@ Outcome PlayOnce(int gid, uint32_t seed) {
     return {LevelResult::Playing, 0, 0, "the packaged catalogue did not load"};
   LevelRunner r(h);
   r.StartFromCatalogue(gid);
-  AutoPlayer player(r);
+  AutoPlayer player(r, AutoPlayer::Style::Greedy);
   Outcome out;
   const long end = h.frame() + kLevelFrames;
   int idle = 0;  // consecutive frames with no legal move found on a settled board
@@ -134,6 +153,22 @@ Outcome PlayOnce(int gid, uint32_t seed) {
   }
   out.result = r.Result();
   for (int left : r.gm().countOfEachTargetCount) out.goalsLeft += std::max(left, 0);
+  LevelResult seen = LevelResult::Playing;
+  out.fault = ResultFault(r, seen);
+  if (!out.fault.empty()) return out;
+  if (seen != out.result) {
+    out.fault = "the play flags tell another result than the player was shown";
+    return out;
+  }
+  // A level is won exactly when every goal is met.
+  if (seen == LevelResult::Won && out.goalsLeft > 0) {
+    out.fault = "won with " + std::to_string(out.goalsLeft) + " goal pieces left";
+    return out;
+  }
+  if (seen == LevelResult::Lost && out.goalsLeft == 0) {
+    out.fault = "lost with every goal met";
+    return out;
+  }
   if (!r.StepUntil([&] { return r.CountersZero(); }, kTurnFrames)) {
     const GameMain& g = r.gm();
     std::ostringstream s;
@@ -168,6 +203,15 @@ TEST_P(LevelSoak, EndsCleanlyAndSomeSeedWins) {
   if (ChecksWins()) {
     EXPECT_GT(wins, 0) << "level " << gid << " was never won by the autoplayer over " << seeds << " seeds: " << record;
   }
+}
+
+TEST(LevelSoakCatalogue, EveryPackagedLevelIsSoaked) {
+  test::Harness h;
+  MapData::ReceiveServerGameData({});
+  ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
+  ASSERT_TRUE(ServerDataTable::LoadGameMapDataFromLocalFile());
+  EXPECT_EQ(MapData::LevelCount(), kLevels) << "the packaged catalogue holds other levels than its sources";
+  for (int gid = 1; gid <= kLevels; ++gid) EXPECT_TRUE(MapData::HasServerMapData(gid)) << "level " << gid;
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LevelSoak, ::testing::Range(1, kLevels + 1),

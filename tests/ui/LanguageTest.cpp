@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
-#include "ui/SystemLanguage.h"
+#include "data/GlobalSetting.h"
+#include "data/LocalDataManager.h"
+#include "data/SystemLanguage.h"
 
 namespace zoble {
 namespace {
@@ -37,6 +39,27 @@ TEST(DeviceLanguage, ZobleLangOverridesTheSystemLocale) {
   setenv("ZOBLE_LANG", "", 1);
   EXPECT_EQ(DetectDeviceLanguage(), SystemLanguage::French);
   unsetenv("ZOBLE_LANG");
+}
+
+// The game tables' language file follows the same detector as the texts, region forms included.
+TEST(DeviceLanguage, TheTablesLanguageFileFollowsTheSameDetector) {
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  unsetenv("ZOBLE_LANG");
+  const std::pair<const char*, const char*> cases[] = {
+      {"zh_CN.UTF-8", "LangCH.txt"}, {"zh-Hans-SG", "LangCH.txt"}, {"zh_TW.UTF-8", "LangEN.txt"},
+      {"ko_KR.UTF-8", "LangKR.txt"}, {"de_DE@euro", "LangGE.txt"}, {"pt_BR", "LangPO.txt"},
+      {"sv_SE", "LangEN.txt"},       {"C", "LangEN.txt"},
+  };
+  for (const auto& [locale, file] : cases) {
+    setenv("LANG", locale, 1);
+    EXPECT_EQ(LocalDataManager::GetLangFileName(GlobalSetting::GetSystemLanguage()), file) << locale;
+  }
+  setenv("LANG", "zh_CN.UTF-8", 1);
+  EXPECT_EQ(GlobalSetting::GetSystemLanguage(), "ChineseSimplified");
+  setenv("LANG", "zh_TW", 1);
+  EXPECT_EQ(GlobalSetting::GetSystemLanguage(), "ChineseTraditional");
+  unsetenv("LANG");
 }
 
 }  // namespace

@@ -47,9 +47,23 @@ TEST_F(ShellFixture, BackKeyGoesToTheTopPopupUnlessItOrTheCoverBlocksIt) {
 
 TEST_F(ShellFixture, BackKeyWithNoPopupActsOnTheScene) {
   BootToLobby();
-  // In the lobby it opens the quit popup, which quits at once while there is no promotion image.
+  // In the lobby, with no promotion to show, the quit question asks first: the back key again takes it
+  // away, No takes it away, Yes quits.
   PressBack();
-  EXPECT_TRUE(h.engine().quitRequested() || Popups()->CurrentPopupType == PopupType::PopupAppQuitCrossPromotion);
+  h.Step(3);
+  EXPECT_FALSE(h.engine().quitRequested());
+  EXPECT_EQ(Popups()->CurrentPopupType, PopupType::PopupAppQuit);
+  PressBack();
+  EXPECT_FALSE(Popups()->IsOpenPopupNow());
+  PressBack();
+  ASSERT_EQ(Popups()->CurrentPopupType, PopupType::PopupAppQuit);
+  Popups()->CurrentPopup->OnEventNegative();
+  h.Step(3);
+  EXPECT_FALSE(Popups()->IsOpenPopupNow());
+  EXPECT_FALSE(h.engine().quitRequested());
+  PressBack();
+  ASSERT_EQ(Popups()->CurrentPopupType, PopupType::PopupAppQuit);
+  Popups()->CurrentPopup->OnEventOK();
   h.Step();
   EXPECT_TRUE(h.engine().quitRequested());
 

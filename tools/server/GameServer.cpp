@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include <cctype>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -149,6 +150,7 @@ struct GameServer::Impl {
   httplib::Server http;
   std::unique_ptr<Db> db;
   mutable std::mutex mu;
+  mutable std::mutex keyMu;
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::string> rawReplies;
   std::atomic<int> delayMs{0};
@@ -195,6 +197,16 @@ struct GameServer::Impl {
     j["network_result"] = 0;
     j["order"] = 0;
     return j;
+  }
+
+  // Compared in constant time, so the answer's timing does not tell how much of a guess was right.
+  bool DesignerAllowed(const std::string& given) const {
+    std::lock_guard<std::mutex> lock(keyMu);
+    const std::string& want = opt.designerKey;
+    if (want.empty() || given.size() != want.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < want.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ want[i]);
+    return diff == 0;
   }
 
   void BumpVersion(const std::string& name) {
@@ -278,6 +290,10 @@ struct GameServer::Impl {
       j["map"] = Maps(hasGid ? gid : -1);
       return j.dump();
     }
+    if ((p == "save_game" || p == "save_map") && !DesignerAllowed(r.Field("signed_key"))) {
+      status = 403;
+      return "{\"error\":\"designer credential required\"}";
+    }
     if (p == "save_game") {
       if (!hasGid || gid < 1) return status = 400, std::string("{\"error\":\"gid\"}");
       ordered_json lvl = ordered_json::object();
@@ -311,9 +327,15 @@ struct GameServer::Impl {
       if (r.Field("del") == "1") {
         db->Run("DELETE FROM maps WHERE gid=?", {gid});
       } else {
-        if (mid < 1) {
+        if (mid < 0) {
           db->Exec("ROLLBACK");
           return status = 400, std::string("{\"error\":\"mid\"}");
+        }
+        // Map number 0 is a board the catalogue does not hold yet: it goes after the level's last one.
+        if (mid == 0) {
+          db->Query("SELECT COALESCE(MAX(mid), 0) FROM maps WHERE gid=?", {gid},
+                    [&](sqlite3_stmt* st) { mid = sqlite3_column_int(st, 0); });
+          mid += 1;
         }
         ordered_json m = ordered_json::object();
         for (const char* k : {"board_data", "drop", "drop_block_prob"}) m[k] = r.Field(k);
@@ -380,6 +402,22 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
   // One request per connection: stopping never waits for idle keep-alive connections to time out.
   impl_->http.set_keep_alive_max_count(1);
+  // The app's page in the store, in the shape the store-version check reads.
+  impl_->http.Get("/store/app", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string version;
+    {
+      std::lock_guard<std::mutex> lock(impl_->mu);
+      version = impl_->opt.storeVersion;
+    }
+    const std::string id = req.get_param_value("id");
+    std::string safeId;
+    for (char c : id)
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_') safeId += c;
+    res.set_content("<html><head><title>" + safeId + "</title></head><body><h1>" + safeId +
+                        "</h1><div class=\"row\"><div class=\"key\">Current Version</div><span class=\"v\"><div>"
+                        "<span class=\"v\">" + version + "</span></div></span></div></body></html>",
+                    "text/html");
+  });
   impl_->http.Post(R"(/[A-Za-z0-9_.]+)", handler);
   impl_->http.Get(R"(/[A-Za-z0-9_.]+)", handler);
 }
@@ -413,6 +451,14 @@ void GameServer::Stop() {
 
 int GameServer::Port() const { return impl_->port; }
 std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+void GameServer::SetStoreVersion(const std::string& version) {
+  std::string safe;
+  for (char c : version)
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') safe += c;
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->opt.storeVersion = safe;
+}
+
 void GameServer::SetDelayMs(int ms) { impl_->delayMs = ms; }
 void GameServer::SetFailStatus(int status) { impl_->failStatus = status; }
 
@@ -428,6 +474,11 @@ void GameServer::SetRawReply(const std::string& path, const std::string& body) {
     impl_->rawReplies.erase(path);
   else
     impl_->rawReplies[path] = body;
+}
+
+void GameServer::SetDesignerKey(const std::string& key) {
+  std::lock_guard<std::mutex> lock(impl_->keyMu);
+  impl_->opt.designerKey = key;
 }
 
 void GameServer::SetTableVersion(const std::string& name, int version) {

@@ -28,6 +28,10 @@ class GameServer {
     std::string tablesDir;          ///< the readable table sources (seed of a new database)
     std::string dbPath = ":memory:"; ///< SQLite file of the catalogue; ":memory:" keeps nothing
     int port = 0;                   ///< 0 picks a free port
+    std::string storeVersion = "1.0.0";  ///< the version the store page offers
+    /// The level designers' credential: the editor's writes (save_game, save_map) must carry it as
+    /// `signed_key`. Empty refuses every write.
+    std::string designerKey;
   };
 
   explicit GameServer(Options options);
@@ -53,6 +57,10 @@ class GameServer {
   void SetTableVersion(const std::string& name, int version);
   int TableVersion(const std::string& name) const;
   void SetOption(const std::string& key, const std::string& value);
+  /// The version the app's store page ("store/app?id=...") offers.
+  void SetStoreVersion(const std::string& version);
+  /// Replaces the designers' credential (empty refuses every write).
+  void SetDesignerKey(const std::string& key);
   /// Adds or replaces a level (level record JSON and its board records JSON array).
   void PutLevel(const std::string& levelJson, const std::string& mapsJson);
   int LevelCount() const;

@@ -1,7 +1,10 @@
 // zoble-server: the local game server on loopback, for the game, the level editor and the tests.
 //
-//   zoble-server [--port N] [--db FILE] [--tables DIR]
+//   zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z]
 //
+// The level editor's writes are accepted only with the designers' credential, read from
+// $ZOBLE_DESIGNER_KEY (an environment setting rather than an argument, so it never shows in a
+// process list); without it the catalogue is read-only.
 // --port 0 picks a free port. The catalogue lives in FILE (default: the zoble data folder's
 // "server.sqlite"); a new file is seeded from the table sources.
 #include <cstdio>
@@ -45,22 +48,26 @@ int main(int argc, char** argv) {
       opt.port = std::atoi(argv[++i]);
     } else if (a == "--db" && hasValue) {
       opt.dbPath = argv[++i];
+    } else if (a == "--store-version" && hasValue) {
+      opt.storeVersion = argv[++i];
     } else if (a == "--tables" && hasValue) {
       opt.tablesDir = argv[++i];
     } else {
-      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR]\n", a == "--help" ? stdout : stderr);
+      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z]\n", a == "--help" ? stdout : stderr);
       return a == "--help" ? 0 : 2;
     }
   }
   if (opt.dbPath.empty()) opt.dbPath = DefaultDb();
+  if (const char* k = std::getenv("ZOBLE_DESIGNER_KEY"); k && *k) opt.designerKey = k;
   try {
     zoble::tools::GameServer server(opt);
     if (server.Start() < 0) {
       std::fprintf(stderr, "zoble-server: cannot listen on 127.0.0.1:%d\n", opt.port);
       return 1;
     }
-    std::printf("zoble-server listening at %s (catalogue %s, %d levels)\n", server.BaseUrl().c_str(),
-                opt.dbPath.c_str(), server.LevelCount());
+    std::printf("zoble-server listening at %s (catalogue %s, %d levels, editor writes %s)\n",
+                server.BaseUrl().c_str(), opt.dbPath.c_str(), server.LevelCount(),
+                opt.designerKey.empty() ? "refused: ZOBLE_DESIGNER_KEY is not set" : "need the designer credential");
     std::fflush(stdout);
     for (;;) pause();
   } catch (const std::exception& e) {

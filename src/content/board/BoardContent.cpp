@@ -295,6 +295,7 @@ void RegisterBoardContent() {
     static bool spritesDone = false;
     if (!spritesDone) {
         RegisterBoardSprites();
+        RegisterObstacleSprites();
         spritesDone = true;
     }
     RegBlocks();
@@ -302,6 +303,7 @@ void RegisterBoardContent() {
     RegGamePlaying();
     RegCells();
     RegObstacles();
+    RegisterObstacleContent();
 }
 
 }  // namespace zoble::content

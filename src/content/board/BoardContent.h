@@ -8,3 +8,12 @@ namespace zoble::content {
 void RegisterBoardContent();
 
 }  // namespace zoble::content
+
+namespace zoble::content {
+
+/// Registers the templates of the obstacles that act every turn (crows, pastry bags, slime, jam
+/// bottles), of the hit-only kinds (yarn, dig blocks, number chocolate, pockets, rescue friends) and
+/// of their effects.
+void RegisterObstacleContent();
+
+}  // namespace zoble::content

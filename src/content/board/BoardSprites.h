@@ -7,3 +7,11 @@ namespace zoble::content {
 void RegisterBoardSprites();
 
 }  // namespace zoble::content
+
+namespace zoble::content {
+
+/// Registers the pictures of crows, slime, pastry bags, jam bottles, yarn and buttons, dig blocks,
+/// pockets and the gingerman.
+void RegisterObstacleSprites();
+
+}  // namespace zoble::content

@@ -242,6 +242,44 @@ void AddBoosterButtonParts(Transform* root) {
   price->gameObject()->SetActive(false);
 }
 
+void AddPreBoosterRow(Transform* panel, Vector2 pos) {
+  RectTransform* row = b::Rect(panel, "PreBoosters", {0.5f, 0.5f}, {420, 120}, pos);
+  const BoosterType types[3] = {BoosterType::PrePlusMove, BoosterType::PreHBomb, BoosterType::PreSimpleBomb};
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = kBoosterNames[static_cast<int>(types[i])];
+    RectTransform* root = b::Rect(row, "PreBooster" + std::to_string(i), {0.5f, 0.5f}, {104, 104},
+                                  {-130.f + 130.f * static_cast<float>(i), 0});
+    auto* base = root->gameObject()->AddComponent<Image>();
+    base->sprite("InGame/BoosterButton");
+    base->raycastTarget(true);
+    auto* button = root->gameObject()->AddComponent<Button>();
+    button->targetGraphic(base);
+    auto* armed = b::Image(root, "Eff_Item_use", "InGame/BoosterArmed", {130, 130});
+    armed->raycastTarget(false);
+    b::Image(armed->transform(), "Check", "InGame/Check", {40, 40}, {36, 36});
+    armed->gameObject()->SetActive(false);
+    auto* item = b::Image(root, "Item", "InGame/Booster/" + name, {72, 72});
+    item->raycastTarget(false);
+    if (types[i] == BoosterType::PrePlusMove) b::Label(item->transform(), "Plus", "+3", 30, {72, 40}, {0, -4});
+    auto* badge = b::Image(root, "Button_number", "InGame/CountBadge", {38, 38}, {34, -34});
+    badge->raycastTarget(false);
+    b::Label(badge->transform(), "Text", "0", 24, {38, 38});
+    auto* buy = b::Image(root, "Button_buy", "InGame/BuyBadge", {38, 38}, {34, -34});
+    buy->gameObject()->SetActive(false);
+    auto* price = b::Image(root, "PriceSetForPreBooster", "InGame/PriceBadge", {84, 34}, {0, -50});
+    price->raycastTarget(false);
+    b::Image(price->transform(), "Coin", "Flow/Coin", {26, 26}, {-22, 0});
+    b::Label(price->transform(), "Text", "3", 24, {40, 34}, {12, 0});
+    price->gameObject()->SetActive(false);
+    auto* pre = root->gameObject()->AddComponent<PreBooster>();
+    pre->boosterType = types[i];
+    Ref<PreBooster> self(pre);
+    button->onClick.AddListener([self] {
+      if (self) self->UseBooster(false);
+    });
+  }
+}
+
 void AddBoosterGuide(Transform* body, Transform* beforeSibling) {
   RectTransform* guideRt = b::Stretch(body, "ItemGuide_top");
   auto* guide = guideRt->gameObject()->AddComponent<InGameUIBoosterUsingGuide>();
@@ -272,6 +310,7 @@ void RegisterBoosterContent() {
   RegisterBoosterEffects();
   RegisterUiTemplate("PopupInGameItemStore", BuildItemStore);
   AddPopupTemplate(static_cast<int>(PopupType::PopupInGameItemStore), "PopupInGameItemStore");
+  RegisterBonusRewardContent();
   ButtonBooster::InstallBar();
 }
 

@@ -56,7 +56,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
 
   RectTransform* level = b::Rect(top, "LevelInfo", {0.f, 1.f}, {160, 50}, {100, -40});
   body->TweenValueLevelInfo = level;
-  body->TextLevel = b::Label(level, "TextLevel", "Lv. 1", 32, {160, 50}, {}, Color(1, 0.95f, 0.6f, 1));
+  body->TextLevel = b::Label(level, "TextLevel", "Lv. 1", 32, {160, 50}, {}, Color(0.37f, 0.21f, 0.69f, 1));
 
   RectTransform* score = b::Rect(top, "ScoreInfo", {0.f, 0.5f}, {250, 120}, {150, -20});
   body->TweenValueScoreInfo = score;
@@ -89,7 +89,9 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   body->TweenValueCollectInfo = goals;
   b::Label(goals, "GoalsLabel", "Goals", 24, {200, 30}, {0, 58}, kBody, false);
   RectTransform* goalList = b::Rect(goals, "CollectParent", {0.5f, 0.5f}, {250, 110}, {0, -10});
-  goalList->gameObject()->AddComponent<UIRowLayout>()->spacing = 84;
+  auto* goalRow = goalList->gameObject()->AddComponent<UIRowLayout>();
+  goalRow->spacing = 84;
+  goalRow->fitWidth = 250;
   body->ObjCollectParent = goalList->gameObject();
   RectTransform* icon = b::Rect(goalList, "GoalIcon", {0.5f, 0.5f}, {80, 100});
   auto* iconComp = icon->gameObject()->AddComponent<InGameUICollectBlock>();

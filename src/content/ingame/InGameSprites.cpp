@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ingame/GoalIcons.h"
 #include "engine/render/SpriteDesc.h"
 
 namespace zoble::content {
@@ -198,7 +199,8 @@ void RegisterInGameSprites() {
   video.Add(shape::Triangle(21, 16, 14, 14).Fill(kWhite).Rotate(90));
   sheet.Register(video);
 
-  // Goal icons, named after the collect tokens.
+  // Goal icons, named after the collect tokens: the colours as pieces, the kinds of the board as their board
+  // sprites (GoalIcons.cpp), and a lettered badge for a kind the board does not draw yet.
   const char* colours[6] = {"N1", "N2", "N3", "N4", "N5", "N6"};
   for (int c = 0; c < 6; ++c) sheet.Register(PieceIcon(std::string("UI/CollectIcon/") + colours[c], c));
   auto glyph = [](const char* text) { return shape::Text(40, 40, text, 30, kWhite); };
@@ -218,6 +220,14 @@ void RegisterInGameSprites() {
     sheet.Register(Badge("UI/CollectIcon/O11." + std::to_string(k), Hex(kPieces[k - 1].hex), glyph("d")));
   for (int k = 0; k <= 6; ++k)
     sheet.Register(Badge("UI/CollectIcon/O13." + std::to_string(k), Hex("#4E342E"), glyph(std::to_string(k).c_str())));
+  RegisterGoalIcons();
+
+  // Tutorial pages: the two-way arrow of a swap.
+  SpriteDesc swap("InGame/TutorialSwap", 70, 40);
+  swap.Add(shape::Rect(35, 20, 40, 8, 3).Fill(kWhite).Outline(2, Hex("#5E35B1")));
+  swap.Add(shape::Triangle(10, 20, 20, 22).Rotate(-90).Fill(kWhite).Outline(2, Hex("#5E35B1")));
+  swap.Add(shape::Triangle(60, 20, 20, 22).Rotate(90).Fill(kWhite).Outline(2, Hex("#5E35B1")));
+  sheet.Register(swap);
 
   // Level-flow popups: the character of the start banner and the move "+" effect.
   SpriteDesc chr("UI/BannerCharacter", 128, 128);

@@ -1,5 +1,6 @@
 #include "content/ui/FirstScene.h"
 
+#include "content/ui/BannerTemplates.h"
 #include "content/ui/PopupTemplates.h"
 #include "content/sounds/Clips.h"
 #include "content/sprites/Sprites.h"
@@ -9,7 +10,9 @@
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
 #include "net/IRVManager.h"
+#include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/Banner.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneClass.h"
@@ -111,17 +114,29 @@ void BuildOverlayEffects() {
 
 }  // namespace
 
-void BuildFirstScene() {
+void BuildFirstScene(bool withStartRoot) {
   // Creation order is the order of the managers' creation steps.
   GameObject* shellObj = GameObject::Create("UIManager");
   auto* shell = shellObj->AddComponent<UIManager>();
   shell->PrefabGetCoinEffect1 = kCoinBurstTemplate;
   shell->PrefabGetCoinEffect2 = kCoinFlyTemplate;
   shell->PrefabGetCoinEffect3 = kCoinLandTemplate;
+  // Pictures of the server's item ids, from id 1 on.
+  shell->SpriteRewardItemType.assign(21, std::string());
+  shell->SpriteRewardItemType[0] = "UI/Coin";
+  const std::pair<int, const char*> items[] = {{7, "Hammer"},       {8, "CandyPack"}, {16, "Shuffle"},
+                                               {17, "HBomb"},       {18, "VBomb"},    {19, "PrePlusMove"},
+                                               {20, "PreHBomb"},    {21, "PreSimpleBomb"}};
+  for (const auto& [id, name] : items) shell->SpriteRewardItemType[static_cast<size_t>(id - 1)] = std::string("InGame/Booster/") + name;
 
   GameObject* popupObj = GameObject::Create("PopupManager");
   auto* popups = popupObj->AddComponent<PopupManager>();
   BuildPopupLayer(popups);
+
+  GameObject* bannerObj = GameObject::Create("BannerManager");
+  auto* banners = bannerObj->AddComponent<BannerManager>();
+  banners->PrefabBannerList = kBannerListTemplate;
+  banners->ParentPopupGroup = popups->ParentPopupGroup;
 
   GameObject* langObj = GameObject::Create("LocalizingStringManager");
   auto* lang = langObj->AddComponent<LocalizingStringManager>();
@@ -145,9 +160,10 @@ void BuildFirstScene() {
   GameObject* reach = GameObject::Create("IRVManager");
   auto* checker = reach->AddComponent<NetReachability>();
   reach->AddComponent<IRVManager>()->checker = checker;
+  DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
-  GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+  if (withStartRoot) GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
 }
 
 void BootFirstScene() {
@@ -172,6 +188,7 @@ void RegisterUiContent() {
   RegisterUiSprites();
   RegisterClips();
   RegisterPopupTemplates();
+  RegisterBannerTemplates();
   RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/ui/ShopTemplates.h"
 #include "content/ui/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/PopupCommon.h"
@@ -68,6 +69,32 @@ GameObject* BuildCommon(const char* name, bool twoButtons) {
   return root;
 }
 
+// The quit question: the common two-button layout on the plain popup base, whose OK quits.
+GameObject* BuildAppQuit() {
+  GameObject* root = GameObject::Create("PopupAppQuit");
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<PopupAppQuit>();
+  Text* title = nullptr;
+  Button* close = nullptr;
+  RectTransform* panel = MakePanel(root, 600, 460, &title, &close);
+  title->text("Quit");
+  MakeText(panel, "TextMessage", "Do you want to quit the game?", 0, 10, 520, 220, 30, false, kBodyColour,
+           TextAnchor::MiddleCenter);
+  Ref<Popup> self(popup);
+  close->onClick.AddListener([self] {
+    if (self) self->OnEventClose();
+  });
+  popup->CloseTweeningButtons.push_back(close->gameObject());
+  Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", "Yes", 130, -160, 220, 84, [self] {
+    if (self) self->OnEventOK();
+  });
+  Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", "No", -130, -160, 220, 84, [self] {
+    if (self) self->OnEventNegative();
+  });
+  popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
+  return root;
+}
+
 // The shared background of combination popups: panel, title (its first text) and close button (its first button).
 GameObject* BuildCombinationBg() {
   GameObject* root = GameObject::Create("PopupCombinationBG");
@@ -113,6 +140,7 @@ void AddPopupTemplate(int popupType, const char* templateName) {
 }
 
 void RegisterPopupTemplates() {
+  RegisterShopTemplates();
   RegisterUiTemplate("PopupCommonYesNo", [] { return BuildCommon<PopupCommonYesNo>("PopupCommonYesNo", true); });
   RegisterUiTemplate("PopupCommonInfo", [] { return BuildCommon<PopupCommonInfo>("PopupCommonInfo", false); });
   RegisterUiTemplate("PopupCommonAlarm", [] { return BuildCommon<PopupCommonAlarm>("PopupCommonAlarm", false); });
@@ -121,6 +149,7 @@ void RegisterPopupTemplates() {
     return BuildCombination<PopupCombination>("PopupConnectionLost", "Connection lost",
                                               "Please check your network connection and try again.");
   });
+  RegisterUiTemplate("PopupAppQuit", [] { return BuildAppQuit(); });
   RegisterUiTemplate("PopupAppQuitCrossPromotion", [] {
     return BuildCombination<PopupAppQuitCrossPromotion>("PopupAppQuitCrossPromotion", "Quit", "See you soon!");
   });
@@ -128,6 +157,7 @@ void RegisterPopupTemplates() {
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonInfo), "PopupCommonInfo");
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonAlarm), "PopupCommonAlarm");
   AddPopupTemplate(static_cast<int>(PopupType::PopupConnectionLost), "PopupConnectionLost");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupAppQuit), "PopupAppQuit");
   AddPopupTemplate(static_cast<int>(PopupType::PopupAppQuitCrossPromotion), "PopupAppQuitCrossPromotion");
 
   RegisterUiTemplate(kPopupListTemplate, [] {

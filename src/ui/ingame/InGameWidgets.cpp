@@ -30,7 +30,13 @@ void UIRowLayout::Apply() {
   std::vector<Transform*> shown;
   for (Transform* c : transform()->children())
     if (c->gameObject()->activeSelf()) shown.push_back(c);
-  const float start = -spacing * static_cast<float>(shown.size() - 1) / 2.f;
+  const float n = static_cast<float>(shown.size());
+  if (fitWidth > 0) {
+    // The whole row shrinks, so each item keeps its own scale (goal icons pulse when collected).
+    const float k = n * spacing > fitWidth ? fitWidth / (n * spacing) : 1.f;
+    transform()->localScale(Vector3(k, k, 1));
+  }
+  const float start = -spacing * (n - 1) / 2.f;
   for (size_t i = 0; i < shown.size(); ++i) {
     const float x = start + spacing * static_cast<float>(i);
     if (auto* rt = dynamic_cast<RectTransform*>(shown[i]))

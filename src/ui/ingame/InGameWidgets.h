@@ -31,6 +31,8 @@ class PulseTweens : public engine::Component {
 class UIRowLayout : public engine::Component {
  public:
   float spacing = 90;
+  /// When above 0, a row wider than this is drawn closer and smaller so that it fits.
+  float fitWidth = 0;
   UIRowLayout() = default;
   UIRowLayout(const UIRowLayout&) = default;
   void Apply();

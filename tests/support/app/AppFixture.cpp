@@ -1,5 +1,7 @@
 #include "support/app/AppFixture.h"
 
+#include "engine/PlayerPrefs.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -57,6 +59,10 @@ AppRun::AppRun(test::HarnessOptions options) : h_(options) {
 }
 
 bool AppRun::BootToLobby(int maxFrames) {
+  // A fresh player meets the daily spin on the first lobby; the roads under test start from a lobby
+  // without it (the spin's own tests open it).
+  if (PlayerPrefs::GetString("LastDailyBonus", "").empty())
+    PlayerPrefs::SetString("LastDailyBonus", PlayerDataManager::FormatDateText(PlayerDataManager::LocalNow()));
   {
     BuildScope scope;
     content::BuildFirstScene();

@@ -125,6 +125,14 @@ void ItemsInGameStore::OnCloned(const CloneMap& map) {
   TextCount = map.Map(TextCount);
   TextCost = map.Map(TextCost);
   ButtonBuy = map.Map(ButtonBuy);
+  // A copied row buys its own pack, not the one of the row it was copied from.
+  if (ButtonBuy) {
+    ButtonBuy->onClick.RemoveAllListeners();
+    Ref<ItemsInGameStore> self(this);
+    ButtonBuy->onClick.AddListener([self] {
+      if (self) self->OnPressBuyItem();
+    });
+  }
 }
 
 void ItemsInGameStore::SetItem(const PacketDataSpecItemData& data, BoosterType type, int index) {

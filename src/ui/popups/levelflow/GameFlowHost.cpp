@@ -6,6 +6,7 @@
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
 #include "data/Store.h"
+#include "engine/Sound.h"
 #include "leveldata/MapData.h"
 #include "net/NetRequests.h"
 #include "play/GameMain.h"
@@ -24,6 +25,10 @@
 namespace zoble {
 
 using namespace zoble::engine;
+
+namespace {
+constexpr float kMusicCrossFadeSeconds = 1.f;
+}
 
 GameFlowHost& GameFlowHost::Get() {
   static GameFlowHost host;
@@ -93,15 +98,16 @@ int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negat
   auto* pm = PopupManager::Instance();
   const auto type = static_cast<PopupType>(popupType);
   // Closing by a tap on the background, the blocker: as each level-flow popup's opener asks.
-  bool tapCloses = false, blocker = true;
+  bool tapCloses = false, blocker = true, overlap = false, noBackKey = false;
   switch (type) {
     case PopupType::PopupGameMessageStart: tapCloses = true; blocker = false; break;
     case PopupType::PopupGameQuit: tapCloses = true; break;
     case PopupType::PopupCommonYesNo: tapCloses = true; break;
+    case PopupType::PopupBonusLevelClearReward: overlap = true; noBackKey = true; break;
     default: break;
   }
   Popup* popup = pm->Open(type, tapCloses, std::move(close), std::move(ok), std::move(negative), false, false, false,
-                          false, false, blocker);
+                          overlap, noBackKey, blocker);
   if (!popup) return 0;
   GameMain* gm = GameMain::main;
   if (auto* clear = dynamic_cast<PopupGameClearNew*>(popup)) {
@@ -196,9 +202,37 @@ void GameFlowHost::ThrowPurchasedItemEffect(int moves, bool isContinue) {
   PlayHost::ThrowPurchasedItemEffect(moves, isContinue);
 }
 
-void GameFlowHost::PlaySound(const std::string& sfx, float delay) { SoundSFX::Play(sfx, false, delay); }
+void GameFlowHost::ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3 startPos) {
+  if (auto* p = CPanelGameUI::Instance()) {
+    p->ThrowPurchasedItemEffectForDigging(SpawnStringEffectType::SuccessBuyMove, moves, startPos, false);
+    return;
+  }
+  PlayHost::ThrowPurchasedItemEffectForDigging(moves, startPos);
+}
 
-void GameFlowHost::PlaySoundCapped(const std::string& sfx) { SoundSFX::Play(sfx); }
+// Play names its sounds by their `SFXIndex` names; a name the table does not know plays nothing.
+void GameFlowHost::PlaySound(const std::string& sfx, float delay) {
+  if (auto index = SoundSFX::IndexOf(sfx)) SoundSFX::Play(*index, false, delay);
+}
+
+void GameFlowHost::PlaySoundCapped(const std::string& sfx) {
+  if (auto index = SoundSFX::IndexOf(sfx)) SoundSFX::PlayCap(*index, std::string());
+}
+
+void GameFlowHost::StopMusic() { Sound::StopMusic(0); }
+
+void GameFlowHost::StopAllEffects() { StopAllSoundEffects(); }
+
+void GameFlowHost::PlayMusic(const std::string& connection) { Sound::PlayMusic(connection, kMusicCrossFadeSeconds); }
+
+int GameFlowHost::PlayLoop(const std::string& sfx) {
+  auto index = SoundSFX::IndexOf(sfx);
+  return index ? SoundSFX::Play(*index, true).id : 0;
+}
+
+void GameFlowHost::StopLoop(int handle) {
+  if (handle != 0) Sound::StopEffect(handle);
+}
 
 void GameFlowHost::HideBanner() { AdNetworkManager::Instance()->HideBanner(); }
 

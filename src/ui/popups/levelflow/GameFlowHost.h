@@ -43,9 +43,15 @@ class GameFlowHost : public PlayHost {
   void ShowTouchToSkip(bool on) override;
   void UpdateStarPoint(int score) override;
   void ThrowPurchasedItemEffect(int moves, bool isContinue) override;
+  void ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3 startPos) override;
 
   void PlaySound(const std::string& sfx, float delay = 0) override;
   void PlaySoundCapped(const std::string& sfx) override;
+  void StopMusic() override;
+  void StopAllEffects() override;
+  void PlayMusic(const std::string& connection) override;
+  int PlayLoop(const std::string& sfx) override;
+  void StopLoop(int handle) override;
 
   void HideBanner() override;
   bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force) override;

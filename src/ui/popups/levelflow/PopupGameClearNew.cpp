@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataManager.h"
 #include "engine/Input.h"
+#include "engine/Sound.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
 #include "services/AdNetworkManager.h"
@@ -19,25 +20,6 @@ namespace {
 constexpr int kStepPackage1 = 16;  // IAPManager.StoreProductType StepPackage_1
 }
 
-void ItemsShopCoinPackageRow::OnCloned(const CloneMap& map) {
-  TextName = map.Map(TextName);
-  TextCoins = map.Map(TextCoins);
-  TextPrice = map.Map(TextPrice);
-  ObjBuyButton = map.Map(ObjBuyButton);
-}
-
-void ItemsShopCoinPackageRow::SetData(const StepSaleRow& row, int productType) {
-  storeProductType = productType;
-  if (TextName) TextName->text(row.name);
-  if (TextCoins) TextCoins->text(std::to_string(row.coins));
-  // A product the store does not know shows a disabled buy control.
-  // A product the store does not know is not offered: the row stays hidden.
-  const StoreProduct* product = IAPManager::Instance()->GetProduct(productType);
-  const std::string price = product ? IAPManager::GetPrettyLocalizedPriceString(product->localizedPriceString) : std::string();
-  if (TextPrice) TextPrice->text(price);
-  gameObject()->SetActive(!price.empty());
-}
-
 void PopupGameClearNew::OnCloned(const CloneMap& map) {
   Popup::OnCloned(map);
   TextLevel = map.Map(TextLevel);
@@ -53,7 +35,18 @@ void PopupGameClearNew::Start() {
   Popup::Start();
   auto* pd = PlayerDataManager::Instance();
   const int index = pd ? pd->StepPackageIndex : 0;
-  if (packageBehavior) packageBehavior->SetData(StepSaleRowFor(index), kStepPackage1 + std::clamp(index, 0, 4));
+  if (packageBehavior) {
+    const StepSaleRow& row = StepSaleRowFor(index);
+    using I = ServerItemIndex;
+    const ShopCoinPackageData data(row.name, row.coins, row.price,
+                                   {{I::BoosterHammer, row.hammer}, {I::BoosterHBomb, row.hBomb},
+                                    {I::BoosterVBomb, row.vBomb}, {I::BoosterCandyPack, row.candyPack}});
+    const int product = kStepPackage1 + std::clamp(index, 0, 4);
+    packageBehavior->SetData(data, product, ItemsShopCoinPackage::CoinShopType::StepSalePackage,
+                             AppEventManager::PurchaseTypeOfPopup::StepSalePackage);
+    // The row is offered only for a product the store knows.
+    packageBehavior->gameObject()->SetActive(IAPManager::Instance()->GetProduct(product) != nullptr);
+  }
 }
 
 void PopupGameClearNew::OnEnable() {
@@ -71,7 +64,7 @@ void PopupGameClearNew::OnDisable() {
 void PopupGameClearNew::OnDestroy() { StopLoopSound(); }
 
 void PopupGameClearNew::StopLoopSound() {
-  // The sound layer plays the count sound once and ends it by itself; there is nothing to stop.
+  if (GameClearLoopSound != 0) engine::Sound::StopEffect(GameClearLoopSound);
   GameClearLoopSound = 0;
 }
 
@@ -87,7 +80,8 @@ void PopupGameClearNew::SetPopupLevelSuccess(int score, int levelId, int starCou
 }
 
 Routine PopupGameClearNew::ScoreCountUp(int score) {
-  GameClearLoopSound = SoundSFX::Play(SFXIndex::GameClearPopupScoreCountLoop).id;
+  StopLoopSound();
+  GameClearLoopSound = SoundSFX::Play(SFXIndex::GameClearPopupScoreCountLoop, true).id;
   zoble::ScoreCountUp count(score);
   for (;;) {
     if (count.Step(Time::deltaTime())) {

@@ -8,24 +8,11 @@
 #include "engine/ui/Graphic.h"
 #include "services/AppEventManager.h"
 #include "ui/Popup.h"
+#include "ui/popups/shop/PopupShopCoin.h"
 #include "ui/popups/levelflow/LevelFlowRules.h"
 #include "ui/popups/levelflow/PopupGameStart.h"
 
 namespace zoble {
-
-/// The pack row of the clear popup (the coin shop's row component when that exists).
-class ItemsShopCoinPackageRow : public engine::Component {
- public:
-  engine::Ref<engine::Text> TextName, TextCoins, TextPrice;
-  engine::Ref<engine::GameObject> ObjBuyButton;
-  int storeProductType = -1;
-  ItemsShopCoinPackageRow() = default;
-  ItemsShopCoinPackageRow(const ItemsShopCoinPackageRow&) = default;
-  void SetData(const StepSaleRow& row, int storeProductType);
-
- protected:
-  void OnCloned(const engine::CloneMap& map) override;
-};
 
 class PopupGameClearNew : public Popup, public IAppEventAdWatchingFunnel {
  public:
@@ -33,7 +20,7 @@ class PopupGameClearNew : public Popup, public IAppEventAdWatchingFunnel {
   std::vector<engine::Ref<engine::GameObject>> ObjsStar;
   engine::Ref<engine::GameObject> PrefabGetStarEffect, PrefabStarIdleEffect;
   std::vector<engine::Ref<engine::GameObject>> objGetStarEffect, objStarIdleEffect;
-  engine::Ref<ItemsShopCoinPackageRow> packageBehavior;
+  engine::Ref<ItemsShopCoinPackage> packageBehavior;
   /// The next-by-video control; shown only while a rewarded video can play.
   engine::Ref<engine::GameObject> ObjButtonNextByAD;
   int nStartLevel = 0;

@@ -25,6 +25,9 @@ class IAppEventAdWatchingFunnel {
 class PopupGameStart : public Popup, public IAppEventAdWatchingFunnel {
  public:
   engine::Ref<engine::Text> TextLevel;
+  /// The message under the title, and the play button: a level that cannot be played says so instead.
+  engine::Ref<engine::Text> TextMessage;
+  engine::Ref<engine::GameObject> ObjButtonPlay;
   int nStartLevel = 0;
   int adCompletedStepReached = 0;
   int adCompletedStepReachedForGuestAds = 0;
@@ -102,12 +105,18 @@ class PopupGameMessageClear : public PopupGameMessage {};
 class CollectBlockOnlyIcon : public engine::Component {
  public:
   engine::Ref<engine::Image> ImageTarget;
+  /// The number of pieces the goal asks for, under the picture (none in a template without it).
+  engine::Ref<engine::Text> TextCount;
   CollectBlockOnlyIcon() = default;
   CollectBlockOnlyIcon(const CollectBlockOnlyIcon&) = default;
   void SetData(int collectType, const std::string& sprite);
+  void SetCount(int count);
 
  protected:
-  void OnCloned(const engine::CloneMap& map) override { ImageTarget = map.Map(ImageTarget); }
+  void OnCloned(const engine::CloneMap& map) override {
+    ImageTarget = map.Map(ImageTarget);
+    TextCount = map.Map(TextCount);
+  }
 };
 
 /// The one-page tutorial of levels named in the tutorial options.

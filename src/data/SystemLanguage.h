@@ -37,6 +37,9 @@ SystemLanguage ParseLocaleLanguage(std::string_view locale);
 /// The device language: ZOBLE_LANG when set and not empty, else LC_ALL, LC_MESSAGES, LANG.
 SystemLanguage DetectDeviceLanguage();
 
+/// The language's name as the game's tables know it ("English", "ChineseSimplified"; Other gives "English").
+std::string_view SystemLanguageName(SystemLanguage lang);
+
 /// Column name of the text tables for a language ("en" for every language without its own column).
 std::string_view LangColumnName(SystemLanguage lang);
 

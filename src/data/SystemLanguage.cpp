@@ -1,4 +1,4 @@
-#include "ui/SystemLanguage.h"
+#include "data/SystemLanguage.h"
 
 #include <algorithm>
 #include <array>
@@ -60,6 +60,15 @@ SystemLanguage DetectDeviceLanguage() {
     if (v != nullptr && *v != '\0') return ParseLocaleLanguage(v);
   }
   return SystemLanguage::English;
+}
+
+std::string_view SystemLanguageName(SystemLanguage lang) {
+  static constexpr std::string_view kNames[] = {
+      "English", "English",    "Arabic",  "Dutch",   "Finnish", "French",  "German",    "Indonesian",
+      "Italian", "Japanese",   "Korean",  "Polish",  "Portuguese", "Russian", "Spanish", "Thai",
+      "Turkish", "Ukrainian",  "Vietnamese", "Chinese", "ChineseSimplified", "ChineseTraditional"};
+  const auto i = static_cast<size_t>(lang);
+  return i < std::size(kNames) ? kNames[i] : "English";
 }
 
 std::string_view LangColumnName(SystemLanguage lang) { return kColumns[static_cast<size_t>(LangColumnIndex(lang))]; }

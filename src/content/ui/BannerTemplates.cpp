@@ -1,0 +1,63 @@
+#include "content/ui/BannerTemplates.h"
+
+#include "content/ui/UiBuild.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/Banner.h"
+#include "ui/EngineGlue.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+using namespace zoble::content::ui;
+
+namespace {
+
+GameObject* BuildUpdateBanner() {
+  GameObject* root = GameObject::Create(kBannerUpdateTemplate);
+  RectTransform* rt = EnsureRectTransform(root);
+  // A strip along the top edge: the banner's own place is the edge, its view slides below it.
+  rt->anchorMin(Vector2(0, 1));
+  rt->anchorMax(Vector2(1, 1));
+  rt->pivot(Vector2(0.5f, 1));
+  rt->sizeDelta(Vector2(0, 110));
+  auto* banner = root->AddComponent<BannerUpdateNotification>();
+
+  RectTransform* view = MakeRect(rt, "ObjectMainView", 0, 55, 720, 110);
+  view->anchorMin(Vector2(0, 1));
+  view->anchorMax(Vector2(1, 1));
+  view->sizeDelta(Vector2(0, 110));
+  RectTransform* bg = MakeStretch(view, "BG");
+  bg->offsetMin(Vector2(0, 4));
+  bg->offsetMax(Vector2(0, -4));
+  AddImage(bg->gameObject(), "UI/PopupTitleBand", Color::white(), true);
+  MakeText(bg, "TextNotice", "A new version is ready!", -80, 0, 420, 80, 32, true, Color::white(),
+           TextAnchor::MiddleLeft, true)
+      ->rectTransform()
+      ->anchoredPosition(Vector2(-90, 0));
+  Ref<BannerUpdateNotification> self(banner);
+  Button* go = MakeButton(bg, "ButtonGoToMarket", "UI/Button/Green", "Update", 0, 0, 180, 72, [self] {
+    if (self) self->PressGoToMarketButton();
+  });
+  auto* goRect = static_cast<RectTransform*>(go->transform());
+  goRect->anchorMin(Vector2(1, 0.5f));
+  goRect->anchorMax(Vector2(1, 0.5f));
+  goRect->anchoredPosition(Vector2(-110, 0));
+  banner->ObjectMainView = view;
+  banner->BGRectTransform = bg;
+  return root;
+}
+
+}  // namespace
+
+void RegisterBannerTemplates() {
+  RegisterUiTemplate(kBannerListTemplate, [] {
+    GameObject* root = GameObject::Create(kBannerListTemplate);
+    auto* list = root->AddComponent<BannerList>();
+    list->listBannerType = {BannerType::BannerUpdate};
+    list->listBannerObject = {kBannerUpdateTemplate};
+    return root;
+  });
+  RegisterUiTemplate(kBannerUpdateTemplate, [] { return BuildUpdateBanner(); });
+}
+
+}  // namespace zoble::content

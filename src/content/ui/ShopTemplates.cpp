@@ -1,0 +1,245 @@
+#include "content/ui/ShopTemplates.h"
+
+#include "content/ui/PopupTemplates.h"
+#include "content/ui/UiBuild.h"
+#include "ui/EngineGlue.h"
+#include "ui/PopupCommon.h"
+#include "engine/render/SpriteDesc.h"
+#include "ui/popups/shop/PopupDailySpinReward.h"
+#include "ui/popups/shop/PopupShopCoin.h"
+
+#include <cmath>
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+using namespace zoble::content::ui;
+
+namespace {
+
+const Color kBody(0.29f, 0.2f, 0.45f, 1);
+const Color kRowColour(1, 0.98f, 0.92f, 1);
+const Color kBundleColour(0.93f, 0.97f, 1, 1);
+
+// The panel of the shop: a tall lilac panel with its title band and close button.
+RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* titleText) {
+  Image* dim = AddImage(MakeStretch(root->transform(), "ImageBackBlocking")->gameObject(), "Flow/White",
+                        Color(0, 0, 0, 0));
+  dim->raycastTarget(false);
+  popup->ImageBackBlocking = dim;
+  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, -10, 660, 1160);
+  AddImage(panel->gameObject(), "Flow/Panel", Color::white(), true);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, 545, 480, 92);
+  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  MakeText(band, "TextTitle", titleText, 0, 2, 460, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
+  Ref<Popup> self(popup);
+  Button* close = MakeButton(panel, "ButtonClose", "Flow/ButtonClose", "", 296, 546, 76, 76, [self] {
+    if (self) self->OnEventClose();
+  });
+  popup->CloseTweeningButtons.emplace_back(close->gameObject());
+  return panel;
+}
+
+void CoinRows(RectTransform* panel, PopupShopCoin* popup, bool doubleShop) {
+  Ref<PopupShopCoin> self(popup);
+  MakeText(panel, "CoinsHeader", "Coins", -230, 395, 160, 40, 30, true, kBody, TextAnchor::MiddleLeft);
+  for (int i = 0; i < PopupShopCoin::kMaxCoinRows; ++i) {
+    const float y = 330 - i * 100.f;
+    RectTransform* row = MakeRect(panel, "CoinItem" + std::to_string(i + 1), 0, y, 600, 90);
+    AddImage(row->gameObject(), "Flow/Panel", kRowColour, true);
+    AddImage(MakeRect(row, "Icon", -250, 0, 64, 64)->gameObject(), "UI/Coin");
+    ShopCoinRow r;
+    r.obj = row->gameObject();
+    r.TextPrice2 = MakeText(row, "Text_Price2", "", -130, 0, 150, 70, 40, true, kBody, TextAnchor::MiddleLeft);
+    r.TextX2 = MakeText(row, "Text_X2", "", -10, 0, 130, 60, 34, true, Color(0.85f, 0.3f, 0.1f, 1),
+                        TextAnchor::MiddleLeft);
+    r.TextX2->gameObject()->SetActive(doubleShop);
+    RectTransform* tween = MakeRect(row, "Tween", 40, 0, 120, 60);
+    RectTransform* group = MakeRect(tween, "GroupRateMore", 0, 0, 110, 50);
+    AddImage(group->gameObject(), "Flow/ButtonOrange", Color::white(), true);
+    r.GroupRateMore = group->gameObject();
+    r.TextRatePercent = MakeText(group, "Text_RatePercent", "", 0, 1, 104, 44, 26, true, Color::white(),
+                                 TextAnchor::MiddleCenter, true);
+    if (doubleShop) tween->gameObject()->SetActive(false);
+    const int index = i;
+    r.ButtonBuy = MakeButton(row, "Button_Buy", "Flow/ButtonGreen", "", 200, 0, 180, 72, [self, index] {
+      if (self) self->OnPressPurchaseButton(index);
+    });
+    r.TextBuy = MakeText(r.ButtonBuy->transform(), "Text", "", 0, 2, 170, 64, 30, true, Color::white(),
+                         TextAnchor::MiddleCenter, true);
+    popup->listItem.push_back(r);
+  }
+}
+
+void BundleRows(RectTransform* panel, PopupShopCoin* popup) {
+  MakeText(panel, "BundlesHeader", "Bundles", -215, -140, 190, 40, 30, true, kBody, TextAnchor::MiddleLeft);
+  for (int i = 0; i < 5; ++i) {
+    const float y = -195 - i * 72.f;
+    RectTransform* row = MakeRect(panel, "Bundle" + std::to_string(i + 1), 0, y, 600, 64);
+    AddImage(row->gameObject(), "Flow/Panel", kBundleColour, true);
+    auto* item = row->gameObject()->AddComponent<ItemsShopCoinPackage>();
+    item->TextName = MakeText(row, "TextName", "", -175, 0, 230, 56, 26, true, kBody, TextAnchor::MiddleLeft);
+    AddImage(MakeRect(row, "Icon", -45, 0, 40, 40)->gameObject(), "UI/Coin");
+    item->TextRewardCoin = MakeText(row, "TextRewardCoin", "", 12, 0, 70, 50, 24, true, kBody, TextAnchor::MiddleLeft);
+    MakeText(row, "TextItems", "+7 items", 100, 0, 100, 50, 17, false, kBody, TextAnchor::MiddleLeft);
+    Ref<ItemsShopCoinPackage> self(item);
+    item->ButtonPurchase = MakeButton(row, "ButtonPurchase", "Flow/ButtonGreen", "", 220, 0, 150, 54, [self] {
+      if (self) self->OnPressPurchaseButton();
+    });
+    item->TextPrice = MakeText(item->ButtonPurchase->transform(), "TextPrice", "", 0, 2, 140, 48, 24, true,
+                               Color::white(), TextAnchor::MiddleCenter, true);
+    popup->shopCoinPackageBehavior.emplace_back(item);
+  }
+}
+
+GameObject* BuildShop(const char* name, bool doubleShop) {
+  GameObject* root = GameObject::Create(name);
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<PopupShopCoin>();
+  popup->coinShopType = doubleShop ? PopupShopCoin::CoinShopType::DoubleCoin : PopupShopCoin::CoinShopType::Regular;
+  RectTransform* panel = ShopPanel(root, popup, doubleShop ? "Double Coins!" : "Coin Shop");
+  if (doubleShop)
+    MakeText(panel, "DoubleNote", "Every coin pack gives twice the coins, once", 0, 460, 600, 40, 26, false, kBody);
+  Ref<PopupShopCoin> self(popup);
+  Button* free = MakeButton(panel, "ButtonDailyFreeCoin", "Flow/ButtonOrange", "Free 2 coins: watch a video", 0, 455,
+                            440, 64, [self] {
+                              if (self) self->OnPressDailyFreeCoin();
+                            });
+  if (!doubleShop) popup->ObjDailyFreeCoin = free->gameObject();
+  else free->gameObject()->SetActive(false);
+  CoinRows(panel, popup, doubleShop);
+  BundleRows(panel, popup);
+  return root;
+}
+
+void RegisterSpinSprites() {
+  auto& sheet = SpriteSheet::Instance();
+  // The wheel: eight sectors of alternating colours, slot 0 at the top and slot i 45 degrees further
+  // clockwise, a gold rim and a hub.
+  SpriteDesc wheel("Spin/Wheel", 256, 256);
+  const Rgba8 colours[] = {Hex("#FFD54F"), Hex("#F06292"), Hex("#4FC3F7"), Hex("#AED581"),
+                           Hex("#FFB74D"), Hex("#BA68C8"), Hex("#4DB6AC"), Hex("#E57373")};
+  wheel.Add(shape::Circle(128, 128, 124).Fill(Hex("#8D6E63")));
+  constexpr float kPi = 3.14159265f;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::pair<float, float>> pts = {{0, 0}};
+    for (int k = 0; k <= 8; ++k) {
+      const float a = (45.f * static_cast<float>(i) - 22.5f + 45.f * static_cast<float>(k) / 8.f) * kPi / 180.f;
+      pts.emplace_back(114 * std::sin(a), -114 * std::cos(a));
+    }
+    wheel.Add(shape::Path(128, 128, pts).Fill(colours[i]).Outline(2, Rgba8{255, 255, 255, 200}));
+  }
+  wheel.Add(shape::Ring(128, 128, 118, 8).Fill(Hex("#FFC107")));
+  wheel.Add(shape::Circle(128, 128, 22).Fill(Paint::Vertical(Hex("#FFF59D"), Hex("#FFA000"))).Outline(3, Hex("#E65100")));
+  sheet.Register(wheel);
+  SpriteDesc pointer("Spin/Pointer", 64, 80);
+  pointer.Add(shape::Triangle(32, 44, 52, 64).Rotate(180).Fill(Hex("#E53935")).Outline(4, Rgba8{255, 255, 255, 255}));
+  sheet.Register(pointer);
+}
+
+GameObject* BuildDailySpin() {
+  GameObject* root = GameObject::Create("PopupEventDailySpinReward");
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<PopupDailySpinReward>();
+  // A full-width band: its side insets follow the screen's shape every frame.
+  RectTransform* bg = MakeRect(root->transform(), "BG", 0, 0, 0, 1000);
+  bg->anchorMin(Vector2(0, 0.5f));
+  bg->anchorMax(Vector2(1, 0.5f));
+  bg->sizeDelta(Vector2(0, 1000));
+  AddImage(bg->gameObject(), "Flow/White", Color(0.22f, 0.14f, 0.38f, 0.92f), true);
+  popup->BGRectTransform = bg;
+  RectTransform* band = MakeRect(bg, "TitleBand", 0, 460, 480, 92);
+  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  MakeText(band, "TextTitle", "Daily Spin", 0, 2, 460, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
+  MakeText(bg, "TextInfo", "One free spin every day!", 0, 385, 560, 50, 30, true, Color(1, 0.92f, 0.6f, 1));
+  RectTransform* body = MakeRect(bg, "RouletteBody", 0, 40, 560, 560);
+  AddImage(body->gameObject(), "Spin/Wheel");
+  popup->rouletteBody = body;
+  constexpr float kPi = 3.14159265f;
+  for (int i = 0; i < PopupDailySpinReward::MaxItem; ++i) {
+    const float a = 45.f * static_cast<float>(i) * kPi / 180.f;
+    RectTransform* slot = MakeRect(body, "Slot" + std::to_string(i), 190 * std::sin(a), 190 * std::cos(a), 110, 130);
+    slot->localEulerAngles(Vector3(0, 0, -45.f * static_cast<float>(i)));
+    popup->ImageRewardItems.emplace_back(AddImage(MakeRect(slot, "Image", 0, 18, 72, 72)->gameObject(), ""));
+    popup->TextRewardItemValues.emplace_back(MakeText(slot, "Text", "", 0, -40, 110, 40, 28, true, Color::white(),
+                                                      TextAnchor::MiddleCenter, true));
+  }
+  RectTransform* bar = MakeRect(bg, "SelectBar", 0, 330, 64, 80);
+  bar->pivot(Vector2(0.5f, 0.8f));
+  AddImage(bar->gameObject(), "Spin/Pointer");
+  popup->selectBar = bar;
+  Ref<PopupDailySpinReward> self(popup);
+  Button* free = MakeButton(bg, "ButtonSpinFree", "Flow/ButtonGreen", "Free Spin!", 0, -370, 320, 100, [self] {
+    if (self) self->OnPressSpin();
+  });
+  Button* paid = MakeButton(bg, "ButtonSpinCoin", "Flow/ButtonOrange", "", 0, -370, 320, 100, [self] {
+    if (self) self->OnPressSpin();
+  });
+  MakeText(paid->transform(), "Label", "Spin", -60, 2, 140, 80, 42, true, Color::white(), TextAnchor::MiddleCenter, true);
+  AddImage(MakeRect(paid->transform(), "Coin", 35, 0, 52, 52)->gameObject(), "UI/Coin");
+  popup->TextRetryCoinCount = MakeText(paid->transform(), "TextRetryCoinCount", "", 100, 2, 90, 70, 36, true,
+                                       Color::white(), TextAnchor::MiddleCenter, true);
+  popup->ObjsSpinButton = {free->gameObject(), paid->gameObject()};
+  Button* close = MakeButton(bg, "ButtonClose", "Flow/ButtonClose", "", 296, 460, 76, 76, [self] {
+    if (self) self->OnEventClose();
+  });
+  popup->objCloseButton = close->gameObject();
+  popup->DefaultTweeningButtons = {free->gameObject(), paid->gameObject()};
+  return root;
+}
+
+GameObject* BuildRewardItems() {
+  GameObject* root = GameObject::Create("PopupRewardItems");
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<PopupRewardItems>();
+  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 560);
+  AddImage(panel->gameObject(), "Flow/Panel", Color::white(), true);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, 250, 460, 92);
+  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  MakeText(band, "TextTitle", "Reward!", 0, 2, 440, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
+  RectTransform* grid = MakeRect(panel, "Grid", 0, 60, 10, 10);
+  popup->gridRoot = grid;
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* item = MakeRect(grid, "Item" + std::to_string(i), 200.f * static_cast<float>(i), 0, 170, 190);
+    AddImage(item->gameObject(), "Flow/Panel", kBundleColour, true);
+    popup->items.emplace_back(item->gameObject());
+    popup->ImageRewardItem.emplace_back(AddImage(MakeRect(item, "Image", 0, 25, 100, 100)->gameObject(), ""));
+    popup->TextRewardValue.emplace_back(MakeText(item, "Text", "", 0, -60, 160, 50, 36, true, kBody));
+  }
+  Ref<PopupRewardItems> self(popup);
+  Button* claim = MakeButton(panel, "ButtonClaim", "Flow/ButtonGreen", "Claim", -130, -190, 240, 90, [self] {
+    if (self) self->OnPressClaim();
+  });
+  Button* video = MakeButton(panel, "ButtonVideo", "Flow/ButtonOrange", "x2 Video", 130, -190, 240, 90, [self] {
+    if (self) self->OnPressDoubleRewardForWatchAD();
+  });
+  popup->ObjButtonRewardVideoAD = video->gameObject();
+  popup->DefaultTweeningButtons = {claim->gameObject()};
+  return root;
+}
+
+}  // namespace
+
+void RegisterShopTemplates() {
+  RegisterSpinSprites();
+  RegisterUiTemplate("PopupEventDailySpinReward", [] { return BuildDailySpin(); });
+  RegisterUiTemplate("PopupRewardItems", [] { return BuildRewardItems(); });
+  AddPopupTemplate(static_cast<int>(PopupType::PopupEventDailySpinReward), "PopupEventDailySpinReward");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupRewardItems), "PopupRewardItems");
+  RegisterUiTemplate("PopupShopCoin", [] { return BuildShop("PopupShopCoin", false); });
+  RegisterUiTemplate("PopupCoinDoubleShop", [] { return BuildShop("PopupCoinDoubleShop", true); });
+  RegisterUiTemplate("PopupInAppPurchaseFailed", [] {
+    GameObject* root = GameObject::Create("PopupInAppPurchaseFailed");
+    EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+    auto* popup = root->AddComponent<PopupCombination>();
+    popup->strTitle = "Purchase failed";
+    popup->strDesc = "The purchase could not be completed.\nNothing was charged.";
+    popup->TextDesc = MakeText(root->transform(), "TextDesc", "", 0, 0, 520, 240, 30, false, kBody);
+    return root;
+  });
+  AddPopupTemplate(static_cast<int>(PopupType::PopupShopCoin), "PopupShopCoin");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupCoinDoubleShop), "PopupCoinDoubleShop");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupInAppPurchaseFailed), "PopupInAppPurchaseFailed");
+}
+
+}  // namespace zoble::content
