@@ -22,12 +22,21 @@ namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 // Text textures not drawn for this many frames are freed.
 constexpr std::uint64_t kTextMaxAge = 120;
+// Pictures kept at their drawn size: dropped when not drawn for this many frames, and made only while
+// all of them together stay under the byte limit.
+constexpr std::uint64_t kScaledMaxAge = 60;
+constexpr size_t kScaledLimit = 24u << 20;
 
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
   if (seen.insert(key).second) Debug::LogWarning(msg);
 }
 }  // namespace
+
+std::uint64_t DeviceTexture::NextId() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
 
 DeviceTexture::~DeviceTexture() {
   if (texture) SDL_DestroyTexture(texture);
@@ -36,6 +45,7 @@ DeviceTexture::~DeviceTexture() {
 RenderDevice::~RenderDevice() {
   textIndex_.clear();
   textLru_.clear();
+  scaled_.clear();
   sprites_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -282,6 +292,16 @@ void RenderDevice::EndFrame() {
   // Run-time pictures are keyed by address: drop entries whose picture may be gone after a while.
   if (runtime_.size() > 64) runtime_.clear();
   while (!textLru_.empty() && frame_ - textLru_.back().second.lastUsed > kTextMaxAge) DropText(std::prev(textLru_.end()));
+  if (frame_ % 16 == 0) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+      if (frame_ + 1 - it->second.lastUsed > kScaledMaxAge) {
+        scaledBytes_ -= it->second.bytes;
+        it = scaled_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 }
 
 Bitmap RenderDevice::ReadPixels() {
@@ -421,14 +441,85 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
     DrawHugeTexture(tex, src, dst, angle, centre, flipX, flipY, tint);
     return;
   }
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (angle == 0 && flip == 0 && software_) {
+    // The software renderer copies to whole pixels of the truncated rectangle; a picture kept at that
+    // size is copied without stretching, to the same pixels.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w > 0 && h > 0 && (w != src.w || h != src.h))
+      if (const DeviceTexture* scaled = Scaled(tex, src, w, h)) {
+        SDL_SetTextureColorMod(scaled->texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(scaled->texture, tint.a);
+        const SDL_Rect all{0, 0, w, h};
+        SDL_RenderCopyF(renderer_, scaled->texture, &all, &dst);
+        return;
+      }
+  }
   SDL_SetTextureColorMod(tex.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(tex.texture, tint.a);
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (angle == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
   } else {
     SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (sx != 1 || sy != 1) return nullptr;  // a scaled window output: SDL's own rounding differs
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(tex.texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return nullptr;
+  ScaledEntry& e = scaled_[ScaledKey{tex.id, src.x, src.y, src.w, src.h, w, h}];
+  if (e.texture) {
+    e.lastUsed = frame_ + 1;
+    return e.texture.get();
+  }
+  if (e.lastUsed == 0) {
+    e.firstSeen = e.lastUsed = frame_ + 1;  // counted from 1 so that 0 means never seen
+    return nullptr;
+  }
+  e.lastUsed = frame_ + 1;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (e.firstSeen == frame_ + 1 || scaledBytes_ + bytes > kScaledLimit) return nullptr;
+  // Stretched by SDL itself, as it would stretch at every draw: same filter, same pixels.
+  SDL_RenderFlush(renderer_);
+  SDL_Texture* target = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex.texture, &blend);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex.texture, &a);
+  if (SDL_SetRenderTarget(renderer_, target) != 0) {
+    SDL_DestroyTexture(target);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex.texture, 255);
+  SDL_RenderCopy(renderer_, tex.texture, &src, nullptr);
+  SDL_RenderFlush(renderer_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(tex.texture, blend);
+  SDL_SetTextureColorMod(tex.texture, r, g, b);
+  SDL_SetTextureAlphaMod(tex.texture, a);
+  if (clipped_) SDL_RenderSetClipRect(renderer_, &clip_);
+  else SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+  auto made = std::make_shared<DeviceTexture>();
+  made->texture = target;
+  made->width = w;
+  made->height = h;
+  e.texture = std::move(made);
+  e.bytes = bytes;
+  scaledBytes_ += bytes;
+  return e.texture.get();
 }
 
 void RenderDevice::DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
