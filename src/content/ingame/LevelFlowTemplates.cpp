@@ -71,8 +71,8 @@ GameObject* BuildGameStart() {
   auto* panel = b::Image(root, "Panel", "Flow/Panel", {600, 600}, {0, 20});
   auto* band = b::Image(panel->transform(), "TitleBand", "Flow/TitleBand", {460, 96}, {0, 290});
   popup->TextLevel = b::Label(band->transform(), "TextLevel", "Level 1", 50, {440, 90}, {0, 2}, kTitle);
-  b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32, {520, 120}, {0, 160},
-           kBody, false);
+  popup->TextMessage = b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32,
+                                {520, 120}, {0, 160}, kBody, false);
   b::Image(panel->transform(), "Character", "UI/BannerCharacter", {110, 110}, {0, 70});
   AddPreBoosterRow(panel->transform(), {0, -75});
   auto* play = b::PillButton(panel->transform(), "ButtonPlay", "Flow/ButtonGreen", "Play", {300, 110}, {0, -220}, {0.5f, 0.5f}, 46);
@@ -82,6 +82,7 @@ GameObject* BuildGameStart() {
   });
   auto* close = b::ImageButton(panel->transform(), "ButtonClose", "Flow/ButtonClose", {76, 76}, {270, 270});
   BindButton<Popup>(close, popup, &Popup::OnEventClose);
+  popup->ObjButtonPlay = play->gameObject();
   popup->DefaultTweeningButtons.emplace_back(play->gameObject());
   popup->CloseTweeningButtons.emplace_back(close->gameObject());
   return root->gameObject();
