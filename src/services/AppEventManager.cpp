@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "services/AppEventManager.h"
 
 #include <cstdio>
@@ -28,6 +29,17 @@ void AppEventManager::SendAppEventGetPermissionFriendList(GetPermissionActionTyp
   static const char* const names[] = {"Impression", "Response_Confirm", "Response_Later"};
   const int i = static_cast<int>(actionType);
   sent.push_back(std::string("GetPermissionFriendList:") + (i >= 0 && i < 3 ? names[i] : "?"));
+}
+
+void AppEventManager::SendAppEventAgeGateStart() {
+  sent.push_back("PLAYER_AGE_GATE_START");
+  SendAppEvent("PLAYER_AGE_GATE_START", std::nullopt, nullptr);
+}
+
+void AppEventManager::SendAppEventAgeGateResponse(int age) {
+  sent.push_back("PLAYER_AGE");
+  sentDetail.push_back(std::to_string(std::clamp(age, 0, 100)));
+  SendAppEvent("PLAYER_AGE", std::nullopt, nullptr);
 }
 
 bool AppEventManager::SendAppEvent(const std::string& appEventName, std::optional<float> valueToSum,
