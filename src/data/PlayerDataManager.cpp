@@ -29,7 +29,7 @@ void ReadLevelArray(const std::string& key, std::map<int, int>& out) {
     std::map<int, int> read;
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number_integer()) throw std::runtime_error("not an integer");
-      read[static_cast<int>(i) + 1] = j[i].get<int>();
+      read[static_cast<int>(i) + 1] = recordjson::CheckedInt(j[i], key.c_str());
     }
     out = std::move(read);
   } catch (const std::exception&) {

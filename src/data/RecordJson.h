@@ -1,8 +1,12 @@
 #pragma once
 // Reading and writing plain records as JSON: a member fills the field of the same name, a missing
 // member (or null) keeps the field's default, members the record lacks are ignored. A member of the
-// wrong type makes the whole text unreadable (the reader throws nlohmann::json::exception, which
+// wrong type, or a number its field cannot hold, makes the whole text unreadable (the reader throws nlohmann::json::exception, which
 // every caller catches and treats as an unreadable text).
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,17 +20,58 @@ using json = nlohmann::json;
 
 namespace recordjson {
 
+/// The number as an int; a value the type cannot hold (1e300, 2^40, NaN) is a malformed member and throws.
+inline int CheckedInt(const json& v, const char* key) {
+  const auto fault = [&] {
+    return json::out_of_range::create(406, std::string("member ") + key + " is out of range", &v);
+  };
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) throw fault();
+    return static_cast<int>(u);
+  }
+  if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) throw fault();
+    return static_cast<int>(i);
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    // Fractions are cut toward zero as before; only what no int can hold is refused.
+    if (!std::isfinite(d) || d <= static_cast<double>(std::numeric_limits<int>::min()) - 1.0 ||
+        d >= static_cast<double>(std::numeric_limits<int>::max()) + 1.0)
+      throw fault();
+    return static_cast<int>(d);
+  }
+  throw json::type_error::create(302, std::string("member ") + key + " must be a number", &v);
+}
+/// The number as a float; beyond the float range (or not finite) it is a malformed member and throws.
+inline float CheckedFloat(const json& v, const char* key) {
+  if (!v.is_number()) throw json::type_error::create(302, std::string("member ") + key + " must be a number", &v);
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw json::out_of_range::create(406, std::string("member ") + key + " is out of range", &v);
+  return static_cast<float>(d);
+}
+/// A float as the JSON number it was read from: its shortest text, so 0.99 is written 0.99 and not as the
+/// float's wider double value.
+inline double FloatAsRead(float f) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, f);
+  double d = f;
+  std::from_chars(buf, res.ptr, d);
+  return d;
+}
+
 inline void Read(const json& j, const char* key, int& out) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return;
-  if (!it->is_number()) throw json::type_error::create(302, std::string("member ") + key + " must be a number", &*it);
-  out = it->get<int>();
+  out = CheckedInt(*it, key);
 }
 inline void Read(const json& j, const char* key, float& out) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return;
-  if (!it->is_number()) throw json::type_error::create(302, std::string("member ") + key + " must be a number", &*it);
-  out = it->get<float>();
+  out = CheckedFloat(*it, key);
 }
 inline void Read(const json& j, const char* key, std::string& out) {
   auto it = j.find(key);

@@ -19,8 +19,8 @@ void to_json(ordered_json& j, const PacketDataSpecCoin& r) {
   j["coin"] = r.coin;
   j["lid"] = r.lid;
   j["mark"] = r.mark;
-  j["price"] = r.price;
-  j["rate"] = r.rate;
+  j["price"] = recordjson::FloatAsRead(r.price);
+  j["rate"] = recordjson::FloatAsRead(r.rate);
   j["view"] = r.view;
   j["secret_sale_add"] = r.secret_sale_add;
   j["coin_shop_add"] = r.coin_shop_add;

@@ -80,6 +80,10 @@ inline bool StartsWith(std::string_view s, std::string_view p) { return s.substr
 
 /// The largest weight the model accepts; the weighted lists hold one entry per unit of weight.
 inline constexpr int kMaxWeight = 10000;
+/// Largest move count a level may give.
+inline constexpr int kMaxMoveCount = 999;
+/// Largest star score (and other plain counts) of a level record.
+inline constexpr int kMaxStarPoint = 1000000000;
 
 /// Collects the items of one text that lie outside the format and logs them once, when the text
 /// has been read.

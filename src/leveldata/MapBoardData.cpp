@@ -812,7 +812,17 @@ int MapBoardData::GetChipCount() const {
 
 void MapBoardData::InitForGamePlay() {
   chipCount = GetChipCount();
-  GenerateRandomList(&dropRandomChipColor, dropBlockProb);
+  // With fewer than three colours every refill matches again and the board cascades for ever; such weights
+  // play with the default ones (the level's own stay as they are for the editor).
+  const std::array<int, 6> weights = chipCount >= kMinDrawableColours ? dropBlockProb : kDefaultDropBlockProb;
+  if (chipCount < kMinDrawableColours) {
+    const int level = MapData::main ? MapData::main->gid : 0;
+    Log("Level " + std::to_string(level) + ": colour weights leave " + std::to_string(chipCount) +
+        (chipCount == 1 ? " colour" : " colours") + "; playing with the default weights");
+    chipCount = 0;
+    for (int w : weights) chipCount += w > 0 ? 1 : 0;
+  }
+  GenerateRandomList(&dropRandomChipColor, weights);
   const auto& m = MapData::main;
   if (m) GenerateRandomList(&m->dropRandomBringDown, m->dropBringDownProb);
   for (auto& g : listMovingSlot) g->InitForGamePlay();

@@ -29,7 +29,10 @@ class MapBoardData {
   BoardPositionTable<std::shared_ptr<MapDataGeneratorSpecialDrop>> dicGeneratorSpecialDropBlock;
   BoardPositionTable<BoardPosition> dicRailNextPosition;
   /// Weight of each colour for random pieces (index = colour - 1).
-  std::array<int, 6> dropBlockProb = {25, 25, 25, 25, 0, 0};
+  static constexpr std::array<int, 6> kDefaultDropBlockProb = {25, 25, 25, 25, 0, 0};
+  /// Fewer drawable colours than this cannot be played.
+  static constexpr int kMinDrawableColours = 3;
+  std::array<int, 6> dropBlockProb = kDefaultDropBlockProb;
   Grid<DropDirection> dropDirection;
   Grid<bool> dropLock;
   /// Weighted colour list (0-based colours), built when the board is prepared for play.

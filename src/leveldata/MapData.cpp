@@ -38,11 +38,23 @@ MapData::MapData(int newGid) : MapData() {
   const PacketGameLevelData& r = it->second;
   receivedServerMapCount = r.map_count;
   gid = r.gid;
-  target = static_cast<GoalTarget>(r.game_mode);
-  moveCount = orgMoveCount = r.move_count;
-  scorePoint = {r.star_point_1, r.star_point_2, r.star_point_3};
-  bonusOpenConditionStarCount = r.res_star;
-  receivedResLevel = r.res_level;
+  {
+    // A value outside its range is skipped like any other item outside the format: the default stays.
+    TextIssues issues("level record", r.gid, 0);
+    auto inRange = [&](int v, int lo, int hi, const char* why) {
+      if (v >= lo && v <= hi) return true;
+      issues.Skip(std::to_string(v), why);
+      return false;
+    };
+    if (inRange(r.game_mode, 0, static_cast<int>(GoalTarget::Max) - 1, "game_mode out of range"))
+      target = static_cast<GoalTarget>(r.game_mode);
+    if (inRange(r.move_count, 0, kMaxMoveCount, "move_count out of range")) moveCount = orgMoveCount = r.move_count;
+    const int stars[3] = {r.star_point_1, r.star_point_2, r.star_point_3};
+    for (int i = 0; i < 3; ++i)
+      if (inRange(stars[i], 0, kMaxStarPoint, "star point out of range")) scorePoint[static_cast<size_t>(i)] = stars[i];
+    if (inRange(r.res_star, 0, kMaxStarPoint, "res_star out of range")) bonusOpenConditionStarCount = r.res_star;
+    if (inRange(r.res_level, 0, kMaxStarPoint, "res_level out of range")) receivedResLevel = r.res_level;
+  }
   ReadCollectData(r.collect_data);
 
   listBoardData.clear();
@@ -245,6 +257,12 @@ bool MapData::IsHardLevel(int level) {
 }
 
 bool MapData::HasServerMapData(int level) { return dicArrayServerMapData.count(level) != 0; }
+
+bool MapData::CanBePlayed(int level) {
+  // Without a catalogue (the editor's new level) the level is made from scratch.
+  if (dicServerGameData.empty()) return true;
+  return dicServerGameData.count(level) != 0 && HasServerMapData(level);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Editing

@@ -110,6 +110,8 @@ class MapData {
   static bool IsHardLevel(int level);
   /// Whether the catalogue holds board records for the level.
   static bool HasServerMapData(int level);
+  /// Whether the level can be played: it is in the catalogue with its boards (any level without a catalogue).
+  static bool CanBePlayed(int level);
 
   // ---- Queries ----
   int GetRescueGingerManCount() const;

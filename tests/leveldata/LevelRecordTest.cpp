@@ -1,6 +1,8 @@
 // The level record: collect targets, mode parameters and the fields read into and written from a level.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LevelTestSupport.h"
 
 namespace zoble::test {
@@ -125,6 +127,46 @@ TEST_F(LevelRecordTest, TextsBeyondTheModelAreSkipped) {
   MapData huge = Build(GoalTarget::RescueVS, "", "ThrowProb:5/-1/99999999");
   EXPECT_EQ(huge.bossThrowObsProbs, (std::array<int, 6>{5, 0, 0, 0, 0, 0}));
   EXPECT_EQ(logs.size(), 1u);
+}
+
+// Numbers outside their range keep the level's defaults, with one log line for the record.
+TEST_F(LevelRecordTest, OutOfRangeValuesOfTheRecordAreSkipped) {
+  struct Case {
+    const char* what;
+    std::function<void(PacketGameLevelData&)> edit;
+    int moves;
+    GoalTarget target;
+    std::array<int, 3> stars;
+    size_t logLines;
+  };
+  const std::vector<Case> cases = {
+      {"in range", [](PacketGameLevelData&) {}, 20, GoalTarget::Jelly, {100, 200, 300}, 0},
+      {"no moves", [](PacketGameLevelData& l) { l.move_count = 0; }, 0, GoalTarget::Jelly, {100, 200, 300}, 0},
+      {"negative moves", [](PacketGameLevelData& l) { l.move_count = -3; }, 30, GoalTarget::Jelly, {100, 200, 300}, 1},
+      {"too many moves", [](PacketGameLevelData& l) { l.move_count = 1000; }, 30, GoalTarget::Jelly, {100, 200, 300}, 1},
+      {"unknown mode", [](PacketGameLevelData& l) { l.game_mode = 11; }, 20, GoalTarget::Score, {100, 200, 300}, 1},
+      {"negative mode", [](PacketGameLevelData& l) { l.game_mode = -1; }, 20, GoalTarget::Score, {100, 200, 300}, 1},
+      {"negative star and moves, one line",
+       [](PacketGameLevelData& l) {
+         l.star_point_2 = -5;
+         l.move_count = -1;
+       },
+       30, GoalTarget::Jelly, {100, 3000, 300}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs.clear();
+    PacketGameLevelData l = Level(12, 1, GoalTarget::Jelly);
+    c.edit(l);
+    MapData::ReceiveServerGameData({l});
+    MapData::ReceiveServerMapData({Board(12, 1)});
+    MapData m(12);
+    EXPECT_EQ(m.moveCount, c.moves);
+    EXPECT_EQ(m.orgMoveCount, c.moves);
+    EXPECT_EQ(m.target, c.target);
+    EXPECT_EQ(m.scorePoint, c.stars);
+    EXPECT_EQ(logs.size(), c.logLines);
+  }
 }
 
 }  // namespace

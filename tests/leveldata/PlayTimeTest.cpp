@@ -1,7 +1,10 @@
 // Preparing a board for play: weighted lists, the first fill, added colours, digging grids, group triggers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <string>
+#include <vector>
 #include <set>
 
 #include "LevelTestSupport.h"
@@ -48,6 +51,36 @@ TEST_F(PlayTimeTest, WeightedColourList) {
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
   b.InitForGamePlay();
   EXPECT_EQ(b.dropRandomChipColor.size(), 100u);  // rebuilt, not accumulated
+}
+
+// Weights that leave fewer than three colours would cascade for ever: play uses the default weights, says so
+// once, and the level's own weights stay for writing back.
+TEST_F(PlayTimeTest, TooFewColoursPlayWithTheDefaultWeights) {
+  struct Case {
+    std::array<int, 6> weights;
+    int colours;
+    bool fallsBack;
+  };
+  const Case cases[] = {
+      {{0, 0, 100, 0, 0, 0}, 4, true},  {{50, 50, 0, 0, 0, 0}, 4, true}, {{0, 0, 0, 0, 0, 0}, 4, true},
+      {{10, 0, 10, 0, 10, 0}, 3, false}, {{1, 1, 1, 1, 1, 1}, 6, false},
+  };
+  std::vector<std::string> logs;
+  MapData::hooks.log = [&](const std::string& m) { logs.push_back(m); };
+  MapData::main = std::make_shared<MapData>();
+  for (const auto& c : cases) {
+    logs.clear();
+    MapBoardData b;
+    b.dropBlockProb = c.weights;
+    b.InitForGamePlay();
+    EXPECT_EQ(b.chipCount, c.colours);
+    EXPECT_EQ(logs.size(), c.fallsBack ? 1u : 0u);
+    std::set<int> drawn(b.dropRandomChipColor.begin(), b.dropRandomChipColor.end());
+    EXPECT_EQ(static_cast<int>(drawn.size()), c.colours);
+    if (c.fallsBack) EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(b.dropBlockProb, c.weights);
+  }
+  MapData::hooks.log = nullptr;
 }
 
 TEST_F(PlayTimeTest, FirstFillStartsWithoutAReadyMatch) {
@@ -114,8 +147,10 @@ TEST_F(PlayTimeTest, FirstFillMarksBlocks) {
 TEST_F(PlayTimeTest, OneColourCannotAvoidLines) {
   Seed(5);
   MapBoardData b;
-  b.dropBlockProb = {0, 0, 10, 0, 0, 0};
   b.InitForGamePlay();
+  // A one-colour draw list (such weights play with the defaults, so the list is set here directly).
+  b.dropRandomChipColor.assign(10, 2);
+  b.chipCount = 1;
   b.FirstChipGeneration();
   for (int x = 0; x < 9; ++x)
     for (int y = 0; y < 9; ++y) ASSERT_EQ(b.chips(x, y), 2);

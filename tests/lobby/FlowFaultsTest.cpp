@@ -16,6 +16,8 @@
 #include "ui/SceneControlManager.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/CPanelGameUI.h"
+#include "ui/popups/levelflow/PopupGameStart.h"
+#include "leveldata/MapData.h"
 
 namespace zoble {
 namespace {
@@ -57,6 +59,31 @@ TEST(FlowFaults, FirstClearOfATenthLevelReachesTheClearPopupAndSpendsTheBonusFla
   ASSERT_TRUE(app.WaitPopup(clear, 120));
   EXPECT_FALSE(pd->isBonusLevelClear);
   EXPECT_EQ(static_cast<int>(SceneControlManager::Instance()->CurrentSceneType), static_cast<int>(SceneType::Game));
+}
+
+// A level in the catalogue without boards is not offered: the start popup says so, has no play button, and
+// closing it leaves the player in the lobby.
+TEST(FlowFaults, ALevelWithoutBoardsIsNotOffered) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+  MapData::dicArrayServerMapData.erase(1);
+  app.h().Step(5);
+  app.Tap(AppRun::CurrentBall());
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60));
+  auto* start = dynamic_cast<PopupGameStart*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->TextMessage->text(), "This level cannot be played yet.");
+  EXPECT_EQ(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"), nullptr);
+  // Even a press that reaches the play step starts nothing.
+  start->OnEventButtonGamePlay(false);
+  app.h().Step(30);
+  EXPECT_EQ(static_cast<int>(SceneControlManager::Instance()->CurrentSceneType), static_cast<int>(SceneType::Lobby));
+  EXPECT_FALSE(SceneControlManager::Instance()->IsLoadingScene);
+  EXPECT_FALSE(PopupManager::Instance()->IsOpenPopupNow());
+  // A level with its boards is offered as before.
+  AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+  EXPECT_TRUE(app.StartCurrentLevel());
 }
 
 // Music and effects switched off stay off when the game starts again.

@@ -72,12 +72,17 @@ void ExpectBoardAndBoosterBarDrawn(const AppRun& app, const Bitmap& frame) {
   ASSERT_GT(frame.width, 0);
   BoardManager* board = BoardManager::main;
   ASSERT_NE(board, nullptr);
-  const Rgb background = PixelAt(frame, {frame.width / 2.f, frame.height * 0.78f});  // below the board
   const Vector2 left = OnFrame(frame, board->GetSlotPosition(2, 0));
   const Vector2 right = OnFrame(frame, board->GetSlotPosition(6, 0));
   EXPECT_NEAR((left.x + right.x) / 2, frame.width / 2.f, 4.f);
   for (int y = 0; y < 4; ++y)
     for (int x = 2; x <= 6; ++x) {
+      // An empty cell: the translucent navy tile over the level's backdrop at the same height (taken
+      // where the row has no cell).
+      const Rgb backdrop = PixelAt(frame, OnFrame(frame, board->GetSlotPosition(0, y)));
+      const float a = 150.f / 255.f;
+      const Rgb background{static_cast<int>(backdrop.r * (1 - a) + 33 * a), static_cast<int>(backdrop.g * (1 - a) + 44 * a),
+                           static_cast<int>(backdrop.b * (1 - a) + 112 * a)};
       const Vector2 at = OnFrame(frame, board->GetSlotPosition(x, y));
       EXPECT_TRUE(at.x > 0 && at.x < frame.width && at.y > frame.height * 0.18f && at.y < frame.height * 0.88f)
           << "cell " << x << "," << y << " at " << at.x << "," << at.y;

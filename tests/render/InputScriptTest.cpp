@@ -41,6 +41,28 @@ TEST(InputScript, ParsesEventsAndReportsBadLines) {
   EXPECT_EQ(ev[10].text, "hello #1");
 }
 
+// Numbers no player could make (NaN, infinities, huge values, a drag of no or endless frames) are bad lines,
+// not events.
+TEST(InputScript, DragFramesAndCoordinatesAreBounded) {
+  struct Case {
+    const char* line;
+    size_t events;  // 0: refused with one error
+  };
+  const Case cases[] = {
+      {"f1 drag 0 0 10 10 3", 5},         {"f1 drag 0 0 10 10 3600", 3602}, {"f1 drag 0 0 10 10 3601", 0},
+      {"f1 drag 0 0 10 10 nan", 0},       {"f1 drag 0 0 10 10 1e30", 0},    {"f1 drag 0 0 10 10 0", 0},
+      {"f1 drag 0 0 10 10 -4", 0},        {"f1 drag 0 0 10 10 2.5", 0},     {"f1 drag nan 0 10 10 3", 0},
+      {"f1 drag 0 0 inf 10 3", 0},        {"f1 move 1e30 5", 0},            {"f1 click 5 -1e7", 0},
+      {"infs down 1 1", 0},               {"nans down 1 1", 0},             {"2.5s down 1 1", 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> errors;
+    auto ev = ParseInputScript(c.line, &errors);
+    EXPECT_EQ(ev.size(), c.events) << c.line;
+    EXPECT_EQ(errors.size(), c.events == 0 ? 1u : 0u) << c.line;
+  }
+}
+
 TEST(InputScript, PlaysThroughTheNormalInputPathAtItsFrames) {
   UiScene s;
   std::vector<long> clickFrames;

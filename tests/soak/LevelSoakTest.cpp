@@ -1,7 +1,8 @@
-// Every level of the catalogue, played to its end by the autoplayer with several seeds: the level must
-// end (won or lost) without a crash or a stuck board, its result must agree with its goals, and some
-// seed must win it. The levels are those of the catalogue's sources (the build counts them), and a
-// test checks that the packaged catalogue holds exactly those.
+// Every level of the catalogue, played to its end by the greedy autoplayer (the balance tool's player,
+// tools/balance) with several seeds: the level must end (won or lost) without a crash or a stuck
+// board, its result must agree with its goals, and some seed must win it. The levels are those of the
+// catalogue's sources (the build counts them), and a test checks that the packaged catalogue holds
+// exactly those.
 //
 // Cost per level is bounded: a fixed number of seeds, each cut off at a fixed number of frames
 // (a level that runs longer is a fault), so each level added costs about the same as one more test.
@@ -101,7 +102,7 @@ Outcome PlayOnce(int gid, uint32_t seed) {
     return {LevelResult::Playing, 0, 0, "the packaged catalogue did not load"};
   LevelRunner r(h);
   r.StartFromCatalogue(gid);
-  AutoPlayer player(r);
+  AutoPlayer player(r, AutoPlayer::Style::Greedy);
   Outcome out;
   const long end = h.frame() + kLevelFrames;
   int idle = 0;  // consecutive frames with no legal move found on a settled board

@@ -4,22 +4,23 @@
 //
 //   zoble-balance [--runs N] [--levels A-B] [--seed S] [--probe] [--csv FILE]
 //
-// --probe plays each level with its colour goals eight times larger and three times the moves, and
-// reports for goal scales from 0.5 to 6 how many moves each player needed (quantiles): the figures to
-// choose a level's moves and goals from. The catalogue is read from the build's packaged tables.
+// --probe plays each level with its goals as large as its board allows (colour goals eight times, bring-
+// down goals three times larger) and three times the moves, and reports for goal scales from 0.5 to 6
+// how many moves each player needed (quantiles): the figures to choose a level's moves and goals from. The catalogue is read from the build's packaged tables.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "Players.h"
 #include "data/ServerDataTable.h"
+#include "leveldata/MapBoardData.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 #include "support/Harness.h"
@@ -28,6 +29,7 @@
 namespace zoble::balance {
 namespace {
 
+using playtest::AutoPlayer;
 using playtest::LevelResult;
 using playtest::LevelRunner;
 
@@ -36,11 +38,20 @@ constexpr int kTurnFrames = 3000;
 constexpr int kProbeGoalScale = 8;
 const double kScales[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0};
 
+enum class PlayerKind { Auto, Random };
+const char* PlayerName(PlayerKind k) { return k == PlayerKind::Auto ? "auto" : "random"; }
+
 struct Goal {
   std::string token;
   int count = 0;
   int type = -1;  // CollectBlockType
+  int cap = 0;    // the most the board allows (obstacles it holds; jelly: cells it can spread to); 0: no limit
   bool colour() const { return type >= 0 && type < 6; }
+  /// The count of the goal scaled, within what the board allows.
+  int Scaled(double scale) const {
+    const int want = static_cast<int>(std::ceil(count * scale));
+    return cap > 0 ? std::min(want, cap) : want;
+  }
 };
 
 struct Run {
@@ -77,6 +88,35 @@ std::vector<Goal> GoalsOf(const PacketGameLevelData& l) {
   return out;
 }
 
+int CountCells(const MapBoardData& b, const std::function<bool(int, int)>& pred) {
+  int n = 0;
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y)
+      if (b.slots(x, y) && pred(x, y)) ++n;
+  return n;
+}
+
+// What the level's first board allows of each goal kind.
+void SetCaps(int gid, std::vector<Goal>& goals) {
+  auto level = MapData::Create(gid);
+  if (!level || level->listBoardData.empty()) return;
+  const MapBoardData& b = *level->listBoardData.front();
+  auto blocks = [&](IBlockType lo, IBlockType hi) {
+    return CountCells(b, [&](int x, int y) { return b.blocks(x, y) >= lo && b.blocks(x, y) <= hi; });
+  };
+  for (Goal& g : goals) {
+    switch (static_cast<CollectBlockType>(g.type)) {
+      case CollectBlockType::ChocolateJail: g.cap = blocks(IBlockType::ChocolateJail, IBlockType::ChocolateJail); break;
+      case CollectBlockType::Crunky: g.cap = blocks(IBlockType::Crunky_HP1, IBlockType::Crunky_HP3); break;
+      case CollectBlockType::CarbonatedDrink: g.cap = blocks(IBlockType::SpriteDrink_1_HP1, IBlockType::SpriteDrink_6_HP3); break;
+      case CollectBlockType::RockCandy: g.cap = CountCells(b, [&](int x, int y) { return b.rockCandyTile(x, y) > 0; }); break;
+      case CollectBlockType::Jelly: g.cap = CountCells(b, [&](int x, int y) { return !b.jellyTile(x, y); }); break;
+      default: break;
+    }
+    if (g.cap > 0) g.cap = std::max(g.cap, g.count);
+  }
+}
+
 std::string CollectText(const std::vector<Goal>& goals) {
   std::string t;
   for (const Goal& g : goals) t += (t.empty() ? "" : ",") + g.token + ":" + std::to_string(g.count);
@@ -105,13 +145,16 @@ Run PlayOnce(int gid, PlayerKind kind, unsigned seed, bool probe) {
   auto& level = MapData::dicServerGameData.at(gid);
   std::vector<Goal> goals = GoalsOf(level);
   if (probe) {
-    for (Goal& g : goals)
-      if (g.colour()) g.count *= kProbeGoalScale;
+    // Every goal as large as the board allows (colour and bring-down goals several times larger), so
+    // each run shows how many moves any smaller goal takes.
+    SetCaps(gid, goals);
+    for (Goal& g : goals) g.count = g.cap > 0 ? g.cap : g.count * (g.colour() ? kProbeGoalScale : 3);
     level.collect_data = CollectText(goals);
     level.move_count = std::min(99, level.move_count * 3);
   }
   LevelRunner r(h);
   r.StartFromCatalogue(gid);
+  AutoPlayer player(r, kind == PlayerKind::Auto ? AutoPlayer::Style::Greedy : AutoPlayer::Style::Random);
   const long end = h.frame() + kLevelFrames;
   int idle = 0;
   while (r.Result() == LevelResult::Playing && h.frame() < end) {
@@ -121,7 +164,7 @@ Run PlayOnce(int gid, PlayerKind kind, unsigned seed, bool probe) {
       r.StepUntil([&] { return r.CountersZero() || r.Result() != LevelResult::Playing; }, kTurnFrames);
     if (r.Result() != LevelResult::Playing) break;
     const int before = r.Moves();
-    if (!PlayOneMove(kind, r)) {
+    if (!player.PlayOneMove()) {
       if (++idle > 600) break;
       r.Step(1);
       continue;
@@ -168,8 +211,7 @@ int MovesNeeded(const Run& run, const std::vector<Goal>& goals, double scale) {
   for (size_t m = 0; m < run.collected.size(); ++m) {
     bool all = true;
     for (size_t i = 0; i < goals.size(); ++i) {
-      const int want = goals[i].colour() ? static_cast<int>(std::ceil(goals[i].count * scale)) : goals[i].count;
-      if (run.collected[m][i] < want) all = false;
+      if (run.collected[m][i] < goals[i].Scaled(scale)) all = false;
     }
     if (all) return static_cast<int>(m) + 1;
   }
@@ -220,6 +262,7 @@ int Main(int argc, char** argv) {
       }
       goals = GoalsOf(MapData::dicServerGameData.at(gid));
       moves = MapData::dicServerGameData.at(gid).move_count;
+      SetCaps(gid, goals);
     }
     std::string line;
     char buf[512];
@@ -243,8 +286,10 @@ int Main(int argc, char** argv) {
             if (csv.is_open()) csv << gid << "," << PlayerName(kind) << "," << k << "," << scale << "," << n << "\n";
             if (n >= 999) ++never;
           }
+          std::vector<Goal> scaled = goals;
+          for (Goal& g : scaled) g.count = g.Scaled(scale);
           std::printf("%d %s %.2f %s | %.0f %.0f %.0f %.0f %.0f | %d\n", gid, PlayerName(kind), scale,
-                      CollectText(goals).c_str(), Quantile(need, 0.1), Quantile(need, 0.25), Quantile(need, 0.5),
+                      CollectText(scaled).c_str(), Quantile(need, 0.1), Quantile(need, 0.25), Quantile(need, 0.5),
                       Quantile(need, 0.75), Quantile(need, 0.9), never);
         }
         std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include "content/ingame/InGamePanel.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Rendering.h"
 #include "engine/ui/Canvas.h"
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
@@ -32,6 +33,14 @@ void BuildGameScene() {
   cam->orthographicSize(kHalfHeight);
   cam->backgroundColor(Color(0.2f, 0.11f, 0.45f, 1));
   camObj->transform()->position(Vector3(0, 0, -10));
+  // The backdrop: lavender to deep violet with a few large soft circles, one sprite made once and drawn
+  // behind everything, riding with the camera so it always fills the view.
+  GameObject* backdrop = GameObject::Create("Background", camObj->transform());
+  backdrop->transform()->localPosition(Vector3(0, 0, 20));
+  auto* back = backdrop->AddComponent<SpriteRenderer>();
+  back->sprite("BG/Level");
+  back->size(Vector2(kHalfHeight * 2 * 9 / 16 + 40, kHalfHeight * 2 + 40));
+  back->sortingOrder(-1000);
   GameObject::Create("BoardManager", root->transform())->AddComponent<BoardManager>();
   GameObject::Create("GameMain", root->transform())->AddComponent<GameMain>();
   GameObject* assist = GameObject::Create("Assistants", root->transform());

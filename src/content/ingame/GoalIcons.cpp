@@ -63,6 +63,15 @@ std::vector<Row> Table() {
       {"N0W", {{"board/rainbow", kPieceScale}}},
       {"N0L", {{"board/smallcandy", kPieceScale}}},
       {"O13", {{"board/numchoc_block1"}}},
+      {"O4", {{"board/crow"}}},
+      {"O7", {{"board/magical_crow"}}},
+      {"O6", {{"board/pastrybag"}}},
+      {"O8", {{"board/dig_1_1"}}},
+      {"O8.1", {{"board/dig_7_1"}}},
+      {"O8.2", {{"board/dig_6_1"}}},
+      {"O8.3", {{"board/dig_5_1"}}},
+      {"N0P", {{"board/pocket"}}},
+      {"RB", {{"board/gingerman"}}},
   };
   for (int k = 1; k <= 6; ++k)
     t.push_back({"O11." + std::to_string(k), {{std::string("board/drink_") + kLetters[k - 1] + "3"}}});
@@ -89,6 +98,7 @@ bool RegisterGoalIcon(const std::string& token, const std::vector<GoalIconLayer>
 
 void RegisterGoalIcons() {
   if (!SpriteSheet::Instance().Has("board/piece_R")) RegisterBoardSprites();
+  if (!SpriteSheet::Instance().Has("board/crow")) RegisterObstacleSprites();
   for (const Row& r : Table()) RegisterGoalIcon(r.token, r.layers);
 }
 

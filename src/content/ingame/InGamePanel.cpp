@@ -56,7 +56,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
 
   RectTransform* level = b::Rect(top, "LevelInfo", {0.f, 1.f}, {160, 50}, {100, -40});
   body->TweenValueLevelInfo = level;
-  body->TextLevel = b::Label(level, "TextLevel", "Lv. 1", 32, {160, 50}, {}, Color(1, 0.95f, 0.6f, 1));
+  body->TextLevel = b::Label(level, "TextLevel", "Lv. 1", 32, {160, 50}, {}, Color(0.37f, 0.21f, 0.69f, 1));
 
   RectTransform* score = b::Rect(top, "ScoreInfo", {0.f, 0.5f}, {250, 120}, {150, -20});
   body->TweenValueScoreInfo = score;

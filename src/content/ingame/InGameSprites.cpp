@@ -222,6 +222,13 @@ void RegisterInGameSprites() {
     sheet.Register(Badge("UI/CollectIcon/O13." + std::to_string(k), Hex("#4E342E"), glyph(std::to_string(k).c_str())));
   RegisterGoalIcons();
 
+  // Tutorial pages: the two-way arrow of a swap.
+  SpriteDesc swap("InGame/TutorialSwap", 70, 40);
+  swap.Add(shape::Rect(35, 20, 40, 8, 3).Fill(kWhite).Outline(2, Hex("#5E35B1")));
+  swap.Add(shape::Triangle(10, 20, 20, 22).Rotate(-90).Fill(kWhite).Outline(2, Hex("#5E35B1")));
+  swap.Add(shape::Triangle(60, 20, 20, 22).Rotate(90).Fill(kWhite).Outline(2, Hex("#5E35B1")));
+  sheet.Register(swap);
+
   // Level-flow popups: the character of the start banner and the move "+" effect.
   SpriteDesc chr("UI/BannerCharacter", 128, 128);
   chr.Add(shape::Circle(64, 70, 52).Fill(Paint::Radial(Hex("#FFE082"), Hex("#FFB300"))).Outline(4, Hex("#E65100")));

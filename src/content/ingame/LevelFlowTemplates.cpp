@@ -1,5 +1,10 @@
 #include "content/ingame/LevelFlowTemplates.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "content/ingame/BoosterContent.h"
 #include "content/ingame/UiBuild.h"
 #include "content/ui/PopupTemplates.h"
@@ -66,8 +71,8 @@ GameObject* BuildGameStart() {
   auto* panel = b::Image(root, "Panel", "Flow/Panel", {600, 600}, {0, 20});
   auto* band = b::Image(panel->transform(), "TitleBand", "Flow/TitleBand", {460, 96}, {0, 290});
   popup->TextLevel = b::Label(band->transform(), "TextLevel", "Level 1", 50, {440, 90}, {0, 2}, kTitle);
-  b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32, {520, 120}, {0, 160},
-           kBody, false);
+  popup->TextMessage = b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32,
+                                {520, 120}, {0, 160}, kBody, false);
   b::Image(panel->transform(), "Character", "UI/BannerCharacter", {110, 110}, {0, 70});
   AddPreBoosterRow(panel->transform(), {0, -75});
   auto* play = b::PillButton(panel->transform(), "ButtonPlay", "Flow/ButtonGreen", "Play", {300, 110}, {0, -220}, {0.5f, 0.5f}, 46);
@@ -77,6 +82,7 @@ GameObject* BuildGameStart() {
   });
   auto* close = b::ImageButton(panel->transform(), "ButtonClose", "Flow/ButtonClose", {76, 76}, {270, 270});
   BindButton<Popup>(close, popup, &Popup::OnEventClose);
+  popup->ObjButtonPlay = play->gameObject();
   popup->DefaultTweeningButtons.emplace_back(play->gameObject());
   popup->CloseTweeningButtons.emplace_back(close->gameObject());
   return root->gameObject();
@@ -235,6 +241,74 @@ GameObject* BuildGameClear() {
   return root->gameObject();
 }
 
+// A tutorial page's picture: a few board cells drawn with the board's own sprites, showing the move or
+// the obstacle the page teaches. Cells are separated by ' ', layers of a cell by '+'; a '*' marks a
+// piece-sized sprite; ">" between two cells is a swap, "v" at the end an arrow down (the page's cells
+// then stand in a column).
+struct TutorialPage {
+  const char* cells;
+  bool column = false;
+};
+constexpr TutorialPage kTutorialPages[] = {
+    {"*board/piece_R *board/piece_R *board/piece_B > *board/piece_R"},                          // match three
+    {"board/jelly+*board/piece_G *board/piece_G *board/piece_G board/slot_bg_1"},                // jelly
+    {"board/rock_1+*board/piece_Y board/rock_2+*board/piece_Y board/rock_1+*board/piece_Y"},    // rock candy
+    {"*board/piece_B *board/piece_B+board/jail *board/piece_B"},                                // chocolate jail
+    {"*board/bringdown_hat *board/piece_O *board/piece_O v", true},                             // bring them down
+    {"board/crunky_2 *board/piece_P *board/piece_P *board/piece_P"},                            // crunchy blocks
+    {"board/drink_B3 *board/piece_B *board/piece_B *board/piece_B"},                            // fizzy drinks
+    {"*board/hbomb_R *board/piece_R *board/piece_R"},                                           // line bombs
+};
+
+std::vector<std::string> Split(const std::string& text, char by) {
+  std::vector<std::string> out;
+  std::string part;
+  for (char c : text) {
+    if (c == by) {
+      if (!part.empty()) out.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) out.push_back(part);
+  return out;
+}
+
+void TutorialPicture(RectTransform* page, const TutorialPage& p) {
+  constexpr float kCell = 88;
+  const std::vector<std::string> items = Split(p.cells, ' ');
+  const int cells = static_cast<int>(std::count_if(items.begin(), items.end(), [](const std::string& i) {
+    return i != ">" && i != "v";
+  }));
+  int k = 0;
+  auto at = [&](float index) {
+    const float offset = (index - (cells - 1) / 2.f) * kCell;
+    return p.column ? Vector2(0, -offset + 20) : Vector2(offset, 0);
+  };
+  for (const std::string& item : items) {
+    if (item == ">") {
+      // A swap of the two cells either side.
+      auto* arrow = b::Image(page, "Swap", "InGame/TutorialSwap", {70, 40}, at(static_cast<float>(k) - 0.5f) + Vector2(0, 62));
+      (void)arrow;
+      continue;
+    }
+    if (item == "v") {
+      b::Image(page, "Down", "board/marker_arrow", {60, 36}, at(static_cast<float>(k) - 0.5f) + Vector2(0, -4));
+      continue;
+    }
+    const Vector2 pos = at(static_cast<float>(k));
+    b::Image(page, "Cell" + std::to_string(k), k % 2 ? "board/slot_bg_1" : "board/slot_bg_0", {kCell, kCell}, pos);
+    for (std::string layer : Split(item, '+')) {
+      const bool piece = layer[0] == '*';
+      if (piece) layer.erase(0, 1);
+      const float size = piece ? kCell * 56.f / 68.f * 1.1f : kCell;
+      b::Image(page, layer, layer, {size, size}, pos);
+    }
+    ++k;
+  }
+}
+
 GameObject* BuildLiteTutorial() {
   RectTransform* root = PopupRoot("PopupLiteTutorial");
   auto* popup = root->gameObject()->AddComponent<PopupLiteTutorial>();
@@ -242,10 +316,9 @@ GameObject* BuildLiteTutorial() {
   popup->TextTutorialTitle = b::Label(panel->transform(), "Title", "", 42, {540, 70}, {0, 260}, kBody);
   popup->TextTutorialDesc = b::Label(panel->transform(), "Desc", "", 30, {540, 160}, {0, -150}, kBody, false);
   popup->TextTutorialDesc->horizontalOverflow(HorizontalWrapMode::Wrap);
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(kTutorialPages)); ++i) {
     auto* page = b::Rect(panel->transform(), "Page" + std::to_string(i), {0.5f, 0.5f}, {400, 260}, {0, 60});
-    b::Image(page, "Picture", i % 2 ? "InGame/Booster/HBomb" : "UI/CollectIcon/N" + std::to_string(i % 6 + 1),
-             {160, 160});
+    TutorialPicture(page, kTutorialPages[i]);
     page->gameObject()->SetActive(false);
     popup->ObjTutorailGroups.emplace_back(page->gameObject());
   }

@@ -47,7 +47,8 @@ GameObject* BuildLevelBall(Transform* parent) {
   b::Image(disabled, "Ball", "Lobby/BallLocked", {112, 112});
   b::Image(disabled, "Lock", "Lobby/Lock", {34, 40}, {0, -34});
   b::Label(ball, "TextLevel", "1", 38, {112, 60}, {0, 6});
-  auto* gift = b::Image(ball, "RewardBox", "Lobby/RewardBox", {44, 44}, {40, 40});
+  // The reward box sits on the ball's upper right rim, clear of a two-digit number.
+  auto* gift = b::Image(ball, "RewardBox", "Lobby/RewardBox", {40, 40}, {50, 50});
   gift->gameObject()->SetActive(false);
   current->gameObject()->SetActive(false);
   cleared->gameObject()->SetActive(false);
@@ -78,10 +79,11 @@ GameObject* BuildEpisodeRow(Transform* content) {
   item->ObjButtonNormal = b::Image(header, "Normal", "Lobby/EpisodeRow", {680, 156})->gameObject();
   item->ObjButtonLocked = b::Image(header, "Locked", "Lobby/EpisodeRowLocked", {680, 156})->gameObject();
   b::Image(item->ObjButtonLocked->transform(), "Lock", "Lobby/Lock", {44, 52}, {205, 0});
+  // Dark violet on the pale header, readable on the grey of a locked one too.
   item->TextEpisodeNo = b::Label(header, "TextEpisodeNo", "Episode 1", 44, {440, 60}, {-70, 26},
-                                 Color(1, 1, 1, 1), true);
+                                 Color(0.29f, 0.17f, 0.51f, 1), true);
   item->TextLevelRange = b::Label(header, "TextLevelRange", "1~20 Levels", 30, {440, 44}, {-70, -30},
-                                  Color(1, 0.93f, 0.6f, 1), true);
+                                  Color(0.42f, 0.27f, 0.66f, 1), true);
   item->ImageEpisodeState = b::Image(header, "Arrow", "Lobby/EpisodeArrow", {48, 48}, {270, 0});
 
   auto* balls = b::Rect(row, "Balls", {0.5f, 1.f}, {640, 560}, {0, -160});

@@ -40,6 +40,16 @@ void DrawQuad(RenderDevice& d, const DeviceTexture* tex, SDL_Rect src, const Dev
     d.DrawTriangles(nullptr, v, {0, 1, 2, 0, 2, 3});
     return;
   }
+  // A quarter turn keeps the sides on the axes: the software renderer takes such triangles for a plain
+  // rectangle and drops the turn, so a quarter-turned picture is drawn as a rotated copy.
+  const float cross = ex.x * ey.y - ex.y * ey.x;
+  if (std::fabs(p0.x - p3.x) < 0.01f && std::fabs(p0.y - p1.y) < 0.01f) {
+    const SDL_FPoint c{(p0.x + p2.x) / 2, (p0.y + p2.y) / 2};
+    const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+    d.DrawTexture(*tex, src, dst, angle, {w / 2, h / 2}, false, cross > 0, tint);
+    return;
+  }
   // Rotated or skewed: two textured triangles (the software renderer's rotated copy makes a temporary
   // rotated surface per call, which is several times slower).
   const float u0 = static_cast<float>(src.x) / tex->width, u1 = static_cast<float>(src.x + src.w) / tex->width;

@@ -1,5 +1,6 @@
 #include "engine/sdl/InputScript.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -14,12 +15,16 @@ namespace zoble::engine {
 
 namespace {
 
+// Coordinates and counts beyond these are mistakes in the script, not events a player could make.
+constexpr float kMaxCoordinate = 1e6f;
+constexpr int kMaxDragFrames = 3600;
+
 bool ReadNumber(std::istringstream& in, float& out) {
   std::string tok;
   if (!(in >> tok)) return false;
   char* end = nullptr;
   out = std::strtof(tok.c_str(), &end);
-  return end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate;
 }
 
 bool ParseButton(const std::string& s, PointerButton& b) {
@@ -75,7 +80,7 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, std::vector<s
     } else if (when.size() > 1 && when.back() == 's') {
       char* end = nullptr;
       double t = std::strtod(when.c_str(), &end);
-      if (!end || *end != 's' || t < 0) {
+      if (!end || *end != 's' || end[1] != '\0' || !std::isfinite(t) || t < 0) {
         fail("bad time '" + when + "'");
         continue;
       }
@@ -112,9 +117,12 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, std::vector<s
       out.push_back(e);
     } else if (verb == "drag") {
       float x1, y1, x2, y2, n;
-      if (!ReadNumber(in, x1) || !ReadNumber(in, y1) || !ReadNumber(in, x2) || !ReadNumber(in, y2) || !ReadNumber(in, n) ||
-          n < 1) {
+      if (!ReadNumber(in, x1) || !ReadNumber(in, y1) || !ReadNumber(in, x2) || !ReadNumber(in, y2) || !ReadNumber(in, n)) {
         fail("expects X1 Y1 X2 Y2 FRAMES");
+        continue;
+      }
+      if (n < 1 || n > kMaxDragFrames || n != std::floor(n)) {
+        fail("drag FRAMES must be a whole number from 1 to " + std::to_string(kMaxDragFrames));
         continue;
       }
       int frames = static_cast<int>(n);

@@ -12,6 +12,7 @@
 #include "support/Harness.h"
 #include "engine/Math.h"
 #include "foundation/Side.h"
+#include "play/MatchGrid.h"
 #include "play/PlayHost.h"
 
 namespace zoble {
@@ -100,7 +101,14 @@ private:
 /// Picks a legal move from the move search and performs it as a drag through the input path.
 class AutoPlayer {
 public:
-    explicit AutoPlayer(LevelRunner& r) : r_(r) {}
+    enum class Style {
+        Random,  ///< any legal swap, picked at random: a weak player
+        Greedy,  ///< combinations, then the biggest specials, then goal pieces: a player who knows the game
+    };
+    explicit AutoPlayer(LevelRunner& r, Style style = Style::Random) : r_(r), style_(style) {}
+    /// The move a player of `style` picks among `moves` (an index), or -1 when there is none.
+    /// `wanted[c]` says colour c (0..5) is still a goal; `bringDown` that objects must reach the bottom.
+    static int PickMove(Style style, const std::vector<Move>& moves, const bool (&wanted)[6], bool bringDown);
     /// Plays one move when the turn is open; false when there is none to play.
     bool PlayOneMove();
     /// Plays until the level ends or `maxFrames` ran; the number of moves made.
@@ -108,6 +116,7 @@ public:
 
 private:
     LevelRunner& r_;
+    Style style_;
 };
 
 }  // namespace zoble::playtest

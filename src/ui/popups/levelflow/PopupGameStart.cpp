@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/PlayerDataManager.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
@@ -25,6 +26,8 @@ using namespace zoble::engine;
 void PopupGameStart::OnCloned(const CloneMap& map) {
   Popup::OnCloned(map);
   TextLevel = map.Map(TextLevel);
+  TextMessage = map.Map(TextMessage);
+  ObjButtonPlay = map.Map(ObjButtonPlay);
 }
 
 void PopupGameStart::OnEnable() {
@@ -35,12 +38,18 @@ void PopupGameStart::OnEnable() {
 void PopupGameStart::SetPopupLevelStart(int levelId) {
   nStartLevel = levelId;
   if (TextLevel) TextLevel->text("Level " + std::to_string(levelId));
+  if (!MapData::CanBePlayed(levelId)) {
+    Debug::LogWarning("Level " + std::to_string(levelId) + " has no board to play; not offered");
+    if (TextMessage) TextMessage->text("This level cannot be played yet.");
+    if (ObjButtonPlay) ObjButtonPlay->SetActive(false);
+  }
 }
 
 void PopupGameStart::OnEventButtonGamePlay(bool) {
   eventClose = nullptr;
   const int level = nStartLevel;
   OnEventClose();
+  if (!MapData::CanBePlayed(level)) return;
   if (auto* pd = PlayerDataManager::Instance()) pd->lastPlayedLevel = level;
   MapData::main = std::make_shared<MapData>(level);
   auto* scm = SceneControlManager::Instance();

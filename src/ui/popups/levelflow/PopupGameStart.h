@@ -25,6 +25,9 @@ class IAppEventAdWatchingFunnel {
 class PopupGameStart : public Popup, public IAppEventAdWatchingFunnel {
  public:
   engine::Ref<engine::Text> TextLevel;
+  /// The message under the title, and the play button: a level that cannot be played says so instead.
+  engine::Ref<engine::Text> TextMessage;
+  engine::Ref<engine::GameObject> ObjButtonPlay;
   int nStartLevel = 0;
   int adCompletedStepReached = 0;
   int adCompletedStepReachedForGuestAds = 0;
