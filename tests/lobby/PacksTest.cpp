@@ -114,9 +114,10 @@ TEST_F(Packs, HammerPackMarksTheBoosterBoughtAndOpensTheItemStore) {
   EXPECT_EQ(pack->textRatedPrice->text(), "$ 4.80");
   auto* pd = PlayerDataManager::Instance();
   const int hammers = pd->BoosterCount[0];
+  const int packHammers = pack->rewardBoosterCount;  // the pack closes itself once bought
   Buy(pack);
   ASSERT_TRUE(app.h().StepUntil([&] { return pd->PayCount == 1; }, 20));
-  EXPECT_EQ(pd->BoosterCount[0], hammers + pack->rewardBoosterCount);
+  EXPECT_EQ(pd->BoosterCount[0], hammers + packHammers);
   EXPECT_EQ(pd->Coin(), 20);
   EXPECT_EQ(PlayerPrefs::GetInt("BuyBoosterV2Hammer", 0), 1);
   EXPECT_TRUE(pd->EnabledDoubleShopCoin);

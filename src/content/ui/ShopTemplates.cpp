@@ -215,6 +215,7 @@ GameObject* BuildRewardItems() {
     if (self) self->OnPressDoubleRewardForWatchAD();
   });
   popup->ObjButtonRewardVideoAD = video->gameObject();
+  video->gameObject()->SetActive(false);  // shown only for a reward the video can double
   popup->DefaultTweeningButtons = {claim->gameObject()};
   return root;
 }
