@@ -152,6 +152,13 @@ void BoardManager::GenerateSlots() {
     dicGeneratorSpecialDrop.clear();
     for (auto& [pos, rec] : d.dicGeneratorDropBlock) dicGeneratorDrop[{pos.x, pos.y}] = rec;
     for (auto& [pos, rec] : d.dicGeneratorSpecialDropBlock) dicGeneratorSpecialDrop[{pos.x, pos.y}] = rec;
+    // The level model brings a missing colour into the weighted lists of the board in play.
+    MapData::hooks.specialDropListsInUse = [] {
+        std::vector<std::shared_ptr<MapDataGeneratorSpecialDrop>> lists;
+        if (BoardManager* b = BoardManager::main.get())
+            for (auto& [pos, rec] : b->dicGeneratorSpecialDrop) lists.push_back(rec);
+        return lists;
+    };
     for (auto& col : bringDownGenerator) col.fill(false);
     slots.fill(nullptr);
 

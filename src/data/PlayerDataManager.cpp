@@ -240,6 +240,8 @@ void PlayerDataManager::SaveCurrentLevel() {
 void PlayerDataManager::SaveOptionSound() {
   store::SetInt("SoundBGM", IsOnSoundBGM ? 1 : 0);
   store::SetInt("SoundEffect", IsOnSoundEffect ? 1 : 0);
+  // Saved at once: a switch the player flipped must survive a run that never quits cleanly.
+  store::Save();
   if (hooks.applySound) hooks.applySound(IsOnSoundBGM ? 1.0f : 0.0f, !IsOnSoundEffect);
 }
 

@@ -13,6 +13,12 @@ AppEventManager* AppEventManager::Instance() {
   return &instance;
 }
 
+void AppEventManager::SendAppEventGetPermissionFriendList(GetPermissionActionType actionType) {
+  static const char* const names[] = {"Impression", "Response_Confirm", "Response_Later"};
+  const int i = static_cast<int>(actionType);
+  sent.push_back(std::string("GetPermissionFriendList:") + (i >= 0 && i < 3 ? names[i] : "?"));
+}
+
 void AppEventManager::SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs) {
   ++sessionStartSent;
   lastSessionStartHours = durationHour;

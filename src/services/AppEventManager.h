@@ -60,6 +60,20 @@ class AppEventManager {
     StepSalePack_2 = 25, StepSalePack_3 = 26, StepSalePack_4 = 27, StepSalePack_5 = 28,
   };
 
+  /// Where a social-network login was started.
+  enum class FacebookLoginFromWhere : int {
+    Auto_Popup__x__Cleared_Level_ = 0, Auto_Popup__x__No_More_Lives, Title_Screen, Message_Center,
+    Heart_Request_Popup, Bonus_Level_Popup, Leader_Board__x__Game_Start_Popup, Leader_Board__x__Game_Result_Popup,
+    Leader_Board__x__Lobby_Popup, Option_Popup, Get_Help_Request_Popup, ETC,
+  };
+  /// Steps of a permission request.
+  enum class GetPermissionActionType : int { Impression = 0, Response_Confirm = 1, Response_Later = 2 };
+  /// Where a permission was asked for.
+  enum class GetPermissionAccessedBy : int {
+    AcceptDialog = 0, AutomaticPopup, InvitePopup, LeaderBoard_GameStart, LeaderBoard_GameEnd, LeaderBoard_LobbyIcon,
+    GetHelp, AskForLives, MessageCenter, ETC,
+  };
+
   /// The process-wide analytics context that callers fill before they send.
   struct AppEventTempBox {
     AdAccessedBy adAccessedBy = AdAccessedBy::Etc;
@@ -72,12 +86,19 @@ class AppEventManager {
     CoinPurchasedProductType coinProductType = CoinPurchasedProductType::Regular_Coin_Pack;
     bool AutoDailyRewardPopup = false;
     float purchaseFunnelTime = 0;  ///< real time of the last purchase-funnel event
+    FacebookLoginFromWhere fbLoginWhere = FacebookLoginFromWhere::ETC;
+    GetPermissionAccessedBy permissionAccessedBy = GetPermissionAccessedBy::ETC;
+    bool permissionUserFriends = false;  ///< the friends permission before the login started
   };
+  /// UTC seconds of the last completed social login.
+  static inline long long startTimeAfterLogin = 0;
   static AppEventTempBox m_TempBox;
 
   static AppEventManager* Instance();
 
   void SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs sessionStartedAs);
+  /// The friends-permission step of a social login. Placeholder: records "GetPermissionFriendList:" + the step.
+  void SendAppEventGetPermissionFriendList(GetPermissionActionType actionType);
   void SendAppEventPlayerADSource();
 
   // Senders of the level-flow popups. Placeholder bodies: each records its event name in `sent`.

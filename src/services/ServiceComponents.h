@@ -3,16 +3,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "services/FacebookManager.h"
 
 namespace zoble {
-
-/// The social-network manager, expected as an object of the first scene. Placeholder: it never starts an
-/// SDK and nobody is logged in.
-class FacebookManager : public engine::Component {
- public:
-  bool IsLogin() const { return false; }
-  static inline std::string fbAccessToken;
-};
 
 /// The crash reporter, expected as an object of the first scene. Placeholder: it counts the messages of
 /// type Error and Exception that reach the log, and sends nothing.

@@ -5,9 +5,11 @@
 #include "engine/Log.h"
 #include "foundation/Utils.h"
 #include "engine/Time.h"
+#include "net/NetworkManager.h"
 #include "services/AdNetworkManager.h"
 #include "services/AppEventManager.h"
 #include "services/Attribution.h"
+#include "services/FacebookManager.h"
 #include "services/IAPManager.h"
 #include "services/LocalPush.h"
 #include "ui/DataHooks.h"
@@ -57,6 +59,20 @@ void UIManager::Awake() {
   AdNetworkManager::hideLoading = [self] {
     if (self) self->HideLoading();
   };
+  FacebookManager::showLoading = [self] {
+    if (self) self->ShowLoading();
+  };
+  FacebookManager::hideLoading = [self] {
+    if (self) self->HideLoading();
+  };
+  FacebookManager::openAlarm = [](const std::string& title, const std::string& text) {
+    PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonAlarm, title, text);
+  };
+  // The table check a login starts ends with the cover down, whatever it found.
+  FacebookManager::checkTableVersion = [self] {
+    DataHooks::Get().StartLoadData();
+    if (self) self->StartCoroutine(self->HideLoadingWhenSyncEnds());
+  };
   IAPManager::Instance();  // the store starts when its manager is made
   AdNetworkManager::isLevelScene = [] { return SceneControlManager::Instance()->CurrentSceneType == SceneType::Game; };
   const std::string key = AttributionDevKey();
@@ -77,6 +93,16 @@ Routine UIManager::StartRoutine() {
   LocalPush::DeleteAllNotification();
   UpdateStoreVersionCheck();
   AdNetworkManager::Instance()->AdNetworkInit();
+}
+
+Routine UIManager::HideLoadingWhenSyncEnds() {
+  co_await NextFrame();
+  WaitUntil idle([] {
+    auto* net = NetworkManager::InstanceOrNull();
+    return net == nullptr || net->PendingCount() == 0;
+  });
+  co_await idle;
+  HideLoading();
 }
 
 void UIManager::Update() {

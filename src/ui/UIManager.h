@@ -91,6 +91,8 @@ class UIManager : public MonoSingleton<UIManager> {
 
  private:
   engine::Routine StartRoutine();
+  /// Hides the loading cover once no game-server command waits any more.
+  engine::Routine HideLoadingWhenSyncEnds();
   engine::Routine GetCoinEffectRoutine(engine::Ref<engine::Transform> parent, float x, float y,
                                        std::function<void()> callBack, int getCoin);
   engine::Routine CoinFlightRoutine(engine::Ref<engine::Transform> parent, float x, float y);

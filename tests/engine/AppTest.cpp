@@ -89,7 +89,9 @@ TEST(App, WindowRendererIsPickedAndLoggedOnce) {
     auto dir = std::filesystem::temp_directory_path() / ("zoble-renderer-" + std::to_string(::getpid()) + "-" +
                                                          std::to_string(n++));
     std::string out;
-    const std::string cmd = "env -u ZOBLE_RENDERER " + c.env + " ZOBLE_NET=offline SDL_AUDIODRIVER=dummy xvfb-run -a " +
+    // In the sanitised build the leak checker ignores what the system's window libraries keep.
+    const std::string leaks = std::string(" LSAN_OPTIONS=suppressions=") + ZOBLE_SOURCE_DIR + "/tests/engine/window-leaks.supp";
+    const std::string cmd = "env -u ZOBLE_RENDERER " + c.env + leaks + " ZOBLE_NET=offline SDL_AUDIODRIVER=dummy xvfb-run -a " +
                             exe + " --frames 3 --data-dir " + dir.string() + " " + c.args;
     ASSERT_EQ(RunCommand(cmd, &out), 0) << out;
     std::string log;

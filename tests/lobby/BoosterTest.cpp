@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "board/SpawnStringTypes.h"
 #include "data/PlayerDataManager.h"
 #include "data/Store.h"
 #include "engine/Camera.h"
@@ -563,6 +564,72 @@ TEST(PreBoosters, OnePressBuysAndMarksTheMarkIsKeptAndTheLevelStartsWithTheBombs
   EXPECT_EQ(CountKind(ChipType::HBomb) + CountKind(ChipType::VBomb), hBefore + 2);
   EXPECT_FALSE(Pd().runPreBooster[1]);
   EXPECT_TRUE(Pd().markPreBooster[1]);  // marked again next time, while there is stock
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+TEST(Boosters, ADeclinedReshuffleTakesNothingAndGivesBackTheCoinsOfAShuffleBoughtForIt) {
+  BoosterRun r;
+  ASSERT_TRUE(r.Start(0, 3));
+  r.Press(BT::Shuffle);
+  ASSERT_EQ(Pd().Coin(), 0);
+  // The board will not take a reshuffle now.
+  GameMain::main->isLockDrop = true;
+  auto* shuffle = static_cast<BoosterShuffle*>(r.Of(BT::Shuffle));
+  ASSERT_TRUE(r.app.h().StepUntil([shuffle] { return !shuffle->usingBooster; }, 300));
+  GameMain::main->isLockDrop = false;
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::Shuffle)], 0);
+  EXPECT_EQ(Pd().Coin(), 3);
+  EXPECT_TRUE(GameMain::main->isPlaying);
+  EXPECT_FALSE(shuffle->guide->gameObject()->activeSelf());
+}
+
+TEST(Boosters, ATapWhileTheLastTurnIsStillSettlingIsRefusedAndTheBoosterStaysArmed) {
+  BoosterRun r;
+  ASSERT_TRUE(r.Start(1));
+  r.Arm(BT::HBomb);
+  const int score = GameMain::main->score;
+  GameMain::main->isTurnResultEnd = false;  // a quiet gap of the turn-end phase
+  r.TapCell(3, 3);
+  r.app.h().Step(5);
+  EXPECT_TRUE(r.Of(BT::HBomb)->onSelect);
+  EXPECT_EQ(GameMain::main->score, score);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::HBomb)], 1);
+  GameMain::main->isTurnResultEnd = true;
+  r.TapCell(3, 3);
+  ASSERT_TRUE(r.app.h().StepUntil([] { return Pd().BoosterCount[static_cast<int>(BT::HBomb)] == 0; }, 100));
+  ASSERT_TRUE(r.Settle(3000));
+  EXPECT_GT(GameMain::main->score, score);
+}
+
+TEST(Boosters, ACandyPackWithoutItsEffectTakesNothingAndPlayGoesOn) {
+  BoosterRun r;
+  ASSERT_TRUE(r.Start(1));
+  auto* pack = static_cast<BoosterCandyPack*>(r.Of(BT::CandyPack));
+  pack->candyPackTemplate = "NoSuchTemplate";
+  r.Arm(BT::CandyPack);
+  r.TapCell(3, 3);
+  r.app.h().Step(5);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::CandyPack)], 1);
+  EXPECT_TRUE(GameMain::main->isPlaying);
+  EXPECT_FALSE(pack->onSelect);
+  EXPECT_FALSE(pack->guide->gameObject()->activeSelf());
+}
+
+TEST(Boosters, AThrownPurchaseOfABoosterJoinsItsStockWhenItLands) {
+  BoosterRun r;
+  ASSERT_TRUE(r.Start(0));
+  CPanelGameUI::Instance()->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMagicHammer, 2, false);
+  EXPECT_EQ(Pd().BoosterCount[0], 0);
+  ASSERT_TRUE(r.app.h().StepUntil([] { return Pd().BoosterCount[0] == 2; }, 300));
+  const int moves = GameMain::main->MoveCount();
+  r.app.h().Step(60);
+  EXPECT_EQ(GameMain::main->MoveCount(), moves);
+  EXPECT_EQ(Pd().BoosterCount[0], 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "board/BoardManager.h"
 #include "board/Slot.h"
 #include "board/SpawnString.h"
+#include "board/combination/CandyMixEffects.h"
 #include "board/combination/LineAreaMixEffects.h"
 #include "engine/GameObject.h"
 #include "leveldata/MapData.h"
@@ -50,6 +51,20 @@ void BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot, SlotForChip* sl
     piece->subId = subId;
     // A combination never falls and is never part of a match while it runs.
     piece->canMove = false;
+    // The candy kinds roll from the swap's cell and hold their own cells.
+    if (auto* small = dynamic_cast<SmallCandyMixEffect*>(piece)) {
+        if (cell) cell->ResumeGravity();
+        if (cellFrom) cellFrom->ResumeGravity();
+        PlayHost::Get().PlaySoundCapped("Fusion");
+        small->CreateMix(swapDirection);
+        return;
+    }
+    if (auto* large = dynamic_cast<LargeCandyMixEffect*>(piece)) {
+        if (cell) large->transform()->position(cell->transform()->position());
+        PlayHost::Get().PlaySoundCapped("Fusion");
+        large->Rolling(swapDirection, cell, cellFrom);
+        return;
+    }
     piece->StartMixEffect();
     const bool candyBomb = (pair.a == static_cast<int>(ChipType::SimpleBomb) && pair.b == static_cast<int>(ChipType::CandyChip)) ||
                            (pair.b == static_cast<int>(ChipType::SimpleBomb) && pair.a == static_cast<int>(ChipType::CandyChip));

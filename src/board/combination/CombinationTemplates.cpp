@@ -1,5 +1,7 @@
 #include "board/combination/CombinationTemplates.h"
 
+#include "board/ChipKinds.h"
+#include "board/combination/CandyMixEffects.h"
 #include "board/combination/LineAreaMixEffects.h"
 #include "board/combination/RainbowMixEffects.h"
 #include "engine/GameObject.h"
@@ -35,6 +37,17 @@ void RegisterCombinationTemplates() {
     Add<RainbowBombMixEffect>("RainbowSimpleMixEffect", [](RainbowBombMixEffect& c) { c.targetBomb = Powerup::SimpleBomb; });
     Add<RainbowBombMixEffect>("RainbowHBombMixEffect", [](RainbowBombMixEffect& c) { c.targetBomb = Powerup::ColorHBomb; });
     Add<RainbowBombMixEffect>("RainbowVBombMixEffect", [](RainbowBombMixEffect& c) { c.targetBomb = Powerup::ColorVBomb; });
+    Add<LargeCandyMixEffect>("LargeCandyMixEffect");
+    Add<SmallCandyMixEffect>("SmallCandyMixEffect");
+    Add<SmallCandyHVBombMixEffect>("SmallCandyHVBombMixEffect");
+    Add<SmallCandySimpleBombMixEffect>("SmallCandySimpleBombMixEffect");
+    Add<SmallCandyRainbowBombMixEffect>("SmallCandyRainbowBombMixEffect");
+    Add<SimpleBomb>("CandyAfterMixEffectBomb", [](SimpleBomb& c) {
+        c.chipType = ChipType::SimpleBomb;
+        c.powerId = 2;
+    });
+    Add<HVBombMixEffect>("CandyAfterMixEffectHVBomb");
+    SmallCandyMixEffect::InstallHooks();
 }
 
 }  // namespace zoble

@@ -91,12 +91,8 @@ void RegBlocks() {
         for (int c = 0; c < 6; ++c)
             for (int n = 1; n <= 9; ++n) p->activeBlockSprites.push_back("board/numchoc_" + std::string(kL[c]) + std::to_string(n));
     });
-    Reg("EffSmallCandyRolling", [] { return Obj("EffSmallCandyRolling", "board/smallcandy", kOrderPiece + 1); });
-    Reg("EffLargeCandyRolling", [] {
-        GameObject* go = Obj("EffLargeCandyRolling", "board/smallcandy", kOrderPiece + 1);
-        go->transform()->localScale({2, 2, 1});
-        return go;
-    });
+    Reg("EffSmallCandyRolling", [] { return Obj("EffSmallCandyRolling", "board/rollingcandy", kOrderPiece + 1); });
+    Reg("EffLargeCandyRolling", [] { return Obj("EffLargeCandyRolling", "board/largecandy", kOrderPiece + 1); });
     RegEffect("EffRainbowMake", "board/burst_rainbow", 0.7f, 1.3f, "Default");
     RegEffect("EffRainbowRainbowMixMake", "board/burst_rainbow", 0.7f, 1.6f, "Default");
     RegEffect("EffSmallCandyMake", "board/burst_white", 0.58f, 1.4f, "Default");

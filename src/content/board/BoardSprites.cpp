@@ -76,6 +76,16 @@ SpriteDesc SmallCandy(const std::string& name) {
     return d;
 }
 
+// A rolling candy: a striped ball; the large one covers three cells.
+SpriteDesc RollingCandy(const std::string& name, int size) {
+    SpriteDesc d(name, size, size);
+    const float c = size / 2.f, r = size * 0.44f;
+    d.Add(shape::Circle(c, c, r).Fill(Paint::Radial(Hex("#FFFFFF"), Hex("#EC407A"))).Outline(size / 30 + 2, Hex("#AD1457"))
+              .Stripes(5, false, Rgba8(255, 255, 255, 190), size / 18 + 2).Shadow(size / 24 + 2, 0, 3, Rgba8(0, 0, 0, 90)));
+    d.Add(shape::Crescent(c - r * 0.35f, c - r * 0.35f, r * 0.9f, r * 0.8f, 0.24f).Fill(Rgba8(255, 255, 255, 120)));
+    return d;
+}
+
 SpriteDesc PlusMove(const std::string& name, int c) {
     SpriteDesc d = PlainPiece(name, c);
     d.Add(shape::Circle(kC + 14, kC + 14, 10).Fill(Hex("#FFFFFF")).Outline(2, Hex("#2E7D32")));
@@ -222,6 +232,8 @@ void RegisterBoardSprites() {
     for (int n = 1; n <= 9; ++n) sheet.Register(NumberChocolateBlockSprite("board/numchoc_block" + std::to_string(n), n));
     sheet.Register(Rainbow("board/rainbow"));
     sheet.Register(SmallCandy("board/smallcandy"));
+    sheet.Register(RollingCandy("board/rollingcandy", 64));
+    sheet.Register(RollingCandy("board/largecandy", 196));
     sheet.Register(BringDown("board/bringdown_hat", 0));
     sheet.Register(BringDown("board/bringdown_bag", 1));
     sheet.Register(BringDown("board/bringdown_shoes", 2));

@@ -10,6 +10,7 @@
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "lobby/UILevelBallButtonEvent.h"
+#include "ui/ingame/BoosterGuide.h"
 #include "ui/EngineGlue.h"
 
 namespace zoble::content {
@@ -144,6 +145,15 @@ void BuildLobbyScene() {
   spin->onClick.AddListener([self] {
     if (self) self->OnPressDailySpin();
   });
+
+  // The settings button: a round button with a menu mark at the left of the title band.
+  auto* option = b::ImageButton(root->transform(), "OptionButton", "Flow/ButtonGrey", {84, 84}, {62, -60}, {0.f, 1.f});
+  for (int i = 0; i < 3; ++i) {
+    auto* bar = b::Image(option->transform(), "Bar" + std::to_string(i), "Flow/White", {40, 7}, {0, 13.f - 13.f * i});
+    bar->raycastTarget(false);
+  }
+  option->gameObject()->AddComponent<UIOptionButton>()->optionMenuType = UIOptionButton::OptionMenuType::Lobby;
+  option->onClick.AddListener([] { UIOptionButton::OpenSettings(UIOptionButton::OptionMenuType::Lobby); });
 }
 
 }  // namespace

@@ -30,10 +30,8 @@ GameObject* BuildUpdateBanner() {
   bg->offsetMin(Vector2(0, 4));
   bg->offsetMax(Vector2(0, -4));
   AddImage(bg->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(bg, "TextNotice", "A new version is ready!", -80, 0, 420, 80, 32, true, Color::white(),
-           TextAnchor::MiddleLeft, true)
-      ->rectTransform()
-      ->anchoredPosition(Vector2(-90, 0));
+  MakeText(bg, "TextNotice", "A new version is ready!", -95, 0, 470, 80, 30, true, Color::white(),
+           TextAnchor::MiddleLeft, true);
   Ref<BannerUpdateNotification> self(banner);
   Button* go = MakeButton(bg, "ButtonGoToMarket", "UI/Button/Green", "Update", 0, 0, 180, 72, [self] {
     if (self) self->PressGoToMarketButton();

@@ -2,6 +2,7 @@
 
 #include "content/ui/BannerTemplates.h"
 #include "content/ui/PopupTemplates.h"
+#include "content/ui/SettingTemplates.h"
 #include "content/sounds/Clips.h"
 #include "content/sprites/Sprites.h"
 #include "content/ui/UiBuild.h"
@@ -189,6 +190,7 @@ void RegisterUiContent() {
   RegisterClips();
   RegisterPopupTemplates();
   RegisterBannerTemplates();
+  RegisterSettingTemplates();
   RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
 }
 

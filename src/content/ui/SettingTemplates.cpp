@@ -1,0 +1,148 @@
+#include "content/ui/SettingTemplates.h"
+
+#include "content/ui/PopupTemplates.h"
+#include "content/ui/UiBuild.h"
+#include "lobby/PopupSetting.h"
+#include "services/NativeUtils.h"
+#include "services/SocialNetwork.h"
+#include "ui/EngineGlue.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+using namespace zoble::content::ui;
+
+namespace {
+
+const Color kBody(0.24f, 0.16f, 0.36f, 1);
+const Color kRowBand(1, 1, 1, 0.55f);
+
+// A labelled row with a switch on the right; the switch is a toggle whose "on" means muted.
+Toggle* SwitchRow(Transform* parent, const std::string& name, const std::string& label, float y, Ref<Text>* state) {
+  RectTransform* row = MakeRect(parent, name, 0, y, 500, 92);
+  AddImage(row->gameObject(), "UI/White", kRowBand);
+  MakeText(row, "Label", label, -90, 0, 280, 80, 34, true, kBody, TextAnchor::MiddleLeft);
+  RectTransform* sw = MakeRect(row, "Switch", 160, 0, 150, 68);
+  Image* bg = AddImage(sw->gameObject(), "UI/Button/Green", Color::white(), true);
+  auto* toggle = sw->gameObject()->AddComponent<Toggle>();
+  toggle->targetGraphic(bg);
+  RectTransform* off = MakeStretch(sw, "Muted");
+  Image* muted = AddImage(off->gameObject(), "UI/Button/Grey", Color::white(), true);
+  muted->raycastTarget(false);
+  toggle->graphic = muted;
+  *state = MakeText(sw, "State", "ON", 0, 2, 140, 60, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
+  toggle->SetIsOnWithoutNotify(false);
+  return toggle;
+}
+
+GameObject* BuildSetting() {
+  GameObject* root = GameObject::Create("PopupSetting");
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<PopupSetting>();
+  Ref<PopupSetting> self(popup);
+
+  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 900);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, 398, 520, 72);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
+  MakeText(band, "TextTitle", "Settings", 0, 2, 480, 64, 38, true, Color::white(), TextAnchor::MiddleCenter, true);
+  Button* close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 270, 420, 68, 68, [self] {
+    if (self) self->OnEventClose();
+  });
+  popup->CloseTweeningButtons.push_back(close->gameObject());
+
+  RectTransform* group = MakeRect(panel, "GroupOption", 0, 0, 600, 900);
+  popup->ObjGroupOption = group->gameObject();
+  Ref<Text> musicState, soundState;
+  Toggle* music = SwitchRow(group, "RowMusic", "Music", 280, &musicState);
+  Toggle* sound = SwitchRow(group, "RowSound", "Sound", 175, &soundState);
+  music->onValueChanged.AddListener([self](bool on) {
+    if (self) self->OnToggleSoundBGMButton(on);
+  });
+  sound->onValueChanged.AddListener([self](bool on) {
+    if (self) self->OnToggleSoundEffectButton(on);
+  });
+  popup->ToggleSoundBGMButton = music;
+  popup->ToggleSoundEffectButton = sound;
+  popup->TextMusicState = musicState;
+  popup->TextSoundState = soundState;
+
+  Button* login = MakeButton(group, "ButtonFacebook", "UI/Button/Orange", "Log in", 0, 55, 420, 84, [self] {
+    if (self) self->OnPressButtonFacebook();
+  });
+  popup->TextLoginButton = login->GetComponentInChildren<Text>(true);
+  MakeButton(group, "ButtonHelp", "UI/Button/Green", "Help", 0, -50, 420, 84, [self] {
+    if (self) self->OnPressHelpShiftFAQ();
+  });
+
+  RectTransform* idRow = MakeRect(group, "RowDeviceID", 0, -160, 500, 84);
+  AddImage(idRow->gameObject(), "UI/White", kRowBand);
+  popup->deviceID = MakeText(idRow, "TextDeviceID", "", -72, 0, 330, 76, 18, false, kBody, TextAnchor::MiddleLeft);
+  MakeButton(idRow, "ButtonCopy", "UI/Button/Grey", "Copy", 175, 0, 130, 60, [self] {
+    if (self) self->OnPressCopyToClipboard();
+  });
+
+  Button* home = MakeButton(group, "ButtonHome", "UI/Button/Grey", "Quit game", 0, -270, 420, 84, [self] {
+    if (self) self->OnPressTitle();
+  });
+  Button* quit = MakeButton(group, "ButtonQuit", "UI/Button/Grey", "Quit level", 0, -270, 420, 84, [self] {
+    if (self) self->OnPressGameQuit();
+  });
+  popup->buttonHome = home->gameObject();
+  popup->buttonQuit = quit->gameObject();
+
+  RectTransform* versionRow = MakeRect(group, "VersionLabel", 0, -375, 520, 40);
+  popup->DebugBuildVersion =
+      MakeText(versionRow, "TextVersion", "", 0, 0, 520, 40, 20, false, Color(0.4f, 0.32f, 0.5f, 1), TextAnchor::MiddleCenter);
+  versionRow->gameObject()->SetActive(false);
+  popup->DefaultTweeningButtons = {login->gameObject(), home->gameObject(), quit->gameObject()};
+  return root;
+}
+
+GameObject* BuildLoginPrompt() {
+  GameObject* root = MakeCanvas(SocialLoginPromptView::kTemplate, 40);
+  auto* view = root->AddComponent<SocialLoginPromptView>();
+  RectTransform* dim = MakeStretch(root->transform(), "Dim");
+  AddImage(dim->gameObject(), "UI/White", Color(0.05f, 0.02f, 0.12f, 0.7f));
+  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 60, 600, 440);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, 168, 520, 72);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
+  MakeText(band, "TextTitle", "Log in", 0, 2, 480, 64, 38, true, Color::white(), TextAnchor::MiddleCenter, true);
+  MakeText(panel, "TextAsk", "Your name in the game:", 0, 80, 520, 50, 30, false, kBody, TextAnchor::MiddleCenter);
+  RectTransform* fieldRect = MakeRect(panel, "NameField", 0, 0, 480, 80);
+  Image* fieldBg = AddImage(fieldRect->gameObject(), "UI/White", Color(0.88f, 0.84f, 0.96f, 1));
+  auto* field = fieldRect->gameObject()->AddComponent<InputField>();
+  field->targetGraphic(fieldBg);
+  field->characterLimit = 40;
+  field->textComponent = MakeText(fieldRect, "Text", "", 0, 0, 450, 70, 32, false, kBody, TextAnchor::MiddleLeft);
+  Text* hint = MakeText(fieldRect, "Placeholder", "Type a name", 0, 0, 450, 70, 32, false, Color(0.6f, 0.55f, 0.7f, 1),
+                        TextAnchor::MiddleLeft);
+  field->placeholder = hint;
+  view->nameField = field;
+  view->buttonLogin = MakeButton(panel, "ButtonLogin", "UI/Button/Green", "Log in", 130, -130, 220, 84);
+  view->buttonCancel = MakeButton(panel, "ButtonCancel", "UI/Button/Grey", "Cancel", -130, -130, 220, 84);
+  return root;
+}
+
+GameObject* BuildToast() {
+  GameObject* root = MakeCanvas(ToastView::kTemplate, 45);
+  auto* view = root->AddComponent<ToastView>();
+  RectTransform* strip = MakeRect(root->transform(), "Strip", 0, -470, 520, 80);
+  Image* bg = AddImage(strip->gameObject(), "UI/CoinBar", Color::white(), true);
+  bg->raycastTarget(false);
+  view->message = MakeText(strip, "TextMessage", "", 0, 0, 500, 70, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
+  return root;
+}
+
+}  // namespace
+
+void RegisterSettingTemplates() {
+  RegisterUiTemplate("PopupSetting", [] { return BuildSetting(); });
+  AddPopupTemplate(static_cast<int>(PopupType::PopupSetting), "PopupSetting");
+  RegisterUiTemplate(SocialLoginPromptView::kTemplate, [] { return BuildLoginPrompt(); });
+  RegisterUiTemplate(ToastView::kTemplate, [] { return BuildToast(); });
+  PopupSetting::InstallModeHook();
+}
+
+}  // namespace zoble::content
