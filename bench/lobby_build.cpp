@@ -1,4 +1,6 @@
-// A 400-level lobby (20 rows): building it headless, and the frame cost while its list scrolls.
+// A 400-level lobby (20 rows) and a 10,000-level one (the most the lobby serves, 500 rows): building it
+// headless, and the frame cost while its list scrolls. The larger one is held to at most 30 ms to build and
+// under 1 ms a frame (median) to scroll.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,5 +75,44 @@ void BM_LobbyScrollFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LobbyScrollFrame)->Iterations(600);
+
+void BM_LobbyBuild10000(benchmark::State& state) {
+  content::RegisterLobbyContent();
+  for (auto _ : state) {
+    Engine e(Headless());
+    ServerDataTable::MAX_LEVEL = ServerDataTable::MaxLevelLimit;
+    PlayerDataManager::Instance()->CurrentLevelNo = 5000;
+    auto t0 = std::chrono::steady_clock::now();
+    SceneLobby* lobby = BuildLobby(e);
+    auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(lobby);
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+}
+BENCHMARK(BM_LobbyBuild10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LobbyScrollFrame10000(benchmark::State& state) {
+  content::RegisterLobbyContent();
+  Engine e(Headless());
+  ServerDataTable::MAX_LEVEL = ServerDataTable::MaxLevelLimit;
+  PlayerDataManager::Instance()->CurrentLevelNo = 5000;
+  SceneLobby* lobby = BuildLobby(e);
+  ScrollRect* scroll = lobby->LevelBallScrollRect;
+  std::vector<double> frames;
+  int i = 0;
+  for (auto _ : state) {
+    scroll->velocity(Vector2(0, (i++ / 60) % 2 ? 2500.f : -2500.f));
+    auto t0 = std::chrono::steady_clock::now();
+    e.StepFrames(1);
+    auto t1 = std::chrono::steady_clock::now();
+    frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["max_ms"] = frames.back();
+  }
+}
+BENCHMARK(BM_LobbyScrollFrame10000)->Iterations(120);
 
 }  // namespace

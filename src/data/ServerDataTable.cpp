@@ -164,7 +164,11 @@ void ServerDataTable::ReadOptionValues() {
   if (auto it = m_dicTableOption.find("MAX_LEVEL"); it != m_dicTableOption.end()) {
     bool ok = false;
     const int v = ParseIntOrZero(it->second, &ok);
-    if (ok && v > 0)
+    if (ok && v > MaxLevelLimit)
+      engine::Debug::LogWarning("option MAX_LEVEL " + std::to_string(v) + " is above the " +
+                                std::to_string(MaxLevelLimit) + " levels the lobby serves; kept " +
+                                std::to_string(MAX_LEVEL));
+    else if (ok && v > 0)
       MAX_LEVEL = v;
     else
       engine::Debug::LogWarning("option MAX_LEVEL \"" + it->second + "\" is not a positive number; kept " +

@@ -36,6 +36,8 @@ class ServerDataTable : public MonoSingleton<ServerDataTable> {
   static constexpr int PRICE_COIN_CONTINUE_GAME = 9;
   /// The built-in level count, kept whenever the option is missing, malformed or not positive.
   static constexpr int DefaultMaxLevel = 40;
+  /// The most levels the lobby serves; a larger `MAX_LEVEL` option is not taken.
+  static constexpr int MaxLevelLimit = 10000;
   static inline int MAX_LEVEL = DefaultMaxLevel;
   static inline std::string UpdateURL;
 

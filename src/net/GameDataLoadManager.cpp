@@ -1,5 +1,8 @@
 #include "net/GameDataLoadManager.h"
 
+#include <algorithm>
+
+
 #include "data/GlobalSetting.h"
 #include "data/LocalDataManager.h"
 #include "data/PlayerDataManager.h"
@@ -29,6 +32,30 @@ void GameDataLoadManager::MoveToLobbyScene() {
   if (hooks.requestLobby) hooks.requestLobby();
 }
 
+namespace {
+// The version list names the tables to fetch and is stored as it came: rows of tables the game does not
+// keep (or a second row of one) would be posted back and saved, so they are left out with one log line.
+std::shared_ptr<ResPacketCheckTableVersion> KnownTablesOnly(std::shared_ptr<ResPacketCheckTableVersion> res) {
+  std::vector<PacketDataTableVersion> kept;
+  size_t dropped = 0;
+  for (auto& row : *res->m_DATA_VERSION) {
+    const bool known = !LocalDataManager::TableFileName(row.table_name).empty();
+    const bool again = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.table_name == row.table_name; });
+    if (known && !again)
+      kept.push_back(row);
+    else
+      ++dropped;
+  }
+  if (dropped == 0) return res;
+  engine::Debug::LogWarning("table version list: " + std::to_string(dropped) +
+                            " rows of unknown or repeated tables ignored");
+  auto filtered = std::make_shared<ResPacketCheckTableVersion>(*res);
+  filtered->m_DATA_VERSION = std::move(kept);
+  filtered->originalJson.clear();
+  return filtered;
+}
+}  // namespace
+
 void GameDataLoadManager::NetworkCheckTableVersion() {
   NetRequestLoadGameTable::RequestCheckTableVersion(
       {this, [this](std::shared_ptr<ResPacketCheckTableVersion> res) { WaitNetworkCheckTableVersion(std::move(res)); }});
@@ -41,6 +68,7 @@ void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacket
   ServerDataTable::Instance()->InitTable();
   store::SetInt("LastVer", GlobalSetting::ConfigData.AppVersionNumber);
   if (!res || !res->m_DATA_VERSION) return;
+  res = KnownTablesOnly(res);
 
   std::string names;
   for (const auto& row : *res->m_DATA_VERSION) {

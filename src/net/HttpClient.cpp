@@ -17,6 +17,10 @@ void GlobalInit() {
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
   auto* req = static_cast<HttpRequest*>(user);
+  if (req->response.size() + size * count > req->maxResponseBytes) {
+    req->error = "reply larger than " + std::to_string(req->maxResponseBytes) + " bytes";
+    return 0;  // ends the transfer with a write error
+  }
   req->response.insert(req->response.end(), data, data + size * count);
   return size * count;
 }
@@ -129,7 +133,11 @@ void HttpClient::Step() {
     } else if (rc != CURLE_OK) {
       state = HttpState::Error;
     }
-    impl_->Finish(msg->easy_handle, state, rc == CURLE_OK ? "" : curl_easy_strerror(rc));
+    std::string why = rc == CURLE_OK ? "" : curl_easy_strerror(rc);
+    if (rc == CURLE_WRITE_ERROR)
+      if (auto it = impl_->transfers.find(msg->easy_handle); it != impl_->transfers.end() && !it->second.request->error.empty())
+        why = it->second.request->error;
+    impl_->Finish(msg->easy_handle, state, why);
   }
 }
 
@@ -139,7 +147,7 @@ void HttpClient::AbortAll() {
 
 int HttpClient::Pending() const { return static_cast<int>(impl_->transfers.size()); }
 
-bool GunzipBytes(const std::vector<uint8_t>& in, std::string& out) {
+bool GunzipBytes(const std::vector<uint8_t>& in, std::string& out, size_t maxBytes) {
   out.clear();
   if (in.empty()) return false;
   z_stream zs{};
@@ -154,6 +162,10 @@ bool GunzipBytes(const std::vector<uint8_t>& in, std::string& out) {
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     out.append(buf, sizeof buf - zs.avail_out);
+    if (out.size() > maxBytes) {
+      rc = Z_BUF_ERROR;
+      break;
+    }
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended before the stream did
   }
   inflateEnd(&zs);

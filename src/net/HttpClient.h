@@ -23,6 +23,9 @@ struct HttpRequest {
   std::vector<std::string> headers;  ///< extra "Name: value" headers
   long connectTimeoutMs = 0;         ///< 0: the client's default
   long timeoutMs = 0;                ///< 0: the client's default
+  /// A reply body longer than this ends the transfer as an error: nothing the game asks for is that big.
+  size_t maxResponseBytes = DefaultMaxResponseBytes;
+  static constexpr size_t DefaultMaxResponseBytes = 16u << 20;
 
   HttpState state = HttpState::InProgress;
   long status = 0;                 ///< HTTP status of a finished transfer
@@ -65,6 +68,7 @@ class HttpClient {
 };
 
 /// Decompresses a gzip stream; false when the bytes are not a complete gzip stream.
-bool GunzipBytes(const std::vector<uint8_t>& in, std::string& out);
+/// Inflates gzip data; false for anything that is not whole gzip data or inflates beyond `maxBytes`.
+bool GunzipBytes(const std::vector<uint8_t>& in, std::string& out, size_t maxBytes = 64u << 20);
 
 }  // namespace zoble::net

@@ -114,8 +114,17 @@ engine::Routine NetworkManager::WaitForRequest(int id) {
     cmd->SetResponseByteData(request->response);
   else
     cmd->SetResponseStringData(request->ResponseText());
-  // An error page is not a reply: the completion gets nothing usable.
-  if (request->status < 200 || request->status > 299) cmd->SetUnusable();
+  // An error page is not a reply: the completion gets nothing usable. Each failed command leaves one
+  // warning that names how it failed, never what it carried.
+  const std::string what = "game-server command " + std::to_string(cmd->CommandKey);
+  if (request->status < 200 || request->status > 299) {
+    cmd->SetUnusable();
+    engine::Debug::LogWarning(what + " failed: status " + std::to_string(request->status));
+  } else if (!cmd->HasReply()) {
+    engine::Debug::LogWarning(what + (request->response.empty() ? " failed: empty reply"
+                                                                : " failed: unreadable reply of " +
+                                                                      std::to_string(request->response.size()) + " bytes"));
+  }
   cmd->Complete();
 }
 

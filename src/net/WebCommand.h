@@ -43,6 +43,8 @@ class WebCommandBase {
   virtual void Complete() {}
   /// Drops the reply record: the transfer finished but its reply is nothing usable.
   virtual void SetUnusable() {}
+  /// Whether the reply was read into a record.
+  virtual bool HasReply() const { return false; }
 
   void SetResponseStringData(const std::string& s) {
     ResponseStringData = s;
@@ -128,6 +130,7 @@ class WebCommand : public WebCommandBase {
   }
 
   void SetUnusable() override { res.reset(); }
+  bool HasReply() const override { return res != nullptr; }
 };
 
 /// Base addresses of the commands.

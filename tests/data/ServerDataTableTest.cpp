@@ -54,6 +54,17 @@ TEST_F(Tables, AMalformedOrNonPositiveLevelCountKeepsTheLevelCount) {
   }
 }
 
+// A level count beyond what the lobby serves is not taken (200,000 rows would take seconds and hundreds of
+// megabytes to build, and 2,147,483,647 overflows the row count).
+TEST_F(Tables, ALevelCountAboveTheLobbysLimitKeepsTheLevelCount) {
+  const std::pair<const char*, int> cases[] = {
+      {"10000", 10000}, {"10001", 10000}, {"200000", 10000}, {"2147483647", 10000}, {"99999999999", 10000}, {"64", 64}};
+  for (const auto& [text, expected] : cases) {
+    Options({{"MAX_LEVEL", text}});
+    EXPECT_EQ(ServerDataTable::MAX_LEVEL, expected) << text;
+  }
+}
+
 TEST_F(Tables, BoostersMapToServerItemsAndBack) {
   const std::vector<std::tuple<BoosterType, int, BoosterType>> cases = {
       {BoosterType::Hammer, 7, BoosterType::Hammer},        {BoosterType::CandyPack, 8, BoosterType::CandyPack},

@@ -106,6 +106,19 @@ TEST_F(Sync, ALocalVersionAtLeastTheServersIsNotFetched) {
   EXPECT_EQ(RunSync(), "\"coin\"");
 }
 
+// Rows of tables the game does not keep are neither asked for nor stored, however many come.
+TEST_F(Sync, UnknownTablesOfTheVersionListAreIgnored) {
+  for (int i = 0; i < 200; ++i) server->SetTableVersion("unknown_table_" + std::to_string(i), 3);
+  harness->ClearLogs();
+  EXPECT_EQ(RunSync(), "\"coin,option,game,map\"");
+  auto stored = LocalDataManager::GetTableVersion();
+  ASSERT_TRUE(stored && stored->m_DATA_VERSION);
+  EXPECT_EQ(stored->m_DATA_VERSION->size(), 4u);
+  for (const auto& r : *stored->m_DATA_VERSION) EXPECT_EQ(r.table_name.find("unknown"), std::string::npos);
+  EXPECT_TRUE(harness->Logged(engine::LogType::Warning, "table version list: 200 rows"));
+  EXPECT_EQ(RunSync(), "") << "the known tables are current";
+}
+
 TEST_F(Sync, AFailedDownloadMarksNoTableCurrent) {
   RunSync();
   AddNextLevel();

@@ -124,6 +124,66 @@ TEST_F(Transport, UnusableRepliesReachTheCompletionAsNothing) {
   server->SetRawReply("game_data", "");
 }
 
+// Every failed command leaves one warning that says how it failed and never shows the reply.
+TEST_F(Transport, EachFailedCommandLeavesOneWarningWithoutItsBody) {
+  struct Case {
+    const char* name;
+    std::string raw;
+    int status;
+    const char* kind;  // nullptr: a usable reply, no warning
+  };
+  const std::vector<Case> cases = {
+      {"empty body", " ", 0, "unreadable reply"},
+      {"truncated JSON", "{\"m_DATA_VERSION\":[{\"seq\":1", 0, "unreadable reply"},
+      {"HTML page", "<html>secret-looking body</html>", 0, "unreadable reply"},
+      {"garbage", "\x01\x02garbage-body", 0, "unreadable reply"},
+      {"server error", "", 503, "status 503"},
+      {"usable", "{\"m_DATA_VERSION\":[]}", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    server->SetRawReply("game_data", c.raw);
+    server->SetFailStatus(c.status);
+    harness->ClearLogs();
+    bool called = false;
+    NetRequestLoadGameTable::RequestCheckTableVersion([&](auto) { called = true; });
+    ASSERT_TRUE(WaitFor([&] { return called; })) << c.name;
+    EXPECT_EQ(harness->CountLogs(engine::LogType::Warning), c.kind ? 1 : 0) << c.name;
+    if (c.kind) EXPECT_TRUE(harness->Logged(engine::LogType::Warning, c.kind)) << c.name;
+    for (const auto& m : harness->logs()) {
+      EXPECT_EQ(m.message.find("body"), std::string::npos) << c.name << ": " << m.message;
+      EXPECT_EQ(m.message.find("seq"), std::string::npos) << c.name << ": " << m.message;
+    }
+  }
+  server->SetFailStatus(0);
+  server->SetRawReply("game_data", "");
+}
+
+// A reply above the transfer's size limit ends it as a failure instead of growing without bound.
+TEST_F(Transport, AReplyAboveTheSizeLimitIsRefused) {
+  server->SetRawReply("game_data", std::string(5000, ' ') + "{\"m_DATA_VERSION\":[]}");
+  net::HttpClient client;
+  auto small = std::make_shared<net::HttpRequest>();
+  small->url = server->BaseUrl() + "game_data";
+  small->maxResponseBytes = 1000;
+  auto large = std::make_shared<net::HttpRequest>(*small);
+  large->maxResponseBytes = 100000;
+  client.Send(small);
+  client.Send(large);
+  ASSERT_TRUE(WaitFor([&] {
+    client.Step();
+    return small->done() && large->done();
+  }));
+  EXPECT_EQ(small->state, net::HttpState::Error);
+  EXPECT_NE(small->error.find("larger than 1000 bytes"), std::string::npos) << small->error;
+  EXPECT_LE(small->response.size(), 1000u);
+  EXPECT_EQ(large->state, net::HttpState::Finished);
+  server->SetRawReply("game_data", "");
+  // Inflating is bounded as well.
+  std::string out;
+  const std::vector<uint8_t> none;
+  EXPECT_FALSE(net::GunzipBytes(none, out, 10));
+}
+
 TEST_F(Transport, OfflineDropsTheCommandAndEveryPendingOne) {
   server->SetDelayMs(300);
   bool firstCalled = false;
