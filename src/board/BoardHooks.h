@@ -40,10 +40,6 @@ struct BoardHooks {
     /// Writes the current frame as PNG (the drawing backend's screenshot).
     static inline std::function<bool(const std::string& path)> writeScreenshot;
 
-    /// `BoosterMagicHammer.isMagicHammerUsing`: the hammer booster is striking (bags and slime bodies
-    /// ignore ordinary hits meanwhile); set by the hammer booster.
-    static inline bool isMagicHammerUsing = false;
-
     static bool IsPopupOpen() { return isPopupOpen && isPopupOpen(); }
     static void CheckRescueGingerMan(int x, int y) {
         if (checkRescueGingerMan) checkRescueGingerMan(x, y);

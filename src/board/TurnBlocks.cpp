@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "foundation/Utils.h"
 #include "leveldata/MapBoardData.h"
+#include "play/Booster.h"
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
 
@@ -288,7 +289,7 @@ void PastryBag::PlayIdleAnimation(IdleAnimationType, AnimationProperty*) {
 }
 
 void PastryBag::BlockCrush(int, int) {
-    if (BoardHooks::isMagicHammerUsing || isStunned || isCrushed) return;
+    if (BoosterMagicHammer::isMagicHammerUsing || isStunned || isCrushed) return;
     StartCoroutine(StunnedByCrush());
 }
 
@@ -425,7 +426,7 @@ void GreenSlimeParent::Initialize() {
 void GreenSlimeParent::Breeding() { StartCoroutine(DoBreeding()); }
 
 void GreenSlimeParent::BlockCrush(int, int) {
-    if (BoardHooks::isMagicHammerUsing || isCrushed || isEffecting) return;
+    if (BoosterMagicHammer::isMagicHammerUsing || isCrushed || isEffecting) return;
     StartCoroutine(StunnedByCrush());
 }
 
@@ -641,14 +642,16 @@ void CandyFactory::CrushedByNearSlot() {
     boardfx::SetTrigger(gameObject(), "InputJam");
     Sfx(sfx::JamFilling);
     ShowFill();
-    if (needCreateCandyCount == 0) StartCoroutine(SpreadJam(false, false));
+    if (needCreateCandyCount == 0) spread_ = StartCoroutine(SpreadJam(false, false));
 }
 
 void CandyFactory::SpewCandyByBooster(int boosterType) {
-    if (boosterType == boostertype::Hammer)
-        StartCoroutine(SpreadJam(true, true));
-    else if (boosterType == boostertype::CandyPack)
-        StartCoroutine(SpreadJam(true, false));
+    if (boosterType != boostertype::Hammer && boosterType != boostertype::CandyPack) return;
+    // One throw at a time: a booster's throw replaces a filled bottle's throw still waiting (the
+    // booster's own hit may just have filled it), and waits for one already flying.
+    if (spread_.IsRunning() && !spewing_) StopCoroutine(spread_);
+    if (spewing_) return;
+    spread_ = StartCoroutine(SpreadJam(true, boosterType == boostertype::Hammer));
 }
 
 Routine CandyFactory::SpreadJam(bool isExplode, bool beInterval) {

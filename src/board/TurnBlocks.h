@@ -183,6 +183,7 @@ private:
     /// Shows the bottle filled as far as its fillings go.
     void ShowFill();
     bool spewing_ = false;
+    engine::Coroutine spread_;
 };
 
 }  // namespace zoble

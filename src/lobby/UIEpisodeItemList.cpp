@@ -101,7 +101,10 @@ void UIEpisodeItemList::SetArrow(float degrees) {
 }
 
 void UIEpisodeItemList::OnPressButton(bool doNotTween) {
-  if (locked_) return;
+  if (locked_) {
+    if (ImageEpisodeState) UILevelBallButtonEvent::ShakeLocked(ImageEpisodeState->transform()->parent());
+    return;
+  }
   if (tweenState == EpisodeItemTweenState::Opening || tweenState == EpisodeItemTweenState::Closing) return;
   if (tweenState == EpisodeItemTweenState::Open) {
     SoundSFX::Play(SFXIndex::ButtonClick);

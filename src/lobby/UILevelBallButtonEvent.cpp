@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/PlayerDataManager.h"
+#include "engine/Tween.h"
 #include "engine/ui/Controls.h"
 #include "leveldata/MapData.h"
 #include "lobby/EpisodeMap.h"
@@ -30,7 +31,10 @@ void UILevelBallButtonEvent::OnPressLevelBallButton() {
   int parsed = 0;
   if (!ParseLevelBallName(gameObject()->name(), parsed)) return;
   level = parsed;
-  if (level > PlayerDataManager::Instance()->CurrentLevelNo) return;
+  if (level > PlayerDataManager::Instance()->CurrentLevelNo) {
+    ShakeLocked(transform());
+    return;
+  }
   SoundSFX::Play(SFXIndex::ButtonClick);
   MapData::main = std::make_shared<MapData>(level);
   SoundSFX::Play(SFXIndex::ButtonClick);
@@ -41,6 +45,14 @@ void UILevelBallButtonEvent::OnPressLevelBallButton() {
                                                 },
                                                 nullptr, false, false, false, false, false, true);
   if (auto* start = dynamic_cast<PopupGameStart*>(popup)) start->SetPopupLevelStart(level);
+}
+
+void UILevelBallButtonEvent::ShakeLocked(Transform* t) {
+  if (!t) return;
+  // A locked ball or row answers a tap with a short sideways shake, back at rest after it (a tap while
+  // it shakes starts it again from rest, so taps never walk it away).
+  DOTween::Kill(t, true);
+  DOPunchPosition(t, Vector3(14, 0, 0), 0.4f, 14, 0.5f).SetTarget(t);
 }
 
 void UILevelBallButtonEvent::GameStart() { StartLevel(level); }

@@ -17,6 +17,8 @@ class UILevelBallButtonEvent : public engine::Component {
   void GameStart();
   /// The level start shared with the lobby's start button.
   static void StartLevel(int level);
+  /// The answer of a locked ball or episode row to a tap: a short shake of `t`.
+  static void ShakeLocked(engine::Transform* t);
 
  protected:
   void Awake() override;

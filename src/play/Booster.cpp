@@ -209,6 +209,9 @@ bool Booster::CheckEnableBooster(bool isTutorial) {
       }
     }
     Popup* popup = OpenBackClosable(offer);
+    // Without a pack offer to show, the store still sells the booster.
+    if (!popup && offer != PopupType::PopupInGameItemStore && PopupInGameItemStore::ListOf(boosterType))
+      popup = OpenBackClosable(PopupType::PopupInGameItemStore);
     if (auto* store = dynamic_cast<PopupInGameItemStore*>(popup)) store->SetPopup(boosterType, false);
   } else {
     OpenBackClosable(PopupType::PopupConnectionLost);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "services/AppEventManager.h"
 
 #include <cstdio>
@@ -17,6 +18,13 @@ void AppEventManager::SendAppEventGetPermissionFriendList(GetPermissionActionTyp
   static const char* const names[] = {"Impression", "Response_Confirm", "Response_Later"};
   const int i = static_cast<int>(actionType);
   sent.push_back(std::string("GetPermissionFriendList:") + (i >= 0 && i < 3 ? names[i] : "?"));
+}
+
+void AppEventManager::SendAppEventAgeGateStart() { sent.push_back("PLAYER_AGE_GATE_START"); }
+
+void AppEventManager::SendAppEventAgeGateResponse(int age) {
+  sent.push_back("PLAYER_AGE");
+  sentDetail.push_back(std::to_string(std::clamp(age, 0, 100)));
 }
 
 void AppEventManager::SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs) {

@@ -99,6 +99,10 @@ class AppEventManager {
   void SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs sessionStartedAs);
   /// The friends-permission step of a social login. Placeholder: records "GetPermissionFriendList:" + the step.
   void SendAppEventGetPermissionFriendList(GetPermissionActionType actionType);
+  /// The age gate shown, and the age it was given. Placeholders: record "PLAYER_AGE_GATE_START" and
+  /// "PLAYER_AGE" in `sent`.
+  void SendAppEventAgeGateStart();
+  void SendAppEventAgeGateResponse(int age);
   void SendAppEventPlayerADSource();
 
   // Senders of the level-flow popups. Placeholder bodies: each records its event name in `sent`.

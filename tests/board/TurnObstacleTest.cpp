@@ -15,6 +15,7 @@
 #include "board/TurnBlocks.h"
 #include "engine/GameObject.h"
 #include "leveldata/MapBoardData.h"
+#include "play/Booster.h"
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
 #include "support/board/BoardHarness.h"
@@ -523,6 +524,48 @@ TEST(CandyFactories, ThrowOneAfterAnotherAndTheHammerThrowsSix) {
     ASSERT_GT(RunToEnd(h, g.DoMatchEndProcess(), 1000), 0);
     EXPECT_EQ(CountColour(h, 4), 9);
     EXPECT_EQ(blue->needCreateCandyCount, 3);
+    ExpectAtRest(h);
+}
+
+TEST(TurnObstacles, TheHammerKillsBagsAndSlimeAndMakesABottleThrowSix) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    Put(spec.rows, 2, 2, "O6");
+    Put(spec.rows, 4, 4, "O9");
+    Put(spec.rows, 6, 6, "O3.5");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    GameMain& g = h.gm();
+    auto strike = [&](int x, int y) {
+        // As the hammer booster strikes: its hit while it is in use, then its word to the obstacle.
+        BoosterMagicHammer::isMagicHammerUsing = true;
+        g.EventCounter();
+        h.board().SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Null, false, -1);
+        BoosterMagicHammer::ProcessWorkingBlock(h.SlotAt(x, y));
+        BoosterMagicHammer::isMagicHammerUsing = false;
+    };
+    auto* bag = BlockAt<PastryBag>(h, 2, 2);
+    auto* body = BlockAt<GreenSlimeParent>(h, 4, 4);
+    auto* jam = BlockAt<CandyFactory>(h, 6, 6);
+    ASSERT_TRUE(bag && body && jam);
+    // Two ordinary fillings first: the hammer's own hit would fill it, but it throws six once.
+    for (int k = 0; k < 2; ++k) {
+        g.EventCounter();
+        h.Hit(6, 6);
+    }
+    strike(2, 2);
+    strike(4, 4);
+    strike(6, 6);
+    EXPECT_FALSE(bag->isStunned);
+    EXPECT_FALSE(body->isEffecting);
+    h.Step(60);
+    EXPECT_TRUE(bag->isCrushed);
+    EXPECT_TRUE(body->isCrushed);
+    h.StepUntilIdle();
+    engine::Coroutine c = g.StartCoroutine(g.DoMatchEndProcess());
+    for (int i = 0; i < 1000 && c.IsRunning(); ++i) h.Step();
+    EXPECT_EQ(CountColour(h, 4), 6);
+    EXPECT_EQ(jam->needCreateCandyCount, 3);
     ExpectAtRest(h);
 }
 

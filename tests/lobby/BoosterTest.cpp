@@ -298,12 +298,12 @@ TEST(Boosters, AnEmptyBoosterOpensTheStoreThePackOfferOrTheConnectionLostPopup) 
     DataHooks::Get().CurrentNetStatus = [status] { return status; };
     r.Press(BT::Hammer);
     r.app.h().Step(3);
-    // The opener asks for the popup; a popup without a template in this build opens nothing.
     EXPECT_FALSE(r.Of(BT::Hammer)->onSelect);
-    const bool opened = Popup() == static_cast<int>(c.expected);
-    if (c.expected == PopupType::PopupInGameItemStore) {
-      EXPECT_TRUE(opened);
-    }
+    // The pack offer, when this build has one; otherwise the store sells the booster.
+    const bool opened = Popup() == static_cast<int>(c.expected) ||
+                        (c.expected == PopupType::PopupBoosterPackHammer &&
+                         Popup() == static_cast<int>(PopupType::PopupInGameItemStore));
+    EXPECT_TRUE(opened) << Popup();
     DataHooks::Get().CurrentNetStatus = saved;
   }
 }

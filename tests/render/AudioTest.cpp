@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/ClipDesc.h"
 #include "engine/audio/MixerAudio.h"
@@ -89,4 +92,28 @@ TEST(MixerSoundBackend, TheEngineSoundInterfacePlaysSynthesisedClips) {
   Sound::PlayMusic("test-ping", 0.2f);
   EXPECT_EQ(Sound::currentMusic(), "test-ping");
   Sound::SetBackend(nullptr);  // closes the device before the engine goes
+}
+
+// The output limiter: a pile-up of loud voices never reaches full scale, the gain comes back after it,
+// and a quiet signal passes untouched.
+TEST(PeakLimiter, KeepsLoudMixesUnderTheCeilingAndLeavesQuietOnesAlone) {
+  zoble::engine::PeakLimiter lim;
+  std::vector<std::int16_t> quiet(2000);
+  for (size_t i = 0; i < quiet.size(); ++i) quiet[i] = static_cast<std::int16_t>(8000 * std::sin(0.05 * double(i)));
+  const std::vector<std::int16_t> before = quiet;
+  lim.Process(quiet.data(), static_cast<int>(quiet.size()), 2, 22050);
+  EXPECT_EQ(quiet, before);
+
+  std::vector<std::int16_t> loud(4410 * 2);
+  for (size_t i = 0; i < loud.size(); ++i) loud[i] = static_cast<std::int16_t>(i % 7 == 0 ? 32767 : -32768 * (i % 2));
+  lim.Process(loud.data(), static_cast<int>(loud.size()), 2, 22050);
+  int peak = 0;
+  for (std::int16_t v : loud) peak = std::max(peak, std::abs(int(v)));
+  EXPECT_LE(peak, zoble::engine::PeakLimiter::kCeiling);
+  EXPECT_GT(peak, zoble::engine::PeakLimiter::kCeiling - 200) << "the loudest sample sits at the ceiling";
+  EXPECT_LT(lim.gain(), 1.f);
+
+  std::vector<std::int16_t> silence(22050 * 2, 0);  // a second of silence lets the gain recover
+  lim.Process(silence.data(), static_cast<int>(silence.size()), 2, 22050);
+  EXPECT_FLOAT_EQ(lim.gain(), 1.f);
 }

@@ -161,6 +161,7 @@ struct GameServer::Impl {
   std::thread thread;
 
   explicit Impl(Options o) : opt(std::move(o)) {}
+  std::string ageGateReply = R"({"popup_on_android":1,"popup_on_ios":0,"string_en":"","string_kr":""})";
 
   void OpenAndSeed() {
     db = std::make_unique<Db>(opt.dbPath);
@@ -402,6 +403,25 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
   // One request per connection: stopping never waits for idle keep-alive connections to time out.
   impl_->http.set_keep_alive_max_count(1);
+  // The families-policy service the age gate asks, and the two pages it links to.
+  auto ageGate = [this](const httplib::Request&, httplib::Response& res) {
+    if (const int fs = impl_->failStatus.load(); fs != 0) {
+      res.status = fs;
+      res.set_content("<html><body>Server error</body></html>", "text/html");
+      return;
+    }
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    res.set_content(impl_->ageGateReply, "application/json");
+  };
+  impl_->http.Post("/common/gg_family", ageGate);
+  impl_->http.Get("/common/gg_family", ageGate);
+  impl_->http.Get("/policy/privacy", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body><h1>Privacy policy</h1><p>zoble keeps your progress on this machine.</p></body></html>",
+                    "text/html");
+  });
+  impl_->http.Get("/policy/terms", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body><h1>Terms of service</h1><p>Play nicely.</p></body></html>", "text/html");
+  });
   // The app's page in the store, in the shape the store-version check reads.
   impl_->http.Get("/store/app", [this](const httplib::Request& req, httplib::Response& res) {
     std::string version;
@@ -451,6 +471,11 @@ void GameServer::Stop() {
 
 int GameServer::Port() const { return impl_->port; }
 std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+void GameServer::SetAgeGateReply(const std::string& body) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->ageGateReply = body;
+}
+
 void GameServer::SetStoreVersion(const std::string& version) {
   std::string safe;
   for (char c : version)

@@ -57,6 +57,8 @@ class GameServer {
   void SetTableVersion(const std::string& name, int version);
   int TableVersion(const std::string& name) const;
   void SetOption(const std::string& key, const std::string& value);
+  /// The families-policy answer of "common/gg_family" (default: show the age gate).
+  void SetAgeGateReply(const std::string& body);
   /// The version the app's store page ("store/app?id=...") offers.
   void SetStoreVersion(const std::string& version);
   /// Replaces the designers' credential (empty refuses every write).

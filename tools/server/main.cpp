@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   opt.port = 8787;
   opt.tablesDir = ZOBLE_TABLE_SOURCES_DIR;
   opt.dbPath.clear();
+  std::string ageGate;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -48,12 +49,14 @@ int main(int argc, char** argv) {
       opt.port = std::atoi(argv[++i]);
     } else if (a == "--db" && hasValue) {
       opt.dbPath = argv[++i];
+    } else if (a == "--age-gate" && hasValue) {
+      ageGate = argv[++i];
     } else if (a == "--store-version" && hasValue) {
       opt.storeVersion = argv[++i];
     } else if (a == "--tables" && hasValue) {
       opt.tablesDir = argv[++i];
     } else {
-      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z]\n", a == "--help" ? stdout : stderr);
+      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z] [--age-gate N]\n", a == "--help" ? stdout : stderr);
       return a == "--help" ? 0 : 2;
     }
   }
@@ -61,6 +64,9 @@ int main(int argc, char** argv) {
   if (const char* k = std::getenv("ZOBLE_DESIGNER_KEY"); k && *k) opt.designerKey = k;
   try {
     zoble::tools::GameServer server(opt);
+    // The families-policy answer: 1 shows the age gate, 0 never, 3 not on the first run.
+    if (!ageGate.empty() && ageGate.find_first_not_of("0123456789") == std::string::npos && ageGate.size() < 3)
+      server.SetAgeGateReply("{\"popup_on_android\":" + ageGate + "}");
     if (server.Start() < 0) {
       std::fprintf(stderr, "zoble-server: cannot listen on 127.0.0.1:%d\n", opt.port);
       return 1;

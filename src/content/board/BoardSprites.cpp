@@ -280,9 +280,15 @@ void RegisterBoardSprites() {
         SpriteDesc marker("board/marker_arrow", 40, 24);
         marker.Add(shape::ArrowDown(20, 12, 26, 20).Fill(Rgba8(255, 213, 79, 230)).Outline(2, Hex("#8D6E63")));
         sheet.Register(std::move(marker));
+        // The bell over a cell of the row the crackers must reach: a golden hand bell, not a bare
+        // triangle, so it reads as a marker of its own (the crackers ring it when they arrive).
         SpriteDesc bell("board/cowbell", 28, 28);
-        bell.Add(shape::Triangle(14, 13, 20, 20).Fill(Hex("#FFCA28")).Outline(2, Hex("#8D6E63")));
-        bell.Add(shape::Circle(14, 24, 3).Fill(Hex("#8D6E63")));
+        bell.Add(shape::Ring(14, 4, 3, 1.5f).Fill(Hex("#8D6E63")));
+        bell.Add(shape::Path(14, 14, {{-3, -8}, {3, -8}, {6, -4}, {7, 3}, {11, 7}, {-11, 7}, {-7, 3}, {-6, -4}})
+                     .Fill(Paint::Vertical(Hex("#FFE082"), Hex("#FFA000")))
+                     .Outline(1.5f, Hex("#8D6E63")));
+        bell.Add(shape::Crescent(11, 12, 5, 9, 0.3f).Fill(Rgba8(255, 255, 255, 150)));
+        bell.Add(shape::Circle(14, 23, 3).Fill(Hex("#6D4C41")));
         sheet.Register(std::move(bell));
         SpriteDesc portal("board/portal", 68, 20);
         portal.Add(shape::Ellipse(34, 10, 60, 16).Fill(Rgba8(255, 255, 255, 150)).Outline(3, Hex("#7E57C2")));

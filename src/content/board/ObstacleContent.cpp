@@ -6,6 +6,9 @@
 #include "board/BoardEngine.h"
 #include "board/OtherBlocks.h"
 #include "board/TurnBlocks.h"
+#include "board/combination/RainbowMixEffects.h"
+#include "play/Booster.h"
+#include "play/PlayHost.h"
 #include "content/board/BoardContent.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -226,6 +229,19 @@ void RegHitOnlyObstacles() {
 void RegisterObstacleContent() {
     RegTurnObstacles();
     RegHitOnlyObstacles();
+    // What the boosters do to the obstacles that only the hammer or the candy pack can move.
+    BoosterMagicHammer::crushGreenSlimeByBooster = [](BlockInterface* b) {
+        if (auto* slime = dynamic_cast<GreenSlimeParent*>(b)) slime->CrushByBooster(boostertype::Hammer);
+    };
+    BoosterMagicHammer::crushPastryBagByBooster = [](BlockInterface* b) {
+        if (auto* bag = dynamic_cast<PastryBag*>(b)) bag->CrushByBooster(boostertype::Hammer);
+    };
+    // The hammer's strike and the candy pack's rings share this entry; the hammer is the one in use
+    // while it strikes, and throws its drops one after another.
+    RainbowRainbowMixEffect::spewCandyByBooster = [](BlockInterface* b) {
+        if (auto* f = dynamic_cast<CandyFactory*>(b))
+            f->SpewCandyByBooster(BoosterMagicHammer::isMagicHammerUsing ? boostertype::Hammer : boostertype::CandyPack);
+    };
 }
 
 }  // namespace zoble::content

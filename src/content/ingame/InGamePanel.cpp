@@ -32,7 +32,8 @@ GameObject* BuildBoosterButton() {
   auto* badge = b::Image(root, "Button_number", "InGame/CountBadge", {34, 34}, {30, -30});
   b::Image(badge->transform(), "ImageYellow", "InGame/CountBadge", {34, 34})->raycastTarget(false);
   b::Label(badge->transform(), "Text", "1", 22, {34, 34});
-  auto* buy = b::Image(root, "Button_buy", "InGame/BuyBadge", {34, 34}, {30, -30});
+  // Over the stock badge's place, a little larger, so an empty stock shows only the "+".
+  auto* buy = b::Image(root, "Button_buy", "InGame/BuyBadge", {38, 38}, {30, -21});
   buy->gameObject()->SetActive(false);
   return root->gameObject();
 }

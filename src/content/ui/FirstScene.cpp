@@ -1,5 +1,6 @@
 #include "content/ui/FirstScene.h"
 
+#include "content/ui/AgeGateTemplate.h"
 #include "content/ui/BannerTemplates.h"
 #include "content/ui/PopupTemplates.h"
 #include "content/ui/SettingTemplates.h"
@@ -10,10 +11,12 @@
 #include "services/ServiceComponents.h"
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
+#include "engine/Templates.h"
 #include "net/IRVManager.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/Banner.h"
+#include "ui/PopupQXGoogleFamiliesPolicy.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneClass.h"
@@ -164,7 +167,12 @@ void BuildFirstScene(bool withStartRoot) {
   DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
 
-  if (withStartRoot) GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+  if (withStartRoot) {
+    GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
+    // The age gate asks its service at launch and goes away at once unless the player must answer.
+    if (Templates::Has(Quorvane::QX::PopupQXGoogleFamiliesPolicy::kTemplate))
+      Templates::Instantiate(Quorvane::QX::PopupQXGoogleFamiliesPolicy::kTemplate);
+  }
 }
 
 void BootFirstScene() {
@@ -191,6 +199,7 @@ void RegisterUiContent() {
   RegisterPopupTemplates();
   RegisterBannerTemplates();
   RegisterSettingTemplates();
+  RegisterAgeGateTemplate();
   RegisterUiScene(kFirstSceneName, [] { BuildFirstScene(); });
 }
 

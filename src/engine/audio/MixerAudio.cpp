@@ -14,8 +14,27 @@ namespace zoble::engine {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kMusicChannels = 2;  // channels 0 and 1 take turns for cross-fades
-int Vol(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+// Every voice plays at half its level: clips are made close to full scale, so two at once stay clear of
+// the mixer's clipping and the limiter only catches the rare pile-up.
+constexpr float kHeadroom = 0.5f;
+int Vol(float v) {
+  return std::clamp(static_cast<int>(std::lround(v * kHeadroom * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 }  // namespace
+
+void PeakLimiter::Process(std::int16_t* samples, int count, int channels, int rate) {
+  channels = std::max(channels, 1);
+  // Recovery to full gain over ~0.1 s, per frame of `channels` samples.
+  const float release = 1.f / (0.1f * static_cast<float>(std::max(rate, 1)));
+  for (int i = 0; i + channels <= count; i += channels) {
+    int peak = 0;
+    for (int c = 0; c < channels; ++c) peak = std::max(peak, std::abs(static_cast<int>(samples[i + c])));
+    if (static_cast<float>(peak) * gain_ > kCeiling) gain_ = static_cast<float>(kCeiling) / static_cast<float>(peak);
+    for (int c = 0; c < channels; ++c)
+      samples[i + c] = static_cast<std::int16_t>(std::lround(static_cast<float>(samples[i + c]) * gain_));
+    gain_ = std::min(1.f, gain_ + release);
+  }
+}
 
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -32,6 +51,16 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   a->rate_ = freq;
+  a->channels_ = channels;
+  if (format == AUDIO_S16SYS) {
+    // The limiter runs on the mixer's thread, after every voice is mixed.
+    Mix_SetPostMix(
+        [](void* self, Uint8* stream, int bytes) {
+          auto* m = static_cast<MixerAudio*>(self);
+          m->limiter_.Process(reinterpret_cast<std::int16_t*>(stream), bytes / 2, m->channels_, m->rate_);
+        },
+        a.get());
+  }
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kMusicChannels);
   a->channelGroup_.assign(kChannels, {});
@@ -40,6 +69,7 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
 }
 
 MixerAudio::~MixerAudio() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [n, c] : chunks_)
     if (c) Mix_FreeChunk(c);

@@ -1,6 +1,7 @@
 #pragma once
 // Sound on SDL2_mixer: clips synthesised from the clip sheet at start-up, music connections on two
 // reserved channels so a change cross-fades, effects on the other channels with per-group voice caps.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,20 @@
 struct Mix_Chunk;
 
 namespace zoble::engine {
+
+/// Keeps the mixed output under full scale: a peak that would pass the ceiling turns the gain down at
+/// once, and the gain recovers over about a tenth of a second, so overlapping clips never clip.
+class PeakLimiter {
+ public:
+  /// The highest sample value let through (about -1 dB of full scale).
+  static constexpr int kCeiling = 29000;
+  /// Scales interleaved 16-bit samples in place; `rate` in samples per second and channel.
+  void Process(std::int16_t* samples, int count, int channels, int rate);
+  float gain() const { return gain_; }
+
+ private:
+  float gain_ = 1;
+};
 
 class MixerAudio {
  public:
@@ -55,6 +70,8 @@ class MixerAudio {
   std::string music_;
   float musicVolume_ = 1, effectsVolume_ = 1, musicClipVolume_ = 1;
   int rate_ = 22050;
+  int channels_ = 2;
+  PeakLimiter limiter_;
 };
 
 }  // namespace zoble::engine

@@ -1,0 +1,81 @@
+#include "content/ui/AgeGateTemplate.h"
+
+#include <cstdlib>
+
+#include "content/ui/UiBuild.h"
+#include "data/GlobalSetting.h"
+#include "ui/EngineGlue.h"
+#include "ui/PopupQXGoogleFamiliesPolicy.h"
+
+namespace zoble::content {
+
+using namespace zoble::engine;
+using namespace zoble::content::ui;
+using zoble::Quorvane::QX::PopupQXGoogleFamiliesPolicy;
+
+namespace {
+
+const Color kBody(0.24f, 0.16f, 0.36f, 1);
+
+std::string Setting(const char* env, const std::string& fallback) {
+  const char* v = std::getenv(env);
+  return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+}
+
+GameObject* BuildAgeGate() {
+  GameObject* root = MakeCanvas(PopupQXGoogleFamiliesPolicy::kTemplate, 25);
+  auto* gate = root->AddComponent<PopupQXGoogleFamiliesPolicy>();
+  const std::string site = ZobleGameSettings::GameServerURL();
+  gate->StudioID = Setting("ZOBLE_AGE_GATE_STUDIO", "zoble");
+  gate->ProjectID = Setting("ZOBLE_AGE_GATE_PROJECT", ZobleGameSettings::BundleName);
+  gate->URLOutLinkForPP = Setting("ZOBLE_PRIVACY_PAGE", site + "policy/privacy");
+  gate->URLOutLinkForTS = Setting("ZOBLE_TERMS_PAGE", site + "policy/terms");
+  gate->CustomKoreanFont = "CJK";
+  gate->CustomJapaneseFont = "CJK";
+  Ref<PopupQXGoogleFamiliesPolicy> self(gate);
+
+  RectTransform* view = MakeStretch(root->transform(), "View");
+  gate->ObjView = view->gameObject();
+  AddImage(view->gameObject(), "UI/White", Color(0.05f, 0.02f, 0.12f, 0.78f));
+  RectTransform* panel = MakeRect(view, "Panel", 0, 0, 620, 700);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, 298, 540, 72);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
+  gate->TextInputAge = MakeText(band, "TextInputAge", "", 0, 2, 500, 64, 34, true, Color::white(), TextAnchor::MiddleCenter, true);
+  gate->TextDesc = MakeText(panel, "TextDesc", "", 0, 150, 540, 170, 26, false, kBody, TextAnchor::MiddleCenter);
+
+  RectTransform* fieldRect = MakeRect(panel, "AgeField", 0, 10, 240, 90);
+  Image* fieldBg = AddImage(fieldRect->gameObject(), "UI/White", Color(0.88f, 0.84f, 0.96f, 1));
+  auto* field = fieldRect->gameObject()->AddComponent<InputField>();
+  field->targetGraphic(fieldBg);
+  field->contentType = InputField::ContentType::IntegerNumber;
+  field->characterLimit = 3;
+  field->textComponent = MakeText(fieldRect, "Text", "", 0, 0, 220, 80, 44, true, kBody, TextAnchor::MiddleCenter);
+  field->placeholder = MakeText(fieldRect, "Placeholder", "Age", 0, 0, 220, 80, 40, false, Color(0.6f, 0.55f, 0.7f, 1),
+                                TextAnchor::MiddleCenter);
+  field->onValueChanged.AddListener([self](const std::string& text) {
+    if (self) self->OnInputAgeChanged(text);
+  });
+
+  Button* accept = MakeButton(panel, "ButtonAccept", "UI/Button/Green", "", 0, -120, 360, 90, [self] {
+    if (self) self->OnPressAccept();
+  });
+  gate->ButtonAccept = accept;
+  gate->TextButtonAccept =
+      MakeText(accept->transform(), "Label", "", 0, 2, 340, 80, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
+  MakeButton(panel, "ButtonPrivacy", "UI/Button/Grey", "Privacy policy", -145, -250, 270, 64, [self] {
+    if (self) self->OnPressOutLinkPP();
+  });
+  MakeButton(panel, "ButtonTerms", "UI/Button/Grey", "Terms of service", 145, -250, 270, 64, [self] {
+    if (self) self->OnPressOutLinkTS();
+  });
+  return root;
+}
+
+}  // namespace
+
+void RegisterAgeGateTemplate() {
+  RegisterUiTemplate(PopupQXGoogleFamiliesPolicy::kTemplate, [] { return BuildAgeGate(); });
+}
+
+}  // namespace zoble::content
