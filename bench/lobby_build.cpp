@@ -28,9 +28,12 @@ EngineOptions Headless() {
 
 /// Builds the lobby scene and runs its show routine to the end.
 SceneLobby* BuildLobby(Engine& e) {
+  // The player data's start step reads the packaged tables, whose level count would replace the one asked.
+  const int maxLevel = ServerDataTable::MAX_LEVEL;
   AddSceneNow("Lobby");
   auto* lobby = FindObjectOfType<SceneLobby>();
   e.StepFrames(1);
+  ServerDataTable::MAX_LEVEL = maxLevel;
   lobby->StartCoroutine(lobby->OnSceneShow());
   e.StepFrames(2);
   return lobby;
