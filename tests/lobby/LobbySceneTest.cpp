@@ -5,8 +5,12 @@
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
 #include "engine/Engine.h"
+#include "leveldata/MapData.h"
+
+#include <cmath>
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
+#include "lobby/UILevelBallButtonEvent.h"
 #include "ui/EngineGlue.h"
 
 namespace zoble {
@@ -101,6 +105,39 @@ TEST(LobbyScene, RowPressTogglesWithTweenAndIgnoresLockedOrMoving) {
   EXPECT_TRUE(row1->listObjLevelBalls.empty());
   f.Row(4)->OnPressButton(false);
   EXPECT_EQ(f.Row(4)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Close);
+}
+
+// A locked ball or row answers a tap with a short shake and comes back to rest where it was, even when
+// tapped again mid-shake; it opens nothing.
+TEST(LobbyScene, LockedBallAndRowShakeAndComeBackToRest) {
+  LobbyFixture f(100, 30);
+  GameObject* ball = f.Ball(2, 35);
+  ASSERT_NE(ball, nullptr);
+  Transform* t = ball->transform();
+  const Vector3 rest = t->localPosition();
+  auto* press = ball->GetComponent<UILevelBallButtonEvent>();
+  const auto levelBefore = MapData::main;
+  press->OnPressLevelBallButton();
+  f.h.Step(4);
+  EXPECT_GT(std::abs(t->localPosition().x - rest.x), 2.f) << "no shake";
+  press->OnPressLevelBallButton();  // again while it shakes
+  f.h.Step(4);
+  EXPECT_GT(std::abs(t->localPosition().x - rest.x), 2.f);
+  f.h.Step(40);
+  EXPECT_NEAR(t->localPosition().x, rest.x, 0.01f);
+  EXPECT_NEAR(t->localPosition().y, rest.y, 0.01f);
+  EXPECT_EQ(MapData::main, levelBefore) << "a locked level was made current";
+
+  auto* row = f.Row(4);
+  ASSERT_TRUE(row->Locked());
+  Transform* header = row->ImageEpisodeState->transform()->parent();
+  const Vector3 headerRest = header->localPosition();
+  row->OnPressButton(false);
+  f.h.Step(4);
+  EXPECT_GT(std::abs(header->localPosition().x - headerRest.x), 2.f);
+  f.h.Step(40);
+  EXPECT_NEAR(header->localPosition().x, headerRest.x, 0.01f);
+  EXPECT_EQ(row->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Close);
 }
 
 }  // namespace

@@ -183,6 +183,9 @@ TEST(Road, NextAfterAWinStartsTheNewCurrentLevelInPlace) {
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->nStartLevel, 2);
   EXPECT_EQ(start->TextLevel->text(), "Level 2");
+  // Nothing of the cleared level's panel (its number, score and moves) stands behind the next one's popup.
+  ASSERT_NE(CPanelGameUI::Instance(), nullptr);
+  EXPECT_FALSE(CPanelGameUI::Instance()->gameObject()->activeInHierarchy());
   app.h().Step(30);
   GameMain* before = GameMain::main;
   app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));

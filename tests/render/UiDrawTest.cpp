@@ -145,3 +145,41 @@ TEST(UiDraw, ASpriteRegisteredAgainIsDrawnAnewAndOthersKeepTheirTextures) {
   EXPECT_EQ(Rgb(s.PixelAt(260, 640)), 0x0000FFu);
   EXPECT_EQ(s.renderer->device().Sprite("Test/Keep").texture.get(), keep);
 }
+
+// Ever new texts (a score rising every frame) stay within the cache's byte limit: the least recently
+// drawn go first, the texts of the frame being drawn stay, and a text drawn again soon is not made anew.
+TEST(UiDraw, TheTextCacheKeepsItsByteLimitDroppingTheLeastRecentlyDrawn) {
+  auto device = RenderDevice::CreateHeadless(720, 1280);
+  ASSERT_TRUE(device);
+  TextStyle style;
+  style.fontSize = 40;
+  const size_t one = [&] {
+    device->Text("Score 000000", style);
+    return device->TextCacheBytes();
+  }();
+  ASSERT_GT(one, 40u * 20 * 4);
+  device->TextCacheLimit(one * 10);
+  const DeviceTexture* kept = device->Text("Moves 20", style).texture.get();
+  for (int i = 0; i < 2000; ++i) {
+    device->Text("Score " + std::to_string(100000 + i), style);
+    if (i % 3 == 0) {
+      EXPECT_EQ(device->Text("Moves 20", style).texture.get(), kept) << i;  // drawn lately: kept
+    }
+    device->EndFrame();
+    EXPECT_LE(device->TextCacheBytes(), device->TextCacheLimit()) << i;
+  }
+  EXPECT_LE(device->TextCacheSize(), 12u);
+  // One frame drawing more than the limit keeps every text of that frame until it ends.
+  std::vector<const RenderDevice::TextEntry*> frame;
+  for (int i = 0; i < 30; ++i) frame.push_back(&device->Text("Frame " + std::to_string(i), style));
+  EXPECT_EQ(device->TextCacheSize(), 30u);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(&device->Text("Frame " + std::to_string(i), style), frame[static_cast<size_t>(i)]);
+  device->EndFrame();
+  device->Text("Next frame", style);
+  EXPECT_LE(device->TextCacheBytes(), device->TextCacheLimit());
+  // Texts not drawn for a while go even under the limit.
+  device->TextCacheLimit(64u << 20);
+  for (int f = 0; f < 200; ++f) device->EndFrame();
+  EXPECT_EQ(device->TextCacheSize(), 0u);
+  EXPECT_EQ(device->TextCacheBytes(), 0u);
+}

@@ -164,3 +164,39 @@ TEST(WorldDraw, ATextureMadeAtRunTimeDrawsAsASprite) {
   EXPECT_EQ(Rgb(s.PixelAt(100, 650)), 0x000000u);
   EXPECT_EQ(Rgb(s.PixelAt(350, 950)), 0x000000u);
 }
+
+// A sprite blown up far past the screen (a runaway effect) draws what shows of it instead of crashing
+// the software renderer, turned or not, and its colours stay where the picture puts them.
+TEST(WorldDraw, ASpriteFarLargerThanTheScreenDrawsItsVisiblePart) {
+  RegisterTestSprites();
+  UiScene s;
+  PixelCamera("cam", 0);
+  struct Case {
+    float scale, angle;
+    bool flipX;
+    std::uint32_t left, right;  // at 10 pixels either side of the centre
+  };
+  for (const Case& c : {Case{300, 0, false, 0xFFFFFFu, 0x000000u}, Case{300, 0, true, 0x000000u, 0xFFFFFFu},
+                        Case{300, 180, false, 0x000000u, 0xFFFFFFu},
+                        Case{5000, 0, false, 0, 0}, Case{1500, 30, false, 0, 0}}) {
+    // 40 pixels scaled by 300 or more: over ten thousand pixels across, its centre on the screen's.
+    SpriteRenderer* big = Sprite("Test/LeftWhite", {0, 0, 0});
+    big->flipX(c.flipX);
+    big->transform()->localScale({c.scale, c.scale, 1});
+    big->transform()->localEulerAngles({0, 0, c.angle});
+    s.Frame();
+    // The centre of the picture is the edge between its black and white halves; far from it each side
+    // shows its half.
+    const std::uint32_t left = Rgb(s.PixelAt(10, 640)), right = Rgb(s.PixelAt(710, 640));
+    if (c.scale < 1000) {
+      EXPECT_EQ(left, c.left) << c.scale << " " << c.angle;
+      EXPECT_EQ(right, c.right) << c.scale << " " << c.angle;
+    } else {
+      // Only a few of its pixels show, each across much of the screen.
+      EXPECT_TRUE(left == 0xFFFFFFu || left == 0u) << std::hex << left;
+      EXPECT_TRUE(right == 0xFFFFFFu || right == 0u) << std::hex << right;
+    }
+    Destroy(big->gameObject());
+    s.Frame();
+  }
+}

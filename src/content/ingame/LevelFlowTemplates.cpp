@@ -289,7 +289,7 @@ void TutorialPicture(RectTransform* page, const TutorialPage& p) {
   for (const std::string& item : items) {
     if (item == ">") {
       // A swap of the two cells either side.
-      auto* arrow = b::Image(page, "Swap", "InGame/TutorialSwap", {70, 40}, at(static_cast<float>(k) - 0.5f) + Vector2(0, 62));
+      auto* arrow = b::Image(page, "Swap", "InGame/TutorialSwap", {105, 60}, at(static_cast<float>(k) - 0.5f) + Vector2(0, 72));
       (void)arrow;
       continue;
     }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -21,7 +22,10 @@ namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 // Text textures not drawn for this many frames are freed.
 constexpr std::uint64_t kTextMaxAge = 120;
-constexpr size_t kTextCacheSoftLimit = 2048;
+// Pictures kept at their drawn size: dropped when not drawn for this many frames, and made only while
+// all of them together stay under the byte limit.
+constexpr std::uint64_t kScaledMaxAge = 60;
+constexpr size_t kScaledLimit = 24u << 20;
 
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
@@ -29,12 +33,19 @@ void LogOnce(const std::string& key, const std::string& msg) {
 }
 }  // namespace
 
+std::uint64_t DeviceTexture::NextId() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 DeviceTexture::~DeviceTexture() {
   if (texture) SDL_DestroyTexture(texture);
 }
 
 RenderDevice::~RenderDevice() {
-  textCache_.clear();
+  textIndex_.clear();
+  textLru_.clear();
+  scaled_.clear();
   sprites_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -280,10 +291,15 @@ void RenderDevice::EndFrame() {
   ++frame_;
   // Run-time pictures are keyed by address: drop entries whose picture may be gone after a while.
   if (runtime_.size() > 64) runtime_.clear();
-  if (textCache_.size() > kTextCacheSoftLimit / 4) {
-    for (auto it = textCache_.begin(); it != textCache_.end();) {
-      if (frame_ - it->second.lastUsed > kTextMaxAge) it = textCache_.erase(it);
-      else ++it;
+  while (!textLru_.empty() && frame_ - textLru_.back().second.lastUsed > kTextMaxAge) DropText(std::prev(textLru_.end()));
+  if (frame_ % 16 == 0) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+      if (frame_ + 1 - it->second.lastUsed > kScaledMaxAge) {
+        scaledBytes_ -= it->second.bytes;
+        it = scaled_.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }
@@ -326,11 +342,14 @@ Bitmap RenderDevice::ReadPixels() {
 
 void RenderDevice::SetClip(const SDL_Rect& r) {
   clipEmpty_ = r.w <= 0 || r.h <= 0;
+  clipped_ = !clipEmpty_;
+  clip_ = r;
   if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void RenderDevice::ClearClip() {
   clipEmpty_ = false;
+  clipped_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -414,9 +433,30 @@ void RenderDevice::PrepareAllSprites() {
 void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
                                SDL_FPoint centre, bool flipX, bool flipY, Rgba8 tint) {
   if (clipEmpty_ || !tex.texture || tint.a == 0 || dst.w == 0 || dst.h == 0) return;
+  // SDL's software scaler counts in 16.16 fixed point and crashes past 32768 pixels: a picture blown up
+  // that far is cut to what shows and drawn as triangles.
+  constexpr float kLargest = 8192;
+  if (std::fabs(dst.w) > kLargest || std::fabs(dst.h) > kLargest || std::fabs(dst.x) > kLargest ||
+      std::fabs(dst.y) > kLargest) {
+    DrawHugeTexture(tex, src, dst, angle, centre, flipX, flipY, tint);
+    return;
+  }
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (angle == 0 && flip == 0 && software_) {
+    // The software renderer copies to whole pixels of the truncated rectangle; a picture kept at that
+    // size is copied without stretching, to the same pixels.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w > 0 && h > 0 && (w != src.w || h != src.h))
+      if (const DeviceTexture* scaled = Scaled(tex, src, w, h)) {
+        SDL_SetTextureColorMod(scaled->texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(scaled->texture, tint.a);
+        const SDL_Rect all{0, 0, w, h};
+        SDL_RenderCopyF(renderer_, scaled->texture, &all, &dst);
+        return;
+      }
+  }
   SDL_SetTextureColorMod(tex.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(tex.texture, tint.a);
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (angle == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
   } else {
@@ -424,9 +464,150 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
   }
 }
 
+const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (sx != 1 || sy != 1) return nullptr;  // a scaled window output: SDL's own rounding differs
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(tex.texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return nullptr;
+  ScaledEntry& e = scaled_[ScaledKey{tex.id, src.x, src.y, src.w, src.h, w, h}];
+  if (e.texture) {
+    e.lastUsed = frame_ + 1;
+    return e.texture.get();
+  }
+  if (e.lastUsed == 0) {
+    e.firstSeen = e.lastUsed = frame_ + 1;  // counted from 1 so that 0 means never seen
+    return nullptr;
+  }
+  e.lastUsed = frame_ + 1;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (e.firstSeen == frame_ + 1 || scaledBytes_ + bytes > kScaledLimit) return nullptr;
+  // Stretched by SDL itself, as it would stretch at every draw: same filter, same pixels.
+  SDL_RenderFlush(renderer_);
+  SDL_Texture* target = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex.texture, &blend);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex.texture, &a);
+  if (SDL_SetRenderTarget(renderer_, target) != 0) {
+    SDL_DestroyTexture(target);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex.texture, 255);
+  SDL_RenderCopy(renderer_, tex.texture, &src, nullptr);
+  SDL_RenderFlush(renderer_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(tex.texture, blend);
+  SDL_SetTextureColorMod(tex.texture, r, g, b);
+  SDL_SetTextureAlphaMod(tex.texture, a);
+  if (clipped_) SDL_RenderSetClipRect(renderer_, &clip_);
+  else SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+  auto made = std::make_shared<DeviceTexture>();
+  made->texture = target;
+  made->width = w;
+  made->height = h;
+  e.texture = std::move(made);
+  e.bytes = bytes;
+  scaledBytes_ += bytes;
+  return e.texture.get();
+}
+
+void RenderDevice::DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                                   SDL_FPoint centre, bool flipX, bool flipY, Rgba8 tint) {
+  const double a = angle * 3.14159265358979323846 / 180.0, ca = std::cos(a), sa = std::sin(a);
+  float u0 = static_cast<float>(src.x) / tex.width, u1 = static_cast<float>(src.x + src.w) / tex.width;
+  float v0 = static_cast<float>(src.y) / tex.height, v1 = static_cast<float>(src.y + src.h) / tex.height;
+  if (flipX) std::swap(u0, u1);
+  if (flipY) std::swap(v0, v1);
+  auto corner = [&](float x, float y, float u, float v) {
+    // Clockwise on screen (y down) around the centre, as SDL turns a copy.
+    const double dx = x - centre.x, dy = y - centre.y;
+    return DrawVertex{static_cast<float>(dst.x + centre.x + dx * ca - dy * sa),
+                      static_cast<float>(dst.y + centre.y + dx * sa + dy * ca), u, v, tint};
+  };
+  DrawTriangles(&tex, {corner(0, 0, u0, v0), corner(dst.w, 0, u1, v0), corner(dst.w, dst.h, u1, v1), corner(0, dst.h, u0, v1)},
+                {0, 1, 2, 0, 2, 3});
+}
+
+namespace {
+
+// Triangles cut to a rectangle: each becomes a convex polygon (a fan), positions, texture coordinates
+// and colours interpolated along the cut edges.
+void CutToRect(const std::vector<DrawVertex>& verts, const std::vector<int>& indices, float x0, float y0, float x1,
+               float y1, std::vector<DrawVertex>& outVerts, std::vector<int>& outIndices) {
+  auto lerp = [](const DrawVertex& p, const DrawVertex& q, float t) {
+    auto ch = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * t)); };
+    return DrawVertex{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t,
+                      Rgba8{ch(p.colour.r, q.colour.r), ch(p.colour.g, q.colour.g), ch(p.colour.b, q.colour.b),
+                            ch(p.colour.a, q.colour.a)}};
+  };
+  const size_t count = indices.empty() ? verts.size() : indices.size();
+  std::vector<DrawVertex> poly, next;
+  for (size_t k = 0; k + 2 < count; k += 3) {
+    poly.clear();
+    for (size_t j = 0; j < 3; ++j) {
+      const size_t at = indices.empty() ? k + j : static_cast<size_t>(indices[k + j]);
+      if (at >= verts.size()) break;
+      poly.push_back(verts[at]);
+    }
+    if (poly.size() < 3) continue;
+    auto cut = [&](auto inside, auto cross) {
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const DrawVertex& p = poly[i];
+        const DrawVertex& q = poly[(i + 1) % poly.size()];
+        const bool pin = inside(p), qin = inside(q);
+        if (pin) next.push_back(p);
+        if (pin != qin) next.push_back(lerp(p, q, cross(p, q)));
+      }
+      poly.swap(next);
+    };
+    cut([&](const DrawVertex& p) { return p.x >= x0; }, [&](const DrawVertex& p, const DrawVertex& q) { return (x0 - p.x) / (q.x - p.x); });
+    cut([&](const DrawVertex& p) { return p.x <= x1; }, [&](const DrawVertex& p, const DrawVertex& q) { return (x1 - p.x) / (q.x - p.x); });
+    cut([&](const DrawVertex& p) { return p.y >= y0; }, [&](const DrawVertex& p, const DrawVertex& q) { return (y0 - p.y) / (q.y - p.y); });
+    cut([&](const DrawVertex& p) { return p.y <= y1; }, [&](const DrawVertex& p, const DrawVertex& q) { return (y1 - p.y) / (q.y - p.y); });
+    if (poly.size() < 3) continue;
+    const int base = static_cast<int>(outVerts.size());
+    outVerts.insert(outVerts.end(), poly.begin(), poly.end());
+    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) outIndices.insert(outIndices.end(), {base, base + i, base + i + 1});
+  }
+}
+
+}  // namespace
+
 void RenderDevice::DrawTriangles(const DeviceTexture* tex, const std::vector<DrawVertex>& verts,
                                  const std::vector<int>& indices) {
   if (clipEmpty_ || verts.empty()) return;
+  // Positions far off the screen overflow the software renderer's fixed-point arithmetic: such
+  // triangles are cut to the visible area first.
+  constexpr float kLargest = 8192;
+  bool huge = false;
+  for (const DrawVertex& v : verts) huge = huge || !(std::fabs(v.x) <= kLargest && std::fabs(v.y) <= kLargest);
+  if (huge) {
+    float x0 = 0, y0 = 0, x1 = static_cast<float>(logicalW_), y1 = static_cast<float>(logicalH_);
+    if (clipped_) {
+      x0 = std::max(x0, static_cast<float>(clip_.x));
+      y0 = std::max(y0, static_cast<float>(clip_.y));
+      x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+      y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+    }
+    std::vector<DrawVertex> cutVerts;
+    std::vector<int> cutIndices;
+    CutToRect(verts, indices, x0, y0, x1, y1, cutVerts, cutIndices);
+    if (cutIndices.empty()) return;
+    DrawTriangles(tex, cutVerts, cutIndices);
+    return;
+  }
   std::vector<SDL_Vertex> v(verts.size());
   for (size_t i = 0; i < verts.size(); ++i) {
     v[i].position = {verts[i].x, verts[i].y};
@@ -449,19 +630,37 @@ void RenderDevice::FillRect(const SDL_FRect& r, Rgba8 c) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
+void RenderDevice::DropText(TextList::iterator it) {
+  textBytes_ -= it->second.bytes;
+  textIndex_.erase(it->first);
+  textLru_.erase(it);
+}
+
 const RenderDevice::TextEntry& RenderDevice::Text(const std::string& text, const TextStyle& style) {
   TextKey key{text, style};
-  auto it = textCache_.find(key);
-  if (it == textCache_.end()) {
-    TextEntry e;
-    e.meta = Fonts::Instance().Render(text, style);
-    e.texture = MakeTexture(e.meta.image);
-    e.meta.image.rgba.clear();
-    e.meta.image.rgba.shrink_to_fit();
-    it = textCache_.emplace(std::move(key), std::move(e)).first;
+  auto found = textIndex_.find(key);
+  if (found != textIndex_.end()) {
+    TextList::iterator it = found->second;
+    textLru_.splice(textLru_.begin(), textLru_, it);
+    it->second.lastUsed = frame_;
+    return it->second;
   }
-  it->second.lastUsed = frame_;
-  return it->second;
+  TextEntry e;
+  e.meta = Fonts::Instance().Render(text, style);
+  e.texture = MakeTexture(e.meta.image);
+  e.bytes = static_cast<size_t>(e.meta.image.width) * static_cast<size_t>(e.meta.image.height) * 4 + sizeof(TextEntry) +
+            2 * text.size();
+  e.meta.image.rgba.clear();
+  e.meta.image.rgba.shrink_to_fit();
+  e.lastUsed = frame_;
+  // Room for the new text: the least recently drawn go first, but not those of this frame, which the
+  // frame is still drawing (a frame of more text than the limit holds goes over it until the next).
+  while (textBytes_ + e.bytes > textLimit_ && !textLru_.empty() && textLru_.back().second.lastUsed != frame_)
+    DropText(std::prev(textLru_.end()));
+  textBytes_ += e.bytes;
+  textLru_.emplace_front(key, std::move(e));
+  textIndex_.emplace(std::move(key), textLru_.begin());
+  return textLru_.front().second;
 }
 
 }  // namespace zoble::engine

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -52,7 +53,9 @@ struct AcceleratedRendererInfo {
 struct DeviceTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  std::uint64_t id = NextId();  ///< unique in the process: caches keyed by it never mistake a new texture for a freed one
   ~DeviceTexture();
+  static std::uint64_t NextId();
 };
 
 /// A rasterised sprite ready to draw: its texture, the pixel rectangle, pivot, scale and nine-slice border.
@@ -138,20 +141,35 @@ class RenderDevice {
                      const std::vector<int>& indices);
   void FillRect(const SDL_FRect& r, Rgba8 c);
 
-  /// Text rendered and cached as a texture; entries unused for a while are dropped.
+  /// Bytes of the pictures kept at the size they are drawn (see DrawTexture).
+  size_t ScaledBytes() const { return scaledBytes_; }
+  /// How many pictures are kept at their drawn size.
+  size_t ScaledCount() const { return scaled_.size(); }
+
+  /// Text rendered and cached as a texture. The cache keeps the texts drawn lately up to a byte limit,
+  /// dropping the least recently drawn first (never one drawn this frame), and drops texts not drawn
+  /// for a while: a screen of ever new texts (a rising score) costs a bounded amount.
   struct TextEntry {
     std::shared_ptr<DeviceTexture> texture;
     TextImage meta;
     std::uint64_t lastUsed = 0;
+    size_t bytes = 0;
   };
   const TextEntry& Text(const std::string& text, const TextStyle& style);
   /// Frames counted for the text cache's ageing.
   void EndFrame();
-  size_t TextCacheSize() const { return textCache_.size(); }
+  size_t TextCacheSize() const { return textIndex_.size(); }
+  /// Bytes of pixels the cached texts hold.
+  size_t TextCacheBytes() const { return textBytes_; }
+  /// The text cache's byte limit (default 8 MB).
+  void TextCacheLimit(size_t bytes) { textLimit_ = bytes; }
+  size_t TextCacheLimit() const { return textLimit_; }
 
  private:
   RenderDevice() = default;
   void SetupRenderer();
+  void DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                       SDL_FPoint centre, bool flipX, bool flipY, Rgba8 tint);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -165,10 +183,36 @@ class RenderDevice {
     TextStyle style;
     bool operator<(const TextKey& o) const { return text != o.text ? text < o.text : style < o.style; }
   };
-  std::map<TextKey, TextEntry> textCache_;
+  // Most recently drawn first; the index finds an entry by text and style.
+  using TextList = std::list<std::pair<TextKey, TextEntry>>;
+  TextList textLru_;
+  std::map<TextKey, TextList::iterator> textIndex_;
+  size_t textBytes_ = 0;
+  size_t textLimit_ = 8u << 20;
+  void DropText(TextList::iterator it);
+  // Pictures drawn at another size than their own, kept stretched to that size: the software renderer
+  // otherwise stretches them into a fresh buffer at every draw. Made when the same picture is drawn at
+  // the same size in a second frame, so a picture that grows or shrinks every frame is not kept.
+  struct ScaledKey {
+    std::uint64_t texture;
+    int sx, sy, sw, sh, w, h;
+    bool operator<(const ScaledKey& o) const {
+      return std::tie(texture, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
+    }
+  };
+  struct ScaledEntry {
+    std::shared_ptr<DeviceTexture> texture;  ///< null until made
+    std::uint64_t firstSeen = 0, lastUsed = 0;
+    size_t bytes = 0;
+  };
+  std::map<ScaledKey, ScaledEntry> scaled_;
+  size_t scaledBytes_ = 0;
+  const DeviceTexture* Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h);
   std::uint64_t frame_ = 0;
   std::map<const Texture2D*, std::pair<std::uint64_t, std::shared_ptr<DeviceTexture>>> runtime_;
   bool clipEmpty_ = false;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
 };
 
 }  // namespace zoble::engine

@@ -224,8 +224,17 @@ static std::vector<Line> Layout(Fonts& fonts, const std::string& text, const Tex
   const int primary = st.preferCjk ? 2 : (st.fontStyle == FontStyle::Bold ? 1 : 0);
   const int latin = st.fontStyle == FontStyle::Bold ? 1 : 0;
   TTF_Font* pf = font(primary);
-  TTF_Font* cjk = font(2);
   TTF_Font* lf = font(latin);
+  // The CJK face is large: it is opened at a size only when a text of that size needs one of its glyphs.
+  TTF_Font* cjkFace = nullptr;
+  bool cjkOpened = false;
+  auto cjk = [&] {
+    if (!cjkOpened) {
+      cjkFace = font(2);
+      cjkOpened = true;
+    }
+    return cjkFace;
+  };
   for (auto& r : runs) {
     for (char32_t cp : DecodeUtf8(r.text)) {
       if (cp == '\r') continue;
@@ -233,7 +242,7 @@ static std::vector<Line> Layout(Fonts& fonts, const std::string& text, const Tex
       if (cp != '\n' && cp != ' ') {
         TTF_Font* f = font(face);
         if (!f || !TTF_GlyphIsProvided32(f, cp)) {
-          if (face != 2 && cjk && TTF_GlyphIsProvided32(cjk, cp)) face = 2;
+          if (face != 2 && cjk() && TTF_GlyphIsProvided32(cjk(), cp)) face = 2;
           else if (face == 2 && lf && TTF_GlyphIsProvided32(lf, cp)) face = latin;
           else if (!f) face = pf ? primary : latin;
         }

@@ -1,6 +1,8 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/sdl/InputScript.h"
@@ -104,12 +106,12 @@ void SdlPlatform::PaceFrame(int fps) {
   if (fps <= 0) fps = 60;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 target = freq / static_cast<Uint64>(fps);
-  Uint64 now = SDL_GetPerformanceCounter();
+  const Uint64 now = SDL_GetPerformanceCounter();
   if (now - lastFrame_ < target) {
-    Uint64 waitMs = (target - (now - lastFrame_)) * 1000 / freq;
-    if (waitMs > 1) SDL_Delay(static_cast<Uint32>(waitMs - 1));
-    while (SDL_GetPerformanceCounter() - lastFrame_ < target) {
-    }
+    // Sleep out the rest of the frame: the system's timers wake within a fraction of a millisecond, so
+    // nothing is gained by spinning the processor for the last one.
+    const double left = static_cast<double>(target - (now - lastFrame_)) / static_cast<double>(freq);
+    std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
   // While minimised nothing is drawn: sleep so the loop does not spin.
   if (minimised_) SDL_Delay(50);

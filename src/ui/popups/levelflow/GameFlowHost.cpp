@@ -116,6 +116,10 @@ int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negat
                                 std::max(1, gm ? gm->StarPoint : 1));
   } else if (auto* start = dynamic_cast<PopupGameStart*>(popup)) {
     start->SetPopupLevelStart(PlayerDataManager::Instance()->CurrentLevelNo);
+    // The next level's start popup over the cleared one: the finished level's panel (its number, score
+    // and moves) would stand behind it as if it were the next, so it goes; play rebuilds the scene and
+    // a close returns to the lobby.
+    if (auto* panel = CPanelGameUI::Instance()) panel->gameObject()->SetActive(false);
   } else if (auto* tutorial = dynamic_cast<PopupLiteTutorial*>(popup)) {
     tutorial->SetData(GetTutorialIndex(MapData::main ? MapData::main->gid : 0));
   }
