@@ -29,6 +29,9 @@ SEED = 7
 BALL_1 = (120, 350)
 # Below the daily spin that a fresh player meets in the lobby: a tap on the blocker closes it.
 SPIN_BLOCKER = (360, 1160)
+# Between December 20 and 30 the calendar pack follows the spin; a tap below the lobby's rows closes it
+# and does nothing on other days.
+CALENDAR_BLOCKER = (360, 1240)
 BUTTON_PLAY = (360, 840)
 BUTTON_OK = (360, 905)
 BOARD_SKIP = (360, 540)
@@ -205,6 +208,7 @@ def plan(game):
     # The lobby is still from its first frames; give it a moment for the episode row to open.
     lobby = 60
     events.append(click(40, SPIN_BLOCKER))
+    events.append(click(55, CALENDAR_BLOCKER))
     shots.append(("lobby", lobby))
     events.append(click(lobby + 10, BALL_1))
     base = lobby + 10

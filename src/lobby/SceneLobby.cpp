@@ -11,6 +11,7 @@
 #include "lobby/UIEpisodeItemList.h"
 #include "services/AdNetworkManager.h"
 #include "services/IAPManager.h"
+#include "ui/popups/shop/PeriodEventData.h"
 #include "ui/EngineGlue.h"
 #include "data/GlobalSetting.h"
 #include "ui/PopupManager.h"
@@ -74,13 +75,19 @@ void SceneLobby::OpenArrivalPopup() {
   s.lastSpinOnEarlierDay = GameDataLoadManager::IsDifferentDay(
       duration_cast<seconds>(pd->lastRecvDailyBonusDateTime.time_since_epoch()).count(),
       duration_cast<seconds>(PlayerDataManager::LocalNow().time_since_epoch()).count());
-  s.calendarPackDue = false;  // the calendar pack is not part of this build; its check opens nothing
+  s.calendarPackDue = PeriodEventData::GetCurrentPeriodEvent() == PeriodEvent::Christmas &&
+                      !PeriodEventData::AlreadyBuyPeriodEventPack(PeriodEvent::Christmas) &&
+                      IAPManager::Instance()->GetProduct(
+                          static_cast<int>(IAPManager::StoreProductType::PeriodEventChristmasPack)) != nullptr;
   s.payCount = pd->PayCount;
   s.currentLevelNo = pd->CurrentLevelNo;
   s.storeKnowsStarterPack = IAPManager::Instance()->GetProduct(static_cast<int>(IAPManager::StoreProductType::StarterPack)) != nullptr;
   auto* pm = PopupManager::Instance();
   switch (DecideLobbyArrivalPopup(s)) {
-    case LobbyArrivalPopup::DailySpin: pm->Open(PopupType::PopupEventDailySpinReward); break;
+    case LobbyArrivalPopup::DailySpin:
+      AppEventManager::m_TempBox.AutoDailyRewardPopup = true;
+      pm->Open(PopupType::PopupEventDailySpinReward);
+      break;
     case LobbyArrivalPopup::CalendarPack: pm->Open(PopupType::PopupPeriodEventChristmasPack); break;
     case LobbyArrivalPopup::StarterPack: pm->Open(PopupType::PopupStarterPack); break;
     case LobbyArrivalPopup::None: break;
@@ -160,7 +167,10 @@ void SceneLobby::CompletedQXCrossProtmotion() {
     t->SetSiblingIndex((current - 1) / 20);
 }
 
-void SceneLobby::OnPressDailySpin() { PopupManager::Instance()->Open(PopupType::PopupEventDailySpinReward); }
+void SceneLobby::OnPressDailySpin() {
+  AppEventManager::m_TempBox.AutoDailyRewardPopup = false;
+  PopupManager::Instance()->Open(PopupType::PopupEventDailySpinReward);
+}
 void SceneLobby::OnPressQuorvanePromotion() { PopupManager::Instance()->Open(PopupType::PopupQuorvaneCrossPromotion); }
 
 void SceneLobby::OnPressEpisodeListItem(GameObject* obj) {

@@ -162,6 +162,20 @@ TEST_F(ShopRoad, CancelChangesNothingAndAFailureShowsTheFailedPopup) {
   EXPECT_EQ(UIManager::Instance()->CoinLayerDepth(), 1);
 }
 
+TEST_F(ShopRoad, ShopClosedBeforeTheStoreAnswersStillGetsWhatWasPaidFor) {
+  OpenFromPlus();
+  TapBuy(1);
+  ASSERT_EQ(store->initiated.size(), 1u);
+  // The cover went away on its own (a lost answer) and the player closed the shop.
+  UIManager::Instance()->HideLoading();
+  Shop()->OnEventClose();
+  app.h().Step(1);
+  ASSERT_TRUE(app.h().StepUntil([] { return PlayerDataManager::Instance()->PayCount == 1; }, 20));
+  EXPECT_EQ(PlayerDataManager::Instance()->Coin(), 50 + 550);
+  EXPECT_TRUE(PlayerDataManager::Instance()->EnabledDoubleShopCoin);
+  EXPECT_EQ(store->consumed.size(), 1u);
+}
+
 TEST_F(ShopRoad, BundleGrantsCoinsAndItemsAndRaisesTheStepIndex) {
   OpenFromPlus();
   auto* pd = PlayerDataManager::Instance();

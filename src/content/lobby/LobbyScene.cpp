@@ -139,6 +139,12 @@ void BuildLobbyScene() {
   auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "Flow/ButtonOrange", "No Ads", {160, 70}, {-100, 50},
                               {1.f, 0.f}, 26);
   scene->ObjNoAdsButton = noAds->gameObject();
+  auto* spin = b::PillButton(root->transform(), "DailySpinButton", "Flow/ButtonGreen", "Daily Spin", {250, 80},
+                             {0, 165}, {0.5f, 0.f}, 32);
+  Ref<SceneLobby> self(scene);
+  spin->onClick.AddListener([self] {
+    if (self) self->OnPressDailySpin();
+  });
 
   // The settings button: a round button with a menu mark at the left of the title band.
   auto* option = b::ImageButton(root->transform(), "OptionButton", "Flow/ButtonGrey", {84, 84}, {62, -60}, {0.f, 1.f});

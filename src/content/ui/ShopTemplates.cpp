@@ -6,6 +6,7 @@
 #include "ui/PopupCommon.h"
 #include "engine/render/SpriteDesc.h"
 #include "ui/popups/shop/PopupDailySpinReward.h"
+#include "ui/popups/shop/PopupPacks.h"
 #include "ui/popups/shop/PopupShopCoin.h"
 
 #include <cmath>
@@ -214,13 +215,132 @@ GameObject* BuildRewardItems() {
     if (self) self->OnPressDoubleRewardForWatchAD();
   });
   popup->ObjButtonRewardVideoAD = video->gameObject();
+  video->gameObject()->SetActive(false);  // shown only for a reward the video can double
   popup->DefaultTweeningButtons = {claim->gameObject()};
+  return root;
+}
+
+// The frame every pack shares: panel, title, the old price, the buy button with the rated price, close.
+RectTransform* PackFrame(GameObject* root, PackPopup* popup, const std::string& title, const std::string& oldPrice,
+                         float h) {
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, h);
+  AddImage(panel->gameObject(), "Flow/Panel", Color::white(), true);
+  RectTransform* band = MakeRect(panel, "TitleBand", 0, h / 2 - 10, 480, 92);
+  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  MakeText(band, "TextTitle", title, 0, 2, 460, 84, 40, true, Color::white(), TextAnchor::MiddleCenter, true);
+  Ref<PackPopup> self(popup);
+  Button* close = MakeButton(panel, "ButtonClose", "Flow/ButtonClose", "", 270, h / 2 - 10, 76, 76, [self] {
+    if (self) self->OnEventClose();
+  });
+  popup->CloseTweeningButtons.emplace_back(close->gameObject());
+  popup->textOldPrice = MakeText(panel, "TextOldPrice", oldPrice, 0, -h / 2 + 175, 400, 40, 28, false,
+                                 Color(0.55f, 0.5f, 0.6f, 1));
+  AddImage(MakeRect(popup->textOldPrice->transform(), "Strike", 0, 0, 150, 3)->gameObject(), "Flow/White",
+           Color(0.8f, 0.2f, 0.2f, 1));
+  Button* buy = MakeButton(panel, "ButtonBuy", "Flow/ButtonGreen", "", 0, -h / 2 + 95, 300, 100, [self] {
+    if (self) self->OnPressButtonBuy();
+  });
+  popup->textRatedPrice = MakeText(buy->transform(), "TextRatedPrice", "", 0, 2, 280, 90, 40, true, Color::white(),
+                                   TextAnchor::MiddleCenter, true);
+  popup->DefaultTweeningButtons.emplace_back(buy->gameObject());
+  return panel;
+}
+
+// One reward tile: picture and count.
+Text* RewardTile(RectTransform* parent, const std::string& name, const std::string& sprite, float x, float y, Image** img) {
+  RectTransform* tile = MakeRect(parent, name, x, y, 120, 140);
+  AddImage(tile->gameObject(), "Flow/Panel", kBundleColour, true);
+  Image* i = AddImage(MakeRect(tile, "Image", 0, 18, 80, 80)->gameObject(), sprite);
+  if (img) *img = i;
+  return MakeText(tile, "Text", "", 0, -48, 110, 40, 28, true, kBody);
+}
+
+GameObject* BuildStarterPack() {
+  GameObject* root = GameObject::Create("PopupStarterPack");
+  auto* popup = root->AddComponent<PopupStarterPack>();
+  RectTransform* panel = PackFrame(root, popup, "Starter Pack", "$ 9.99", 640);
+  MakeText(panel, "Message", "A head start for new players!", 0, 200, 540, 50, 30, false, kBody);
+  const char* sprites[] = {"UI/Coin", "InGame/Booster/Hammer", "InGame/Booster/CandyPack", "InGame/Booster/HBomb",
+                           "InGame/Booster/VBomb"};
+  for (int k = 0; k < 5; ++k) {
+    const float x = k == 0 ? 0.f : -195.f + 130.f * static_cast<float>(k - 1);
+    const float y = k == 0 ? 90.f : -60.f;
+    popup->textRewardCount.emplace_back(RewardTile(panel, "Reward" + std::to_string(k), sprites[k], k == 0 ? 0 : x + 0, y, nullptr));
+  }
+  return root;
+}
+
+GameObject* BuildBoosterPack(const char* name, PopupBoosterPack::BoosterPackType type, const char* title,
+                             const char* sprite, int count, int coins, float price, const char* oldPrice) {
+  GameObject* root = GameObject::Create(name);
+  auto* popup = root->AddComponent<PopupBoosterPack>();
+  popup->boosterPackType = type;
+  popup->rewardBoosterCount = count;
+  popup->rewardCoinCount = coins;
+  popup->priceDollar = price;
+  RectTransform* panel = PackFrame(root, popup, title, oldPrice, 560);
+  MakeText(panel, "Message", "Out of boosters? Stock up!", 0, 160, 540, 50, 30, false, kBody);
+  Image* img = nullptr;
+  popup->TextRewardBoosterCount = RewardTile(panel, "Booster", sprite, -80, 30, &img);
+  popup->ImageRewardBoosterType = img;
+  popup->TextRewardCoinCount = RewardTile(panel, "Coins", "UI/Coin", 80, 30, nullptr);
+  return root;
+}
+
+GameObject* BuildChristmasPack() {
+  GameObject* root = GameObject::Create("PopupPeriodEventChristmasPack");
+  auto* popup = root->AddComponent<PopupPeriodEventPack>();
+  popup->periodEventType = PeriodEvent::Christmas;
+  popup->priceDollarForLog = 9.99f;
+  popup->discountRate = 60;
+  using I = ServerItemIndex;
+  popup->rewardBoosterType = {I::BoosterHammer, I::BoosterCandyPack, I::BoosterHBomb, I::BoosterVBomb};
+  popup->rewardBoosterCount = {3, 3, 2, 2};
+  popup->rewardCoinCount = 100;
+  RectTransform* panel = PackFrame(root, popup, "Christmas Pack", "", 720);
+  popup->TextOldPrice = popup->textOldPrice;
+  popup->TextRatedPrice = popup->textRatedPrice;
+  popup->TextDiscountRate = MakeText(panel, "TextDiscountRate", "", 0, 250, 300, 50, 36, true, Color(0.85f, 0.2f, 0.2f, 1));
+  popup->TextRemainTime = MakeText(panel, "TextRemainTime", "", 0, 200, 400, 44, 30, true, kBody);
+  for (size_t k = 0; k < 4; ++k) {
+    Image* img = nullptr;
+    popup->TextRewardBoosterCount.emplace_back(
+        RewardTile(panel, "Reward" + std::to_string(k), "", -195.f + 130.f * static_cast<float>(k), 70, &img));
+    popup->ImageRewardBoosterType.emplace_back(img);
+  }
+  popup->TextRewardCoinCount = RewardTile(panel, "Coins", "UI/Coin", 0, -90, nullptr);
   return root;
 }
 
 }  // namespace
 
 void RegisterShopTemplates() {
+  using BP = PopupBoosterPack::BoosterPackType;
+  RegisterUiTemplate("PopupStarterPack", [] { return BuildStarterPack(); });
+  RegisterUiTemplate("PopupBoosterPackCandyPack", [] {
+    return BuildBoosterPack("PopupBoosterPackCandyPack", BP::CandyPack, "Candy Bomb Pack", "InGame/Booster/CandyPack",
+                            5, 50, 12.00f, "$ 24.00");
+  });
+  RegisterUiTemplate("PopupBoosterPackHammer", [] {
+    return BuildBoosterPack("PopupBoosterPackHammer", BP::Hammer, "Hammer Pack", "InGame/Booster/Hammer", 3, 20, 4.80f,
+                            "$ 9.60");
+  });
+  RegisterUiTemplate("PopupBoosterPackHBomb", [] {
+    return BuildBoosterPack("PopupBoosterPackHBomb", BP::HBomb, "Line Bomb Pack", "InGame/Booster/HBomb", 3, 30, 6.60f,
+                            "$ 13.20");
+  });
+  RegisterUiTemplate("PopupBoosterPackVBomb", [] {
+    return BuildBoosterPack("PopupBoosterPackVBomb", BP::VBomb, "Line Bomb Pack", "InGame/Booster/VBomb", 3, 30, 6.60f,
+                            "$ 13.20");
+  });
+  RegisterUiTemplate("PopupPeriodEventChristmasPack", [] { return BuildChristmasPack(); });
+  AddPopupTemplate(static_cast<int>(PopupType::PopupStarterPack), "PopupStarterPack");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupBoosterPackCandyPack), "PopupBoosterPackCandyPack");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupBoosterPackHammer), "PopupBoosterPackHammer");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupBoosterPackHBomb), "PopupBoosterPackHBomb");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupBoosterPackVBomb), "PopupBoosterPackVBomb");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupPeriodEventChristmasPack), "PopupPeriodEventChristmasPack");
   RegisterSpinSprites();
   RegisterUiTemplate("PopupEventDailySpinReward", [] { return BuildDailySpin(); });
   RegisterUiTemplate("PopupRewardItems", [] { return BuildRewardItems(); });

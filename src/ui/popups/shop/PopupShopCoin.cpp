@@ -317,10 +317,30 @@ void PopupShopCoin::OnPressPurchaseButton(int p) {
   if (p < 0 || p >= kMaxCoinRows || p >= static_cast<int>(listCoinItemIndex.size())) return;
   if (!PurchaseFlow::CanStart()) return;
   Ref<PopupShopCoin> self(this);
+  // What the row sells, fixed now: should the shop be gone when the store answers, it is still granted.
+  const int lid = listCoinItemIndex[static_cast<size_t>(p)];
+  auto* table = ServerDataTable::Instance();
+  const auto row = table->m_dicTableCoin.find(lid);
+  CoinSale sale;
+  sale.coins = row == table->m_dicTableCoin.end() ? 0 : (IsDoubleShop() ? 2 : 1) * row->second.coin;
+  sale.doubleShop = IsDoubleShop();
+  sale.eventListPosition = p + 1;
+  sale.funnelListPosition = lid;
+  sale.itemId = lid;
+  sale.price = row == table->m_dicTableCoin.end() ? 0.f : row->second.price;
+  sale.confirmedType = purchaseTypeOfPopup;
+  sale.productType = IsDoubleShop() ? Box::CoinPurchasedProductType::Double_Coin_Pack
+                                    : Box::CoinPurchasedProductType::Regular_Coin_Pack;
   const bool accepted = IAPManager::Instance()->BuyProduct(
       p,
-      [self](const PurchaseEventArgs& e) {
-        if (self) self->OnPurchaseSuccess(e);
+      [self, sale](const PurchaseEventArgs& e) {
+        if (self) {
+          self->OnPurchaseSuccess(e);
+          return;
+        }
+        UIManager::Instance()->HideLoading();
+        sale.Grant();
+        PlayerDataManager::Instance()->SavePayInfo();
       },
       [self](PurchaseFailureReason r) {
         if (self) {
