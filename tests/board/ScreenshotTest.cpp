@@ -106,7 +106,9 @@ TEST(BoardScreenshot, FullBoardWithEveryKindIsDrawn) {
     // Every cell shows something but the rainbow pieces, whose dark sugar ball is the cell's own shade.
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y)
-            if (!(x == 6 && (y == 6 || y == 7))) EXPECT_GT(CellPixel(frame, h, x, y).DistanceTo(background), 60) << "cell " << x << "," << y << " shows nothing";
+            if (!(x == 6 && (y == 6 || y == 7))) {
+              EXPECT_GT(CellPixel(frame, h, x, y).DistanceTo(background), 60) << "cell " << x << "," << y << " shows nothing";
+            }
     // The top row's plain pieces, red to purple, each in its own colour.
     for (int x = 0; x < 6; ++x) {
         const Rgb c = CellPixel(frame, h, x, 8, 0, 6);

@@ -37,7 +37,9 @@ TEST(RecordNumbers, AValueItsFieldCannotHoldMakesTheRecordMalformed) {
       readable = false;
     }
     EXPECT_EQ(readable, c.readable) << c.text;
-    if (c.readable) EXPECT_EQ(gid, c.gid) << c.text;
+    if (c.readable) {
+      EXPECT_EQ(gid, c.gid) << c.text;
+    }
   }
   // Floats: beyond the float range is malformed too.
   EXPECT_THROW(recordjson::ReadArray<PacketDataSpecCoin>(json::parse(R"([{"price":1e300}])")), json::exception);

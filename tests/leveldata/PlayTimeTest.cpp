@@ -77,7 +77,9 @@ TEST_F(PlayTimeTest, TooFewColoursPlayWithTheDefaultWeights) {
     EXPECT_EQ(logs.size(), c.fallsBack ? 1u : 0u);
     std::set<int> drawn(b.dropRandomChipColor.begin(), b.dropRandomChipColor.end());
     EXPECT_EQ(static_cast<int>(drawn.size()), c.colours);
-    if (c.fallsBack) EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+    if (c.fallsBack) {
+      EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+    }
     EXPECT_EQ(b.dropBlockProb, c.weights);
   }
   MapData::hooks.log = nullptr;

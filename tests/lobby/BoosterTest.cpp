@@ -368,7 +368,9 @@ TEST(ItemStore, ShowsTheFourPacksOfTheBoosterWithTheirMarksAndSales) {
     EXPECT_EQ(row->TextCost->text(), rows[i].cost);
     const bool sale = *rows[i].discount != 0;
     EXPECT_EQ(row->TextDiscount->gameObject()->activeSelf(), sale);
-    if (sale) EXPECT_EQ(row->TextDiscount->text(), rows[i].discount);
+    if (sale) {
+      EXPECT_EQ(row->TextDiscount->text(), rows[i].discount);
+    }
     for (int m = 0; m < 2; ++m) EXPECT_EQ(row->ObjsMark[m]->activeSelf(), rows[i].mark == m + 1);
     for (int t = 0; t < 8; ++t) EXPECT_EQ(row->ObjsBoosterIcon[t]->activeSelf(), t == 0);
   }

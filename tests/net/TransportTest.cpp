@@ -148,7 +148,9 @@ TEST_F(Transport, EachFailedCommandLeavesOneWarningWithoutItsBody) {
     NetRequestLoadGameTable::RequestCheckTableVersion([&](auto) { called = true; });
     ASSERT_TRUE(WaitFor([&] { return called; })) << c.name;
     EXPECT_EQ(harness->CountLogs(engine::LogType::Warning), c.kind ? 1 : 0) << c.name;
-    if (c.kind) EXPECT_TRUE(harness->Logged(engine::LogType::Warning, c.kind)) << c.name;
+    if (c.kind) {
+      EXPECT_TRUE(harness->Logged(engine::LogType::Warning, c.kind)) << c.name;
+    }
     for (const auto& m : harness->logs()) {
       EXPECT_EQ(m.message.find("body"), std::string::npos) << c.name << ": " << m.message;
       EXPECT_EQ(m.message.find("seq"), std::string::npos) << c.name << ": " << m.message;

@@ -122,7 +122,9 @@ TEST_F(Candy, ADraggedCandyRollsToTheEdgeInEachDirectionCrushingEveryCellItEnter
         EXPECT_TRUE(rr.CountersZero());
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
-                if (Slot* s = rr.board().GetSlot(x, y)) EXPECT_FALSE(s->isInfinityPauseGravity) << x << "," << y;
+                if (Slot* s = rr.board().GetSlot(x, y)) {
+                  EXPECT_FALSE(s->isInfinityPauseGravity) << x << "," << y;
+                }
     }
 }
 

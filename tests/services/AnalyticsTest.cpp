@@ -118,7 +118,9 @@ TEST_F(Analytics, GateDropsAppEventsButNotTheirContextChangesNorAttributionEvent
     EXPECT_EQ(events()->sent, (std::vector<std::string>{"PURCHASE_FUNNEL_POPUP_SHOWN", "ca_ad_rv_requested"}));
     const auto app = Lines(AppFile(h));
     ASSERT_EQ(app.size(), c.delivered ? 1u : 0u);
-    if (c.delivered) EXPECT_EQ(app[0]["event"], "PURCHASE_FUNNEL_POPUP_SHOWN");
+    if (c.delivered) {
+      EXPECT_EQ(app[0]["event"], "PURCHASE_FUNNEL_POPUP_SHOWN");
+    }
     // Attribution events are never gated.
     const auto attribution = Lines(AttributionFile(h));
     ASSERT_EQ(attribution.size(), 1u);
