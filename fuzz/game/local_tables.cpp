@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "data/LocalDataManager.h"
 #include "data/ServerDataTable.h"
 #include "engine/Engine.h"
@@ -25,14 +26,7 @@ const char* const kFiles[] = {LocalDataManager::FILE_NAME_TABLE_SPEC_COIN, Local
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Debug::EchoToStderr(false);
-  std::string dir = (std::filesystem::temp_directory_path() / "zoble-fuzz-tables-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return 0;
-  engine::EngineOptions options;
-  options.headless = true;
-  options.dataDir = dir;
-  g_engine = std::make_unique<engine::Engine>(options);
-  MapData::hooks.log = [](const std::string&) {};
+  g_engine = fuzz::BootQuietEngine("tables");
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "data/LocalDataManager.h"
 #include "data/ServerDataTable.h"
 #include "engine/Engine.h"
@@ -51,14 +52,7 @@ void CheckCatalogue() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Debug::EchoToStderr(false);
-  std::string dir = (std::filesystem::temp_directory_path() / "zoble-fuzz-reply-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return 0;
-  engine::EngineOptions options;
-  options.headless = true;
-  options.dataDir = dir;
-  g_engine = std::make_unique<engine::Engine>(options);
-  MapData::hooks.log = [](const std::string&) {};
+  g_engine = fuzz::BootQuietEngine("reply");
   return 0;
 }
 
