@@ -25,6 +25,10 @@ struct BoardHooks {
     static inline std::function<engine::Vector3(int collectType)> getCollectObjectGameCameraPosition;
     /// `CPanelGameUI.InitGameCameraMasking`: builds the panel's board mask of a kind.
     static inline std::function<void(int maskingType)> initGameCameraMasking;
+    /// `CPanelGameUI.EnableGameCameraMasking` / `DisableGameCameraMasking`: the board mask shown while
+    /// the board moves to its next part (0 the milk-road kind, 1 the digging kind).
+    static inline std::function<void(int maskingType)> enableGameCameraMasking;
+    static inline std::function<void()> disableGameCameraMasking;
 
     /// `PopupManager.CurrentPopup` is not none.
     static inline std::function<bool()> isPopupOpen;
@@ -40,6 +44,12 @@ struct BoardHooks {
     /// Writes the current frame as PNG (the drawing backend's screenshot).
     static inline std::function<bool(const std::string& path)> writeScreenshot;
 
+    static void EnableGameCameraMasking(int maskingType) {
+        if (enableGameCameraMasking) enableGameCameraMasking(maskingType);
+    }
+    static void DisableGameCameraMasking() {
+        if (disableGameCameraMasking) disableGameCameraMasking();
+    }
     static bool IsPopupOpen() { return isPopupOpen && isPopupOpen(); }
     static void CheckRescueGingerMan(int x, int y) {
         if (checkRescueGingerMan) checkRescueGingerMan(x, y);

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 namespace zoble {
 
@@ -89,6 +90,12 @@ public:
 
     engine::Ref<engine::GameObject> oldSlotGroup;
     bool isProcessDigBoard = false;
+
+    // ---- moving on: the next board of the level ----
+    /// The next board of the level, or nothing when the last board is done.
+    engine::Routine GoNextMapOrClear();
+    /// Builds the next board beside this one on the side of the exit gate and pans the camera there.
+    engine::Routine MoveNextMap();
 
     // ---- construction ----
     void StartBoard();

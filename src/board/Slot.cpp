@@ -411,7 +411,10 @@ void Slot::FillMilk() {
             }));
         }
     }
-    if (gameObject()->activeInHierarchy()) {
+    // The road reaches a cell again every frame until it is full: its fill runs once (starting it
+    // again would hold the cell at the start of its fill and the milk would never go on from it).
+    if (!fillStarted_ && gameObject()->activeInHierarchy()) {
+        fillStarted_ = true;
         StartCoroutine(FillRoutine());
         StartCoroutine(MarkFillSweet());
     }

@@ -144,6 +144,7 @@ private:
     engine::Routine MarkFillSweet();
     int pauseToken_ = 0;
     engine::Coroutine pauseEnd_;
+    bool fillStarted_ = false;
 };
 
 /// The piece holder of a cell.

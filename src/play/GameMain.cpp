@@ -133,6 +133,7 @@ void GameMain::StartSession(int sessionType, int) {
     StopAllCoroutines();
     if (sessionType != goaltarget::Jelly) playaccess::SetFirstJellyComplete(true);
     StartCoroutine(GamePlaySession());
+    if (sessionType == goaltarget::Tansymoor) StartCoroutine(TansymoorRoutine());
     StartCoroutine(ShowingHintRoutine());
     GlobalScheduler::Start(FindingSolutionsRoutine());
     bestMove.reset();

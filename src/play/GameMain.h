@@ -121,6 +121,8 @@ public:
     bool canMakeChocolateJail = false;
     int shuffleOrder = 0;
     bool isConnectedTansymoor = false, isConnectedOnlyTansymoor = false;
+    /// Cells the milk-road walk of this frame has visited, index y + 9 x.
+    std::array<bool, 81> isChecked{};
     int endSound = 0, loopSound = 0;
     int SpewingCandyFactoryCount = 0;
     std::optional<Move> bestMove;
@@ -243,6 +245,19 @@ public:
     void CheckRescueGingerMan(int x, int y);
     /// The release of one figure: it flies to the goal panel after a second.
     engine::Routine AnimateRescueGingerManObject(engine::GameObject* objBear, int size);
+
+    // -- the milk road --
+    /// Every frame: walk the road from the entrance gate, fill what it reaches, finish the board.
+    engine::Routine TansymoorRoutine();
+    /// The walk from (x, y): fills the cell, rescues its friend, goes on to its neighbours; true when
+    /// it reaches the exit gate with no rescue friend left on the board.
+    bool CheckTansymoor(int x, int y);
+    /// Walks again from filled cells the walk from the gate did not reach.
+    bool RemainCheckTansymoor();
+    /// Fills cells beside filled ones; true when none is left to fill.
+    bool CheckRemainSlotHaveToFillMilk();
+    /// Finishes a board whose road is connected: the next board, or the level's end.
+    engine::Routine waitConnectedTansymoor();
 
     // -- win, loss, continue --
     void ResultGameWin();

@@ -114,6 +114,12 @@ void CPanelGameUI::Awake() {
   BoardHooks::initGameCameraMasking = [](int kind) {
     if (auto* p = CPanelGameUI::Instance()) p->InitGameCameraMasking(static_cast<GameCameraMaskingType>(kind));
   };
+  BoardHooks::enableGameCameraMasking = [](int kind) {
+    if (auto* p = CPanelGameUI::Instance()) p->EnableGameCameraMasking(static_cast<GameCameraMaskingType>(kind));
+  };
+  BoardHooks::disableGameCameraMasking = [] {
+    if (auto* p = CPanelGameUI::Instance()) p->DisableGameCameraMasking();
+  };
   if (varPortrait && varPortrait->TextMoveCount && !portraitMoveCountGradient)
     portraitMoveCountGradient = varPortrait->TextMoveCount->GetComponent<Gradient>();
 }

@@ -1,0 +1,133 @@
+// The milk road: milk runs from the entrance gate into every cell it can reach (rock candy and rail
+// cells stop it), frees the rescue friends it meets, and once it reaches the exit gate with no friend
+// left the board is finished and the level moves on to its next board.
+
+#include "board/BoardManager.h"
+#include "board/OtherBlocks.h"
+#include "board/Slot.h"
+#include "foundation/Utils.h"
+#include "leveldata/MapBoardData.h"
+#include "leveldata/MapData.h"
+#include "play/GameMain.h"
+#include "play/PlayBoardAccess.h"
+
+namespace zoble {
+
+using namespace zoble::engine;
+
+namespace {
+
+bool IsDiagonal(Side s) { return s == Side::TopLeft || s == Side::TopRight || s == Side::BottomRight || s == Side::BottomLeft; }
+
+bool BegunFilling(const Slot* s) { return s && s->isFillSweet; }
+
+// Milk turns a corner only when one of the two straight cells beside that corner has begun filling.
+bool DiagonalOpen(const Slot& s, Side side) {
+    switch (side) {
+        case Side::TopRight: return BegunFilling(s.Near(Side::Top)) || BegunFilling(s.Near(Side::Right));
+        case Side::TopLeft: return BegunFilling(s.Near(Side::Top)) || BegunFilling(s.Near(Side::Left));
+        case Side::BottomRight: return BegunFilling(s.Near(Side::Bottom)) || BegunFilling(s.Near(Side::Right));
+        case Side::BottomLeft: return BegunFilling(s.Near(Side::Bottom)) || BegunFilling(s.Near(Side::Left));
+        default: return true;
+    }
+}
+
+bool Blocks(const Slot& s) { return s.IsExistRockCandy() || s.isRailRoad; }
+
+int Index(int x, int y) { return y + MapData::MaxHeight * x; }
+
+}  // namespace
+
+Routine GameMain::TansymoorRoutine() {
+    co_await WaitForSeconds(0.6f);
+    for (;;) {
+        isChecked.fill(false);
+        if (isConnectedTansymoor && isTurnResultEnd) co_await waitConnectedTansymoor();
+        if (!isConnectedTansymoor) {
+            BoardManager* bm = BoardManager::main.get();
+            if (bm && bm->boardData && bm->slotGroup &&
+                (CheckTansymoor(bm->boardData->gateEnterX, bm->boardData->gateEnterY) || RemainCheckTansymoor()))
+                isConnectedTansymoor = true;
+        }
+        CheckRemainSlotHaveToFillMilk();
+        co_await NextFrame{};
+    }
+}
+
+bool GameMain::CheckTansymoor(int x, int y) {
+    if (!isPlaying) return false;
+    BoardManager* bm = BoardManager::main.get();
+    if (!bm || !bm->boardData || x < 0 || y < 0 || x >= MapData::MaxWidth || y >= MapData::MaxHeight) return false;
+    isChecked[std::size_t(Index(x, y))] = true;
+    Slot* s = bm->GetSlot(x, y);
+    if (!s || Blocks(*s)) return false;
+    s->FillMilk();
+    if (auto* friendBlock = dynamic_cast<RescueFriend*>(s->GetBlock())) friendBlock->Rescue();
+    for (Side side : Utils::allSides) {
+        if (!s->Near(side)) continue;
+        const int nx = x + Utils::SideOffsetX(side), ny = y + Utils::SideOffsetY(side);
+        if (nx < 0 || ny < 0 || nx >= MapData::MaxWidth || ny >= MapData::MaxHeight) continue;
+        if (!bm->GetSlot(nx, ny) || isChecked[std::size_t(Index(nx, ny))]) continue;
+        if (IsDiagonal(side) && !DiagonalOpen(*s, side)) continue;
+        if (s->IsEnableContinuousDiagonalFill() && CheckTansymoor(nx, ny)) return true;
+    }
+    if (bm->boardData->IsExitPosition(x, y)) {
+        if (!isConnectedOnlyTansymoor) {
+            isConnectedOnlyTansymoor = true;
+            // The goal panel's milk-road icon shows its check mark from now on.
+            DecreaseCollect(collecttype::TansymoorConnect, false);
+        }
+        return bm->remainRescueFriendInBoard == 0;
+    }
+    return false;
+}
+
+bool GameMain::RemainCheckTansymoor() {
+    BoardManager* bm = BoardManager::main.get();
+    if (!bm) return false;
+    for (int i = 0; i < MapData::MaxWidth * MapData::MaxHeight; ++i) {
+        if (isChecked[std::size_t(i)]) continue;
+        const int x = i / MapData::MaxWidth, y = i % MapData::MaxWidth;
+        Slot* s = bm->GetSlot(x, y);
+        if (s && s->IsFilledSweet && CheckTansymoor(x, y)) return true;
+    }
+    return false;
+}
+
+bool GameMain::CheckRemainSlotHaveToFillMilk() {
+    BoardManager* bm = BoardManager::main.get();
+    if (!bm) return true;
+    for (int x = 0; x < MapData::MaxWidth; ++x)
+        for (int y = 0; y < MapData::MaxHeight; ++y) {
+            Slot* s = bm->GetSlot(x, y);
+            if (!s || Blocks(*s) || s->IsFilledSweet) continue;
+            for (Side side : Utils::allSides) {
+                const Slot* n = s->Near(side);
+                if (!n || (IsDiagonal(side) && !DiagonalOpen(*s, side))) continue;
+                if (n->IsFilledSweet) {
+                    s->FillMilk();
+                    break;
+                }
+            }
+        }
+    for (int x = 0; x < MapData::MaxWidth; ++x)
+        for (int y = 0; y < MapData::MaxHeight; ++y) {
+            Slot* s = bm->GetSlot(x, y);
+            if (!s || Blocks(*s) || s->IsFilledSweet) continue;
+            for (Side side : Utils::straightSides)
+                if (const Slot* n = s->Near(side); n && n->IsFilledSweet) return false;
+        }
+    return true;
+}
+
+Routine GameMain::waitConnectedTansymoor() {
+    if (playaccess::LevelTarget() != goaltarget::Tansymoor) co_return;
+    co_await WaitHeld([this] { return CanIWait(); }, 0.1f);
+    while (!(CheckRemainSlotHaveToFillMilk() && IsCompletedThrowCollectItem())) co_await NextFrame{};
+    if (!isConnectedTansymoor) co_return;
+    if (BoardManager* bm = BoardManager::main.get()) co_await bm->GoNextMapOrClear();
+    isConnectedOnlyTansymoor = false;
+    isConnectedTansymoor = false;
+}
+
+}  // namespace zoble
