@@ -134,7 +134,7 @@ void GameMain::StartSession(GoalTarget sessionType, int) {
     StopAllCoroutines();
     if (sessionType != GoalTarget::Jelly) playaccess::SetFirstJellyComplete(true);
     StartCoroutine(GamePlaySession());
-    if (sessionType == goaltarget::Tansymoor) StartCoroutine(TansymoorRoutine());
+    if (sessionType == GoalTarget::Tansymoor) StartCoroutine(TansymoorRoutine());
     StartCoroutine(ShowingHintRoutine());
     GlobalScheduler::Start(FindingSolutionsRoutine());
     bestMove.reset();

@@ -75,7 +75,7 @@ bool GameMain::CheckTansymoor(int x, int y) {
         if (!isConnectedOnlyTansymoor) {
             isConnectedOnlyTansymoor = true;
             // The goal panel's milk-road icon shows its check mark from now on.
-            DecreaseCollect(collecttype::TansymoorConnect, false);
+            DecreaseCollect(int(CollectBlockType::TansymoorConnect), false);
         }
         return bm->remainRescueFriendInBoard == 0;
     }
@@ -121,10 +121,12 @@ bool GameMain::CheckRemainSlotHaveToFillMilk() {
 }
 
 Routine GameMain::waitConnectedTansymoor() {
-    if (playaccess::LevelTarget() != goaltarget::Tansymoor) co_return;
+    if (playaccess::LevelTarget() != GoalTarget::Tansymoor) co_return;
     co_await WaitHeld([this] { return CanIWait(); }, 0.1f);
     while (!(CheckRemainSlotHaveToFillMilk() && IsCompletedThrowCollectItem())) co_await NextFrame{};
     if (!isConnectedTansymoor) co_return;
+    // A level decided meanwhile (its goals met on this board) stays on the board it was decided on.
+    if (isGameResult) co_return;
     if (BoardManager* bm = BoardManager::main.get()) co_await bm->GoNextMapOrClear();
     isConnectedOnlyTansymoor = false;
     isConnectedTansymoor = false;

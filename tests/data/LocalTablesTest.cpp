@@ -15,6 +15,9 @@
 namespace zoble::test {
 namespace {
 
+// Levels in the catalogue's sources (the build counts them); the next new level id follows them.
+constexpr int kLevels = ZOBLE_CATALOGUE_LEVELS;
+
 std::string EncryptWithOtherKey(const std::string& plain) {
   const unsigned char key[32] = {'o', 't', 'h', 'e', 'r'};
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -49,13 +52,18 @@ TEST_F(LocalTables, ThePackagedCopiesHoldTheStarterTables) {
   EXPECT_EQ(option[0]["option_id"], "MAX_LEVEL");
   const auto levels = json::parse(LocalDataManager::GetFileContents("LevelData.txt"));
   const auto maps = json::parse(LocalDataManager::GetFileContents("MapData.txt"));
-  ASSERT_EQ(levels.size(), 64u);
-  ASSERT_EQ(maps.size(), 64u);
+  ASSERT_EQ(levels.size(), std::size_t(kLevels));
+  // One board record per board: a level of several boards has one for each.
+  std::size_t boards = 0;
+  for (const auto& l : levels) boards += l["map_count"].get<std::size_t>();
+  ASSERT_EQ(maps.size(), boards);
   for (size_t i = 0; i < levels.size(); ++i) {
     EXPECT_EQ(levels[i]["gid"], static_cast<int>(i) + 1);
     EXPECT_FALSE(levels[i]["collect_data"].get<std::string>().empty()) << "level " << i + 1 << " has no goal";
-    const std::string cells = maps[i]["board_data"].get<std::string>();
-    EXPECT_EQ(std::count(cells.begin(), cells.end(), ','), 80) << "level " << i + 1;
+  }
+  for (const auto& m : maps) {
+    const std::string cells = m["board_data"].get<std::string>();
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), ','), 80) << "level " << m["gid"] << " board " << m["mid"];
   }
   EXPECT_FALSE(LocalDataManager::GetFileContents("LangEN.txt").empty());
   EXPECT_FALSE(LocalDataManager::GetFileContents("TableVersion.txt").empty());
@@ -64,12 +72,12 @@ TEST_F(LocalTables, ThePackagedCopiesHoldTheStarterTables) {
 TEST_F(LocalTables, EveryStarterLevelBuildsFromTheCatalogue) {
   ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
   ASSERT_TRUE(ServerDataTable::LoadGameMapDataFromLocalFile());
-  ASSERT_EQ(MapData::LevelCount(), 64);
-  for (int gid = 1; gid <= 64; ++gid) {
+  ASSERT_EQ(MapData::LevelCount(), kLevels);
+  for (int gid = 1; gid <= kLevels; ++gid) {
     auto level = MapData::Create(gid);
     ASSERT_TRUE(level) << gid;
     EXPECT_EQ(level->gid, gid);
-    EXPECT_EQ(level->SubMapCount(), 1) << gid;
+    EXPECT_EQ(level->SubMapCount(), level->receivedServerMapCount) << gid;
     bool generator = false;
     const auto& board = *level->listBoardData.front();
     for (int x = 0; x < 9; ++x)
@@ -107,10 +115,10 @@ TEST_F(LocalTables, ALocalFileThatDecryptsButIsNotItsTableUsesThePackagedTable) 
   WriteRaw("Option.txt", DataEncryption::EncryptString("{not json"));
   auto* table = ServerDataTable::Instance();
   table->LoadTableSpecOption();
-  EXPECT_EQ(table->m_dicTableOption.at("MAX_LEVEL"), "64");
+  EXPECT_EQ(table->m_dicTableOption.at("MAX_LEVEL"), std::to_string(kLevels));
   WriteRaw("LevelData.txt", DataEncryption::EncryptString("[{\"gid\":\"one\"}]"));
   EXPECT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
-  EXPECT_EQ(MapData::LevelCount(), 64);
+  EXPECT_EQ(MapData::LevelCount(), kLevels);
 }
 
 // A table save that fails part way (no room left) or at the rename (a folder stands where the file

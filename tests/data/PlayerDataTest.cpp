@@ -15,6 +15,9 @@
 namespace zoble::test {
 namespace {
 
+// Levels in the catalogue's sources (the build counts them); the next new level id follows them.
+constexpr int kLevels = ZOBLE_CATALOGUE_LEVELS;
+
 class PlayerData : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,11 +121,11 @@ TEST_F(PlayerData, EveryKeySurvivesARestart) {
 }
 
 TEST_F(PlayerData, TheAllClearedFlagSurvivesARestart) {
-  p->CurrentLevelNo = 64;
-  p->UpdateLevelScore(64, 100, 1);
+  p->CurrentLevelNo = kLevels;
+  p->UpdateLevelScore(kLevels, 100, 1);
   Boot();
   EXPECT_TRUE(p->AllLevelCleared);
-  EXPECT_EQ(p->CurrentLevelNo, 64);
+  EXPECT_EQ(p->CurrentLevelNo, kLevels);
   EXPECT_EQ(store::GetString("LvS").substr(0, 1), "[");
 }
 
@@ -158,7 +161,7 @@ TEST_F(PlayerData, LevelClearsMoveProgressByTheRules) {
     bool allClearedAfter, bonus;
   };
   const std::vector<Case> cases = {
-      {10, false, 10, 11, false, true},  {10, true, 10, 11, true, false}, {64, false, 64, 64, true, false},
+      {10, false, 10, 11, false, true},  {10, true, 10, 11, true, false}, {kLevels, false, kLevels, kLevels, true, kLevels % 10 == 0},
       {12, false, 5, 12, false, false},  {12, false, 13, 12, false, false}, {9, false, 9, 10, false, false},
   };
   for (const auto& c : cases) {

@@ -106,6 +106,19 @@ TEST(StarterCatalogue, EveryLevelReadsRefillsAndCanMeetItsGoals) {
         case CollectBlockType::DiggingTreasure_G3:
           EXPECT_LE(c.count, block(IBlockType::Digging_HP1_Treasure_G3, IBlockType::Digging_HP3_Treasure_G3));
           break;
+        case CollectBlockType::RescueFriend: {
+          // Friends on every board of the level count (a milk road frees them board by board).
+          int friends = 0;
+          for (const auto& board : level->listBoardData)
+            friends += Count(*board, [&](int x, int y) { return board->blocks(x, y) == IBlockType::RescueFriend; });
+          EXPECT_LE(c.count, friends);
+          break;
+        }
+        case CollectBlockType::RescueGingerMan:
+          EXPECT_LE(c.count, Count(b, [&](int x, int y) {
+                      return b.rescueGinerManSize(x, y) != RescueGingerManSize::Null;
+                    }));
+          break;
         case CollectBlockType::BringDown:
         case CollectBlockType::OreoCracker:
           EXPECT_GT(Count(b, [&](int x, int y) { return b.bringDownGenerator(x, y); }), 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 #include "support/Harness.h"
@@ -63,7 +66,7 @@ void StartRoad(LevelRunner& r, const std::vector<RoadBoard>& boards, const std::
     PacketGameLevelData l;
     l.gid = 1;
     l.map_count = int(boards.size());
-    l.game_mode = goaltarget::Tansymoor;
+    l.game_mode = int(GoalTarget::Tansymoor);
     l.move_count = 20;
     l.collect_data = collect;
     l.star_point_1 = 1000;
@@ -156,7 +159,7 @@ TEST_F(MilkRoad, FriendsOnTheRoadAreFreedAndAFriendLeftHoldsTheExitBack) {
     BoardManager& bm = r.board();
     ASSERT_EQ(bm.remainRescueFriendInBoard, 2);
     ASSERT_TRUE(r.StepUntil([&] { return bm.remainRescueFriendInBoard == 1; }, 400));
-    EXPECT_EQ(r.GoalCount(collecttype::RescueFriend), 1);
+    EXPECT_EQ(r.GoalCount(int(CollectBlockType::RescueFriend)), 1);
     ASSERT_TRUE(r.StepUntil([&] { return r.gm().isConnectedOnlyTansymoor; }, 400));
     r.Step(150);
     EXPECT_TRUE(Filled(r, 8, 4));
@@ -168,7 +171,7 @@ TEST_F(MilkRoad, FriendsOnTheRoadAreFreedAndAFriendLeftHoldsTheExitBack) {
     bm.GetSlot(6, 7)->RockCandyRemove();
     ASSERT_TRUE(r.StepUntil([&] { return bm.remainRescueFriendInBoard == 0; }, 400));
     ASSERT_TRUE(r.StepUntil([&] { return bm.CurrentMapIndex == 1 && !r.gm().IsMovingNextMap; }, 600));
-    EXPECT_EQ(r.GoalCount(collecttype::RescueFriend), 0);
+    EXPECT_EQ(r.GoalCount(int(CollectBlockType::RescueFriend)), 0);
 }
 
 TEST_F(MilkRoad, FilledCellsCutOffFromTheGateWalkOnTheirOwn) {
@@ -250,6 +253,37 @@ TEST_F(MilkRoad, TheExitBuildsTheNextBoardBesideTheOldAndPansTheCameraInOneSecon
     r.Step(100);
     EXPECT_EQ(bm.slotGroup, lastGroup);
     EXPECT_EQ(MapData::main->currentBoardDataIndex, 1);
+}
+
+// Pictures of the road to look at: gates, the straw arrow, milk running and filled cells, a rescue
+// friend, and the camera halfway through its pan to the next board.
+TEST_F(MilkRoad, TheRoadAndThePanAreDrawn) {
+    auto renderer = std::make_unique<SceneRenderer>(RenderDevice::CreateHeadless(720, 1280));
+    SceneRenderer* draw = renderer.get();
+    h.engine().SetRenderer(std::move(renderer));
+    LevelRunner r(h);
+    std::vector<std::string> rows = kOpen;
+    rows[3] = "X X X X . X X X X";
+    rows[1] = ". . O5 . . . . . .";
+    rows[6] = "X X X X X X X X X";
+    StartRoad(r, {{rows, "40:48"}, {kOpen, "40:-1-1"}}, "O5:1,N1:500");
+    ASSERT_TRUE(r.WaitSettled());
+    ASSERT_TRUE(r.StepUntil([&] { return Filled(r, 8, 1); }, 400));
+    const std::string dir = std::string(ZOBLE_BINARY_DIR);
+    std::filesystem::remove(dir + "/milk_road_flowing.png");
+    ASSERT_TRUE(draw->SaveScreenshot(dir + "/milk_road_flowing.png"));
+    r.board().GetSlot(6, 2)->RockCandyRemove();
+    ASSERT_TRUE(r.StepUntil([&] { return Filled(r, 4, 5); }, 400));
+    r.Step(6);
+    ASSERT_TRUE(draw->SaveScreenshot(dir + "/milk_road_running.png"));
+    EXPECT_GT(std::filesystem::file_size(dir + "/milk_road_flowing.png"), 50000u);
+    // The road reaches the exit and the camera pans up to the next board.
+    ASSERT_TRUE(r.StepUntil([&] { return r.gm().IsMovingNextMap && r.board().oldSlotGroup && r.board().slotGroup; }, 800));
+    r.Step(12);
+    ASSERT_TRUE(draw->SaveScreenshot(dir + "/milk_road_pan.png"));
+    ASSERT_TRUE(r.StepUntil([&] { return !r.gm().IsMovingNextMap; }, 200));
+    r.Step(30);
+    ASSERT_TRUE(draw->SaveScreenshot(dir + "/milk_road_next_board.png"));
 }
 
 }  // namespace

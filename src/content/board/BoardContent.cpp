@@ -53,9 +53,9 @@ void RegPiece(const std::string& name, const std::string& sprite, int colour, st
 
 // An effect: a sprite that grows and fades over its life (the pool returns it when its time is up).
 void RegEffect(const std::string& name, const std::string& sprite, float life = 0.6f, float scaleTo = 1.4f,
-               const char* layer = "GameEffect") {
-    Reg(name, [name, sprite, life, scaleTo, layer] {
-        GameObject* go = Obj(name, sprite, kOrderEffect, layer);
+               const char* layer = "GameEffect", int order = kOrderEffect) {
+    Reg(name, [name, sprite, life, scaleTo, layer, order] {
+        GameObject* go = Obj(name, sprite, order, layer);
         boardfx::AddFadeOut(go, life, scaleTo);
         return go;
     });
@@ -135,8 +135,9 @@ void RegEffects() {
     RegEffect("Eff_Chameleon_action", "board/burst_white", 0.6f);
     RegEffect("Eff_gingerman_remove", "board/burst_white", 1.f);
     RegEffect("Eff_gingerman_collect", "board/burst_white", 1.f);
-    RegEffect("Eff_TMmode_fill", "board/milk", 1.017f, 1.f, "Default");
-    RegEffect("Eff_TMmode_fill_diagonal", "board/milk", 1.017f, 1.f, "Default");
+    // The milk runs in under the pieces, as the filled tile it leaves.
+    RegEffect("Eff_TMmode_fill", "board/milk", 1.017f, 1.f, "Default", kOrderTile + 1);
+    RegEffect("Eff_TMmode_fill_diagonal", "board/milk", 1.017f, 1.f, "Default", kOrderTile + 1);
     for (const char* n : {"Eff_pocket_collect_finish", "Eff_pocket_goal_in_top", "Eff_pocket_goal_in_bottom",
                           "Eff_pocket_goal_in_right", "Eff_pocket_goal_in_left", "Eff_gauge_item",
                           "Eff_Success_Buy_Move", "Eff_Success_Buy_magic_hammer", "Eff_Success_Buy_candy_pack",
