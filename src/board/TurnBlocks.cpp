@@ -259,13 +259,21 @@ Routine Crow::RemoveCrow() {
                                       : SpawnStringGamePlayingType::CrowRemove,
                               at, 0);
     if (eff) {
+        // A pooled removal effect may come back turned and faded from an earlier flight.
+        eff->transform()->localEulerAngles({0, 0, 0});
+        boardfx::FadeAllSprites(eff, 1, 0);
         eff->transform()->localScale({1, 1, 1});
         boardfx::SetSortingLayer(eff, "GameEffect");
     }
     GameMain* gm = GM();
     if (gm && gm->countOfEachTargetCount[std::size_t(kind)] == 0) {
-        // Not wanted by a goal: the bird flies off to the upper left.
-        if (eff) boardfx::TweenMove(eff->transform(), at + Vector3(-68, 68, 0), 0.583f);
+        // Not wanted by a goal: the bird fades as it flies off to the upper left, facing its flight.
+        if (eff) {
+            boardfx::FadeAllSprites(eff, 0, 0.583f);
+            boardfx::TweenMove(eff->transform(), at + Vector3(-68, 68, 0), 0.583f);
+            // The play controller outlives this crow, which is destroyed below.
+            gm->StartCoroutine(Utils::LookAtTarget(eff, 0.583f));
+        }
         Sfx(sfx::CrowFlyShort);
     } else {
         Sfx(sfx::CrowFly);

@@ -7,6 +7,7 @@
 
 #include "BoardTestUtil.h"
 #include "board/BlockInterface.h"
+#include "board/BoardEngine.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/OtherBlocks.h"
@@ -186,18 +187,27 @@ TEST(DigBlocks, ThreePointsNeedThreeEvents) {
     ASSERT_TRUE(h.StepUntilIdle());
     auto* dig = BlockAt<Dig>(h, 4, 4);
     ASSERT_NE(dig, nullptr);
+    // The animator shows the level the block is at, stepping down with each accepted hit.
+    auto state = [&] {
+        h.Step(1);
+        return boardfx::CurrentState(dig->gameObject());
+    };
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv3");
     h.gm().EventCounter();
     h.Hit(4, 4);
     h.Hit(4, 3);  // a second crush of the same event
     EXPECT_EQ(dig->level, 2);
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv2");
     h.gm().EventCounter();
     h.Hit(4, 5);
     EXPECT_EQ(dig->level, 1);
     EXPECT_FALSE(dig->destroying);
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv1");
     h.gm().EventCounter();
     h.Hit(4, 4);
     EXPECT_TRUE(dig->destroying);
     EXPECT_EQ(h.SlotAt(4, 4)->GetBlock(), nullptr);
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv0");
 }
 
 // ---------------------------------------------------------------- yarn
