@@ -49,7 +49,7 @@ constexpr int RescueBlockRemove = 36, JamFilling = 38, JamThrowing = 39;
 constexpr int CrowMove = 67, CrowBoomBlock = 68, CrowFly = 69, CrowFlyShort = 70, CrowHit = 71;
 constexpr int PastryBagAction = 74, PastryBagChocolateJailCreate = 75, PastryBagStun = 76;
 constexpr int ClothButtonBreak = 80, ClothButtonBreakFinal = 81, YarnBreak = 82;
-constexpr int DigBlock = 83, DigLastBlock = 84, Dig5Move = 85;
+constexpr int DigBlock = 83, DigLastBlock = 84, Dig5Move = 85, DigLine = 86;
 constexpr int GreenSlimeParentHit = 87, GreenSlimeMake = 88, GreenSlimeRemove = 89, GreenSlimeParentStun = 90,
               GreenSlimeParentBreed = 91;
 constexpr int PocketballGoalIn = 92, PocketballReachedTarget = 93;

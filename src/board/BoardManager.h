@@ -97,6 +97,29 @@ public:
     /// Builds the next board beside this one on the side of the exit gate and pans the camera there.
     engine::Routine MoveNextMap();
 
+    // ---- the digging scroll ----
+    /// Advances the digging board by one line, and again while the dig blocks stay near the entering edge.
+    engine::Routine ProcessDigMoveNextLine();
+    /// One line: every cell moves one line on, the leading line leaves, a new line enters.
+    engine::Routine ProcessDigBoard();
+    /// A cell of the leading line slides off the board and goes.
+    engine::Routine ProcessDigDestroySlot(int x, int y);
+    /// For the scroll direction, the farthest line from the entering edge that holds a dig block.
+    int SearchHighestDigBlock() const;
+    bool IsDigBlock(int x, int y) const;
+    void DigExecuteForLoopContents(int x, int y);
+    /// The cell's next position lies outside the 9 by 9 grid.
+    bool DigCheckRangeOut(int x, int y) const;
+    Slot* DigCreateSlot(int x, int y);
+    void DigCreateBlock(int x, int y);
+    void DigCreateChip(int x, int y);
+    void DigCreatePowerups(int x, int y);
+    /// The dig area is used up.
+    bool DigCheckLineDataIndexEnd() const;
+    void DigAddUpLineDataIndex();
+    void DigDestroySlotData(int x, int y);
+    void DigDestroySlot(Slot* fromSlot, Slot* toSlot);
+
     // ---- construction ----
     void StartBoard();
     void CreateBoard();
@@ -113,14 +136,6 @@ public:
     Slot* GetSlotFromSlotPosition(int x, int y) const;
     int GetGateDirection(int x, int y) const;
     void RefreshNearSlots();
-    /// Moves the cell at (fromX, fromY) with its piece and obstacle to (targetX, targetY): the cell
-    /// table and the level grids change at once (the from place is left without a cell), the cell's
-    /// object slides there over `movingTime` times the cube root of the distance in cells, measured
-    /// from where the object is now. Returns the slide time; `movingTime` when there is no cell.
-    /// The caller holds the board busy for the slide and refreshes the neighbour links after it.
-    /// The ease is named as the tween library names its curves ("OutQuad", "Linear", ...).
-    float MoveSlot(int fromX, int fromY, int targetX, int targetY, float movingTime,
-                   const char* easeType = "OutQuad");
     void RefreshWall();
     void RefreshTunnelWall();
     /// The goal of the current level (Score when there is none).

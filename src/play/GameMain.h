@@ -212,11 +212,11 @@ public:
         isPlaying = true;
         isLockDrop = false;
     }
-    /// The digging advance, built with the next-board transitions: whether the dig area moves on now
-    /// (`CheckDiggingCondition`) and the move itself (`BoardManager.ProcessDigMoveNextLine`).
-    std::function<bool()> checkDiggingCondition;
-    std::function<engine::Routine()> processDigMoveNextLine;
-    bool CheckDiggingCondition() const { return checkDiggingCondition && checkDiggingCondition(); }
+    /// Chooses the slide time and ease of the next digging step and tells whether one is due.
+    bool CheckDiggingCondition();
+    /// Slide time and ease of a digging step (chosen by `CheckDiggingCondition`).
+    float movingSlotTime = 1.f;
+    const char* movingSlotEase = "Linear";
 
     // -- goals --
     bool IsGameSuccess(bool isPreValueCheck);

@@ -79,8 +79,22 @@ Routine GameMain::DoMatchEndProcess() {
     if (bm && !bm->listCandyFactory.empty()) co_await DoBombCandyFactory();
     co_await WaitHeld([this] { return CanISpewCandyFactory(); }, 0.2f);
     bm = BoardManager::main.get();
-    if (bm && bm->Target() == GoalTarget::Digging && CheckDiggingCondition() && processDigMoveNextLine)
-        co_await processDigMoveNextLine();
+    if (bm && bm->Target() == GoalTarget::Digging && CheckDiggingCondition()) co_await bm->ProcessDigMoveNextLine();
+}
+
+bool GameMain::CheckDiggingCondition() {
+    BoardManager* bm = BoardManager::main.get();
+    if (!bm) return false;
+    const int h = bm->SearchHighestDigBlock();
+    if (h < 2) {
+        movingSlotEase = "Linear";
+        movingSlotTime = BoardManager::MOVING_SLOT_TIME * 0.3f;
+    } else {
+        movingSlotEase = "OutBounce";
+        movingSlotTime = BoardManager::MOVING_SLOT_TIME;
+        if (h > 2) return false;
+    }
+    return !bm->DigCheckLineDataIndexEnd();
 }
 
 Routine GameMain::DoBombCandyFactory() {

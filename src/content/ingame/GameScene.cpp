@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "engine/ui/Canvas.h"
+#include "play/RotationCheckGameCamera.h"
 #include "play/AnimationAssistant.h"
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
@@ -38,6 +39,9 @@ void BuildGameScene() {
   cam->orthographicSize(kHalfHeight / kLevelZoom);
   cam->backgroundColor(Color(0.2f, 0.11f, 0.45f, 1));
   camObj->transform()->position(Vector3(0, 0, -10));
+  auto* fit = camObj->AddComponent<RotationCheckGameCamera>();
+  fit->portraitSize = kHalfHeight / kLevelZoom;
+  fit->landscapeSize = fit->portraitSize * 3.4f / 5.7f;
   // The backdrop: lavender to deep violet with a few large soft circles, one sprite made once and drawn
   // behind everything, riding with the camera so it always fills the view.
   GameObject* backdrop = GameObject::Create("Background", camObj->transform());
