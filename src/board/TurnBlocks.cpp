@@ -96,8 +96,8 @@ void MagicalCrow::Initialize() {
     aniType = IdleAnimationType::MagicalCrow;
 }
 
-int Crow::CollectKind() const { return collecttype::Crow; }
-int MagicalCrow::CollectKind() const { return collecttype::MagicalCrow; }
+int Crow::CollectKind() const { return int(CollectBlockType::Crow); }
+int MagicalCrow::CollectKind() const { return int(CollectBlockType::MagicalCrow); }
 
 void Crow::PlayIdleAnimation(IdleAnimationType, AnimationProperty* prop) { PlayStaggeredIdle(prop); }
 
@@ -242,7 +242,7 @@ Routine MagicalCrow::DoMoveCrow() {
 
 Routine Crow::RemoveCrow() {
     const int kind = CollectKind();
-    const bool magical = kind == collecttype::MagicalCrow;
+    const bool magical = kind == int(CollectBlockType::MagicalCrow);
     if (BoardManager* b = BM()) {
         auto& l = b->listCrowBlock;
         l.erase(std::remove_if(l.begin(), l.end(), [this](const Ref<BlockInterface>& r) { return r.get() == this; }),

@@ -130,7 +130,7 @@ TEST(DigBlocks, LosePointsOnePerEventAndLeaveWhatTheirKindLeaves) {
         if (y != 4) column.emplace_back(4, y);
     const Case cases[] = {
         {"O8.H1", {}, -1, false},
-        {"O8.H1.C1", {}, collecttype::DiggingCandy, false},
+        {"O8.H1.C1", {}, int(CollectBlockType::DiggingCandy), false},
         {"O8.H1.B1", area, -1, false},
         {"O8.H1.B2", {}, -1, true},
         {"O8.H1.B3", column, -1, false},
@@ -343,7 +343,7 @@ TEST(Pockets, SwallowRollingCandiesForTheGoalAndStay) {
     Put(spec.rows, 4, 0, "O12");
     BoardHarness h(spec);
     ASSERT_TRUE(h.StepUntilIdle());
-    Goal(h, collecttype::PocketCandy, 2);
+    Goal(h, int(CollectBlockType::PocketCandy), 2);
     auto* pocket = BlockAt<Pocket>(h, 4, 0);
     ASSERT_NE(pocket, nullptr);
     h.gm().EventCounter();
@@ -351,10 +351,10 @@ TEST(Pockets, SwallowRollingCandiesForTheGoalAndStay) {
     EXPECT_FALSE(pocket->destroying);
     pocket->GoalIn(Side::Bottom);
     pocket->GoalIn(Side::Left);
-    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[collecttype::PocketCandy], 0);
-    EXPECT_EQ(h.gm().countOfEachTargetCount[collecttype::PocketCandy], 2);
+    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[int(CollectBlockType::PocketCandy)], 0);
+    EXPECT_EQ(h.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 2);
     h.Step(100);
-    EXPECT_EQ(h.gm().countOfEachTargetCount[collecttype::PocketCandy], 0);
+    EXPECT_EQ(h.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 0);
     EXPECT_EQ(h.gm().throwingCollectItemCount, 0);
     EXPECT_EQ(h.SlotAt(4, 0)->GetBlock(), pocket);
 }
@@ -366,7 +366,7 @@ TEST(RescueFriends, FreedOnceByTheMilkRoadAndCounted) {
     Put(spec.rows, 5, 3, "O5");
     BoardHarness h(spec);
     ASSERT_TRUE(h.StepUntilIdle());
-    Goal(h, collecttype::RescueFriend, 2);
+    Goal(h, int(CollectBlockType::RescueFriend), 2);
     ASSERT_EQ(h.board().remainRescueFriendInBoard, 2);
     auto* f = BlockAt<RescueFriend>(h, 3, 3);
     ASSERT_NE(f, nullptr);
@@ -375,9 +375,9 @@ TEST(RescueFriends, FreedOnceByTheMilkRoadAndCounted) {
     EXPECT_FALSE(f->destroying);
     f->Rescue();
     f->Rescue();
-    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[collecttype::RescueFriend], 1);
+    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[int(CollectBlockType::RescueFriend)], 1);
     h.Step(120);
-    EXPECT_EQ(h.gm().countOfEachTargetCount[collecttype::RescueFriend], 1);
+    EXPECT_EQ(h.gm().countOfEachTargetCount[int(CollectBlockType::RescueFriend)], 1);
     EXPECT_EQ(h.board().remainRescueFriendInBoard, 1);
     EXPECT_EQ(h.SlotAt(3, 3)->GetBlock(), nullptr);
     EXPECT_TRUE(h.SlotAt(3, 3)->gravity);

@@ -193,7 +193,7 @@ TEST(Crows, OneHitOnItsCellRemovesItAndCountsTheGoal) {
     BoardHarness h(spec);
     ASSERT_TRUE(h.StepUntilIdle());
     GameMain& g = h.gm();
-    for (int k : {collecttype::Crow, collecttype::MagicalCrow}) g.countOfEachTargetCount[std::size_t(k)] = g.countOfEachTargetCountPreValue[std::size_t(k)] = 1;
+    for (int k : {int(CollectBlockType::Crow), int(CollectBlockType::MagicalCrow)}) g.countOfEachTargetCount[std::size_t(k)] = g.countOfEachTargetCountPreValue[std::size_t(k)] = 1;
     g.EventCounter();
     // A hit beside it does not reach it.
     h.Hit(4, 5);
@@ -202,12 +202,12 @@ TEST(Crows, OneHitOnItsCellRemovesItAndCountsTheGoal) {
     h.Hit(4, 4);
     h.Hit(6, 4);
     EXPECT_TRUE(h.board().listCrowBlock.empty());
-    EXPECT_EQ(g.countOfEachTargetCountPreValue[collecttype::Crow], 0);
-    EXPECT_EQ(g.countOfEachTargetCountPreValue[collecttype::MagicalCrow], 0);
+    EXPECT_EQ(g.countOfEachTargetCountPreValue[int(CollectBlockType::Crow)], 0);
+    EXPECT_EQ(g.countOfEachTargetCountPreValue[int(CollectBlockType::MagicalCrow)], 0);
     h.harness().StepUntil([&] { return g.throwingCollectItemCount == 0 && !h.SlotAt(4, 4)->GetBlock(); }, 400);
     h.Step(100);
-    EXPECT_EQ(g.countOfEachTargetCount[collecttype::Crow], 0);
-    EXPECT_EQ(g.countOfEachTargetCount[collecttype::MagicalCrow], 0);
+    EXPECT_EQ(g.countOfEachTargetCount[int(CollectBlockType::Crow)], 0);
+    EXPECT_EQ(g.countOfEachTargetCount[int(CollectBlockType::MagicalCrow)], 0);
     EXPECT_EQ(h.SlotAt(4, 4)->GetBlock(), nullptr);
     EXPECT_EQ(h.SlotAt(6, 4)->GetBlock(), nullptr);
     EXPECT_TRUE(h.SlotAt(4, 4)->gravity);
@@ -345,7 +345,7 @@ TEST(PastryBags, ShootEveryTurnCountPlusOneSkippingStunnedAndJailGoalTurns) {
                 h.Hit(4, 8);
                 EXPECT_TRUE(bag->isStunned);
             }
-            if (*t == 'j') g.PrevThrowCollectItem(collecttype::ChocolateJail);
+            if (*t == 'j') g.PrevThrowCollectItem(int(CollectBlockType::ChocolateJail));
             const int before = CountBlocks(h, IBlockType::ChocolateJail);
             ASSERT_GT(RunToEnd(h, g.DoShotPastryBag()), 0);
             got += CountBlocks(h, IBlockType::ChocolateJail) > before ? 'S' : '.';

@@ -86,12 +86,12 @@ TEST_F(Candy, ACandyRolledIntoAPocketFallsInAndMeetsThePocketGoal) {
     ASSERT_TRUE(r.WaitSettled());
     auto* pocket = dynamic_cast<Pocket*>(r.board().GetSlot(8, 4)->GetBlock());
     ASSERT_NE(pocket, nullptr);
-    ASSERT_EQ(r.gm().countOfEachTargetCount[collecttype::PocketCandy], 1);
+    ASSERT_EQ(r.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 1);
     r.Swipe(2, 4, Side::Right);
     ASSERT_TRUE(h.StepUntil([&] { return r.gm().rolling > 0; }, 30));
     ASSERT_TRUE(h.StepUntil([&] { return r.Result() != playtest::LevelResult::Playing; }, 1500));
     EXPECT_EQ(r.Result(), playtest::LevelResult::Won);
-    EXPECT_EQ(r.gm().countOfEachTargetCount[collecttype::PocketCandy], 0);
+    EXPECT_EQ(r.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 0);
     // The pocket stays for the rest of the board.
     EXPECT_EQ(r.board().GetSlot(8, 4)->GetBlock(), pocket);
 }
