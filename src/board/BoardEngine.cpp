@@ -86,6 +86,20 @@ void TintAllSprites(GameObject* obj, Color c) {
     for (SpriteRenderer* r : obj->GetComponentsInChildren<SpriteRenderer>(true)) r->color(c);
 }
 
+void FadeAllSprites(GameObject* obj, float alpha, float duration) {
+    if (!obj) return;
+    for (SpriteRenderer* r : obj->GetComponentsInChildren<SpriteRenderer>(true)) {
+        if (duration > 0) {
+            DOFade(r, alpha, duration);
+        } else {
+            DOTween::Kill(r);
+            Color c = r->color();
+            c.a = alpha;
+            r->color(c);
+        }
+    }
+}
+
 void TintOwnSprite(GameObject* obj, Color c) {
     if (obj)
         if (auto* r = obj->GetComponent<SpriteRenderer>()) r->color(c);

@@ -40,6 +40,9 @@ void RegisterTemplate(const std::string& name, std::function<engine::GameObject*
 void EnableAllSprites(engine::GameObject* obj, bool on, bool includeInactive = true);
 /// Tints every sprite renderer of the object and its descendants.
 void TintAllSprites(engine::GameObject* obj, engine::Color c);
+/// Fades every sprite renderer of the object and its descendants to `alpha` over `duration` seconds
+/// (at once when `duration` is 0), keeping their colours.
+void FadeAllSprites(engine::GameObject* obj, float alpha, float duration);
 /// Tints the object's own sprite renderer, when it has one.
 void TintOwnSprite(engine::GameObject* obj, engine::Color c);
 /// Shows a sprite by name on the object's own renderer.

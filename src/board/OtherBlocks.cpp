@@ -120,7 +120,7 @@ void Pocket::GoalIn(Side direction) { StartCoroutine(GoalInRoutine(direction)); 
 Routine Pocket::GoalInRoutine(Side direction) {
     GameMain* gm = GM();
     if (!gm) co_return;
-    gm->PrevThrowCollectItem(collecttype::PocketCandy);
+    gm->PrevThrowCollectItem(int(CollectBlockType::PocketCandy));
     const Vector3 at = transform()->position();
     SpawnStringEffectType entry = SpawnStringEffectType::PocketGoalInLeft;
     switch (direction) {
@@ -131,7 +131,7 @@ Routine Pocket::GoalInRoutine(Side direction) {
         default: break;
     }
     Effect(entry, at, 1.667f);
-    const Vector3 target = BoardHooks::CollectObjectGameCameraPosition(collecttype::PocketCandy);
+    const Vector3 target = BoardHooks::CollectObjectGameCameraPosition(int(CollectBlockType::PocketCandy));
     boardfx::PlaySfxCapped(sfx::PocketballGoalIn);
     GameObject* ball = SpawnStringGamePlaying::GetSpawnObject(SpawnStringGamePlayingType::PocketCollect);
     if (ball) {
@@ -140,7 +140,7 @@ Routine Pocket::GoalInRoutine(Side direction) {
     }
     const float f = gm->CalculateThrowingTime(at, target);
     Invoke([] { boardfx::PlaySfxCapped(sfx::PocketballReachedTarget); }, std::max(0.f, f - 0.15f));
-    gm->ThrowCollectItem(ball, collecttype::PocketCandy, 0.1f, poolname::GamePlaying);
+    gm->ThrowCollectItem(ball, int(CollectBlockType::PocketCandy), 0.1f, poolname::GamePlaying);
     co_await WaitForSeconds(f);
     Effect(SpawnStringEffectType::PocketCollectFinish, target, 0.8f);
 }
@@ -162,7 +162,7 @@ void RescueFriend::Rescue() {
 }
 
 Routine RescueFriend::RescueRoutine() {
-    if (GameMain* gm = GM()) gm->PrevThrowCollectItem(collecttype::RescueFriend);
+    if (GameMain* gm = GM()) gm->PrevThrowCollectItem(int(CollectBlockType::RescueFriend));
     Utils::DisableAllSpriteRenderer(gameObject());
     const Vector3 at = transform()->position();
     GameObject* crush = Effect(SpawnStringEffectType::RescueFriendCrush, at, 1.f);
@@ -175,10 +175,10 @@ Routine RescueFriend::RescueRoutine() {
         GameObject* f = flyRef.get();
         if (f && f->spawnGeneration() != gen) f = nullptr;
         // The figure flies from the effect pool it came from, and is returned there.
-        if (GameMain* gm = GM()) gm->ThrowCollectItem(f, collecttype::RescueFriend, 0.1f, poolname::GameEffect);
+        if (GameMain* gm = GM()) gm->ThrowCollectItem(f, int(CollectBlockType::RescueFriend), 0.1f, poolname::GameEffect);
     } else if (GameMain* gm = GM()) {
         // No effect to fly: the friend still counts, at once.
-        gm->DecreaseCollect(collecttype::RescueFriend, false);
+        gm->DecreaseCollect(int(CollectBlockType::RescueFriend), false);
     }
     LeaveCell(this);
     Destroy(gameObject());
@@ -408,8 +408,8 @@ Routine Dig::Destruction() {
             GameObject* c = ref.get();
             if (c && c->spawnGeneration() != gen) c = nullptr;
             if (GameMain* gm = GM()) {
-                gm->PrevThrowCollectItem(collecttype::DiggingCandy);
-                gm->ThrowCollectItem(c, collecttype::DiggingCandy, 0, poolname::GamePlaying);
+                gm->PrevThrowCollectItem(int(CollectBlockType::DiggingCandy));
+                gm->ThrowCollectItem(c, int(CollectBlockType::DiggingCandy), 0, poolname::GamePlaying);
             }
             break;
         }

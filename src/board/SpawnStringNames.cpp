@@ -120,6 +120,11 @@ const NameTable<172>& effectTable() {
         n.set(90, "Eff_TMmode_fill_diagonal");
         n.set(103, "CollectMakeSpecialCandyBlock");
         n.set(114, "Eff_Chameleon_idle");
+        // The jam a bottle throws, in its own colour (purple keeps the name the table gives it).
+        for (int c = 0; c < 5; ++c) {
+            n.set(32 + c, std::string("Eff_jam_shoot_") + kLetters[c]);
+            n.set(38 + c, std::string("Eff_jam_spread_") + kLetters[c]);
+        }
         n.set(115, "Eff_Chameleon_action");
         // The obstacles that act every turn and the yarn.
         n.set(109, "Eff_pastrybag_action");

@@ -96,8 +96,8 @@ void MagicalCrow::Initialize() {
     aniType = IdleAnimationType::MagicalCrow;
 }
 
-int Crow::CollectKind() const { return collecttype::Crow; }
-int MagicalCrow::CollectKind() const { return collecttype::MagicalCrow; }
+int Crow::CollectKind() const { return int(CollectBlockType::Crow); }
+int MagicalCrow::CollectKind() const { return int(CollectBlockType::MagicalCrow); }
 
 void Crow::PlayIdleAnimation(IdleAnimationType, AnimationProperty* prop) { PlayStaggeredIdle(prop); }
 
@@ -242,7 +242,7 @@ Routine MagicalCrow::DoMoveCrow() {
 
 Routine Crow::RemoveCrow() {
     const int kind = CollectKind();
-    const bool magical = kind == collecttype::MagicalCrow;
+    const bool magical = kind == int(CollectBlockType::MagicalCrow);
     if (BoardManager* b = BM()) {
         auto& l = b->listCrowBlock;
         l.erase(std::remove_if(l.begin(), l.end(), [this](const Ref<BlockInterface>& r) { return r.get() == this; }),
@@ -259,13 +259,21 @@ Routine Crow::RemoveCrow() {
                                       : SpawnStringGamePlayingType::CrowRemove,
                               at, 0);
     if (eff) {
+        // A pooled removal effect may come back turned and faded from an earlier flight.
+        eff->transform()->localEulerAngles({0, 0, 0});
+        boardfx::FadeAllSprites(eff, 1, 0);
         eff->transform()->localScale({1, 1, 1});
         boardfx::SetSortingLayer(eff, "GameEffect");
     }
     GameMain* gm = GM();
     if (gm && gm->countOfEachTargetCount[std::size_t(kind)] == 0) {
-        // Not wanted by a goal: the bird flies off to the upper left.
-        if (eff) boardfx::TweenMove(eff->transform(), at + Vector3(-68, 68, 0), 0.583f);
+        // Not wanted by a goal: the bird fades as it flies off to the upper left, facing its flight.
+        if (eff) {
+            boardfx::FadeAllSprites(eff, 0, 0.583f);
+            boardfx::TweenMove(eff->transform(), at + Vector3(-68, 68, 0), 0.583f);
+            // The play controller outlives this crow, which is destroyed below.
+            gm->StartCoroutine(Utils::LookAtTarget(eff, 0.583f));
+        }
         Sfx(sfx::CrowFlyShort);
     } else {
         Sfx(sfx::CrowFly);

@@ -44,11 +44,13 @@ engine::Routine Utils::WaitFor(std::function<bool()> condition, float delay) {
 engine::Routine Utils::LookAtTarget(engine::GameObject* obj, float flyingTime) {
   engine::Ref<engine::GameObject> ref(obj);
   if (!ref) co_return;
+  // A pooled object handed out again meanwhile belongs to someone else: leave it alone.
+  const int generation = ref->spawnGeneration();
   float elapsed = 0;
   engine::Vector3 last = ref->transform()->position();
   while (elapsed < flyingTime) {
     co_await engine::NextFrame{};
-    if (!ref) co_return;
+    if (!ref || ref->spawnGeneration() != generation) co_return;
     const float dt = engine::Time::deltaTime();
     elapsed += dt;
     engine::Transform* t = ref->transform();

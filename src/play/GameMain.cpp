@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "play/PlayBoardAccess.h"
 #include "play/PlayHost.h"
+#include "play/ScoreManager.h"
 
 namespace zoble {
 
@@ -101,17 +102,17 @@ void GameMain::StartProto(std::shared_ptr<MapData> record) {
     }
     Host().ShowUITween();
     Host().StopMusic();
-    const int target = playaccess::LevelTarget();
+    const GoalTarget target = playaccess::LevelTarget();
     const char* sfx = nullptr;
     float delay = 0;
     switch (target) {
-        case goaltarget::Score: sfx = "GameStartGoalTargetNormal"; delay = 3.6f; break;
-        case goaltarget::BringDown: sfx = "GameStartGoalTargetBringDown"; delay = 3.6f; break;
-        case goaltarget::Tansymoor: sfx = "GameStartGoalTargetTansymoor"; delay = 3.6f; break;
-        case goaltarget::RescueVS: sfx = "GameStartGoalTargetVS"; delay = 4.366f; break;
-        case goaltarget::RescueGingerMan: sfx = "GameStartGoalTargetGingerman"; delay = 4.366f; break;
-        case goaltarget::Jelly: sfx = "GameStartGoalTargetJelly"; delay = 2.7f; break;
-        case goaltarget::Digging: sfx = "GameStartGoalTargetDigging"; delay = 2.7f; break;
+        case GoalTarget::Score: sfx = "GameStartGoalTargetNormal"; delay = 3.6f; break;
+        case GoalTarget::BringDown: sfx = "GameStartGoalTargetBringDown"; delay = 3.6f; break;
+        case GoalTarget::Tansymoor: sfx = "GameStartGoalTargetTansymoor"; delay = 3.6f; break;
+        case GoalTarget::RescueVS: sfx = "GameStartGoalTargetVS"; delay = 4.366f; break;
+        case GoalTarget::RescueGingerMan: sfx = "GameStartGoalTargetGingerman"; delay = 4.366f; break;
+        case GoalTarget::Jelly: sfx = "GameStartGoalTargetJelly"; delay = 2.7f; break;
+        case GoalTarget::Digging: sfx = "GameStartGoalTargetDigging"; delay = 2.7f; break;
         default: break;
     }
     if (sfx) Host().PlaySound(sfx);
@@ -128,10 +129,10 @@ Routine GameMain::SoundConnectDelay(float delay) {
     PlayGameBGM();
 }
 
-void GameMain::StartSession(int sessionType, int) {
+void GameMain::StartSession(GoalTarget sessionType, int) {
     GlobalScheduler::StopAll();
     StopAllCoroutines();
-    if (sessionType != goaltarget::Jelly) playaccess::SetFirstJellyComplete(true);
+    if (sessionType != GoalTarget::Jelly) playaccess::SetFirstJellyComplete(true);
     StartCoroutine(GamePlaySession());
     StartCoroutine(ShowingHintRoutine());
     GlobalScheduler::Start(FindingSolutionsRoutine());
@@ -147,10 +148,10 @@ void GameMain::OnMessageStartCompleted() {
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
     SetFrameRate(FPS);
-    const int target = playaccess::LevelTarget();
-    if (target == goaltarget::Jelly) playaccess::GenerateJellyFirst();
+    const GoalTarget target = playaccess::LevelTarget();
+    if (target == GoalTarget::Jelly) playaccess::GenerateJellyFirst();
     float delay = 0;
-    if (target == goaltarget::Tansymoor) {
+    if (target == GoalTarget::Tansymoor) {
         isPlaying = false;
         delay = 1;
     }
@@ -442,7 +443,7 @@ Routine GameMain::firstDyanmicBoard(float delayTime) {
     SetFrameRate(LOW_FPS);
     isFirstBoardSetting = false;
     // The milk-road start holds play until the opening step is done.
-    if (playaccess::LevelTarget() == goaltarget::Tansymoor && !isGameResult) isPlaying = true;
+    if (playaccess::LevelTarget() == GoalTarget::Tansymoor && !isGameResult) isPlaying = true;
 }
 
 Routine GameMain::ShowTextEffect(int effectTextType) {
@@ -478,7 +479,7 @@ void GameMain::SetupCollectCounters() {
         countOfEachTargetCount[kind] = count;
         countOfEachTargetCountPreValue[kind] = count;
         isCollectMode = true;
-        if (kind == collecttype::OreoCracker || kind == collecttype::BringDown) {
+        if (kind == int(CollectBlockType::OreoCracker) || kind == int(CollectBlockType::BringDown)) {
             targetBringDownRemainCount = count;
             targetBringDownCount = count;
         }
@@ -498,21 +499,21 @@ bool GameMain::IsGameSuccess(bool isPreValueCheck) {
 void GameMain::PrevThrowCollectItem(int kind) {
     if (kind < 0 || kind >= kCollectKinds) return;
     if (countOfEachTargetCountPreValue[kind] > 0) --countOfEachTargetCountPreValue[kind];
-    if (kind == collecttype::ChocolateJail) canMakeChocolateJail = false;
+    if (kind == int(CollectBlockType::ChocolateJail)) canMakeChocolateJail = false;
 }
 
 void GameMain::DecreaseCollect(int kind, bool countPrevValue) {
     if (kind < 0 || kind >= kCollectKinds) return;
     if (countPrevValue) PrevThrowCollectItem(kind);
-    if (kind == collecttype::RescueFriend) playaccess::DecreaseRescueFriendInBoard();
+    if (kind == int(CollectBlockType::RescueFriend)) playaccess::DecreaseRescueFriendInBoard();
     if (countOfEachTargetCount[kind] > 0) {
         --countOfEachTargetCount[kind];
-        Score(Score() + playaccess::ScoreUnit(playaccess::kScoreCollectItem));
-        if (kind == collecttype::RescueFriend && !IsEditorTestPlay())
+        Score(Score() + ScoreManager::Instance().GetScoreUnit(ScoreType::CollectItem));
+        if (kind == int(CollectBlockType::RescueFriend) && !IsEditorTestPlay())
             Host().UpdateCollect(kind, playaccess::RescueFriendInBoard());
         else
             Host().UpdateCollect(kind, countOfEachTargetCount[kind]);
-    } else if (kind == collecttype::TansymoorConnect) {
+    } else if (kind == int(CollectBlockType::TansymoorConnect)) {
         Host().UpdateCollect(kind, -1);
     }
 }
@@ -533,11 +534,11 @@ void GameMain::DecreaseCollectCandy(Vector3 startPos, int id) {
 void GameMain::DecreaseCollectMakeSpecialBlock(int kind, Vector3 startPos, int id) {
     if (kind < 0 || kind >= kCollectKinds || countOfEachTargetCountPreValue[kind] == 0) return;
     int effect = -1;
-    if (kind == collecttype::MakeSimpleBomb || kind == collecttype::MakeHBomb || kind == collecttype::MakeVBomb)
+    if (kind == int(CollectBlockType::MakeSimpleBomb) || kind == int(CollectBlockType::MakeHBomb) || kind == int(CollectBlockType::MakeVBomb))
         effect = playaccess::kCandyCollectTailRed + std::clamp(id, 0, 5);
-    else if (kind == collecttype::MakeRainbowChip)
+    else if (kind == int(CollectBlockType::MakeRainbowChip))
         effect = playaccess::kCollectMakeRainbowBlock;
-    else if (kind == collecttype::MakeCandyChip)
+    else if (kind == int(CollectBlockType::MakeCandyChip))
         effect = playaccess::kCollectMakeCandyBlock;
     PrevThrowCollectItem(kind);
     GameObject* obj = effect >= 0 ? playaccess::SpawnEffect(effect) : nullptr;
@@ -562,7 +563,7 @@ void GameMain::ThrowCollectItem(GameObject* obj, int kind, float startDelay, con
     const Vector3 target = Host().GetCollectObjectGameCameraPosition(kind);
     const float f = CalculateThrowingTime(start, target);
     const int gen = obj ? obj->spawnGeneration() : 0;
-    if (kind != collecttype::TansymoorConnect && (kind < 0 || kind >= kCollectKinds || countOfEachTargetCount[kind] <= 0)) {
+    if (kind != int(CollectBlockType::TansymoorConnect) && (kind < 0 || kind >= kCollectKinds || countOfEachTargetCount[kind] <= 0)) {
         StartCoroutine(WaitCompleteThrowCollectItem(obj, kind, false, f, pool, gen));
         return;
     }
@@ -573,13 +574,13 @@ void GameMain::ThrowCollectItem(GameObject* obj, int kind, float startDelay, con
     }
     const float s = throwingIntervalTime * static_cast<float>(k);
     const float l = Host().IsOrientationPortrait() ? 0.3f : 0.2f;
-    if (kind != collecttype::PocketCandy) playaccess::PlaySoundCappedAfter(this, f, "CollectGet");
+    if (kind != int(CollectBlockType::PocketCandy)) playaccess::PlaySoundCappedAfter(this, f, "CollectGet");
     float landing;
-    if (kind == collecttype::DiggingCandy) {
+    if (kind == int(CollectBlockType::DiggingCandy)) {
         playaccess::ThrowAlongCurve(this, obj, target, f);
         landing = f + s;
     } else {
-        const float e = kind == collecttype::RescueGingerMan ? 0.1f : 0.5f;
+        const float e = kind == int(CollectBlockType::RescueGingerMan) ? 0.1f : 0.5f;
         playaccess::ThrowTweens(obj, target, f, s, l, kind < 6 ? -1.f : e, startDelay);
         landing = f + s - l;
     }

@@ -21,6 +21,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "leveldata/LevelTypes.h"
 #include "play/MatchGrid.h"
 
 namespace zoble {
@@ -43,22 +44,8 @@ enum class GameFailResultReason : int {
     Other = 8,
 };
 
-/// Number of `CollectBlockType` kinds.
-constexpr int kCollectKinds = 31;
-
-/// `CollectBlockType` values play names.
-namespace collecttype {
-constexpr int Null = -1, NormalRed = 0, RescueGingerMan = 6, BringDown = 7, RockCandy = 8, Crow = 9, RescueFriend = 10,
-              ChocolateJail = 12, Jelly = 13, MagicalCrow = 16, MakeSimpleBomb = 17, MakeHBomb = 18, MakeVBomb = 19,
-              MakeCandyChip = 20, MakeRainbowChip = 21, DiggingCandy = 22, TansymoorConnect = 23, OreoCracker = 27,
-              PocketCandy = 29;
-}
-
-/// `GoalTarget` values play names.
-namespace goaltarget {
-constexpr int NotAssign = -1, Score = 0, BringDown = 1, Tansymoor = 2, RescueVS = 3, RescueGingerMan = 5, Jelly = 8,
-              Digging = 9, CollectCracker = 10;
-}
+/// Number of collect kinds: the size of the goal counters, indexed by `CollectBlockType`.
+constexpr int kCollectKinds = static_cast<int>(CollectBlockType::Max);
 
 class GameMain : public engine::Component {
 public:
@@ -166,7 +153,7 @@ public:
     static void CompleteGameStart();
     void StartProto(int levelId);
     void StartProto(std::shared_ptr<MapData> record);
-    void StartSession(int sessionType, int limitationType);
+    void StartSession(GoalTarget sessionType, int limitationType);
     void OnMessageStartCompleted();
     void ProcessAfterOnMessageStartCompleted();
     void SkipTutorial();

@@ -12,6 +12,7 @@
 #include "play/GameMain.h"
 #include "play/PlayBoardAccess.h"
 #include "play/PlayHost.h"
+#include "play/ScoreManager.h"
 
 namespace zoble {
 
@@ -78,7 +79,7 @@ Routine GameMain::ProcessSweetFestival() {
             for (size_t i = target.size(); i > 1; --i) std::swap(target[i - 1], target[Random::Range(0, static_cast<int>(i))]);
             for (size_t i = 0; i < target.size() && MoveCount() > 0; ++i) {
                 MoveCount(MoveCount() - 1);
-                Score(Score() + playaccess::ScoreUnit(playaccess::kScoreRemainMove));
+                Score(Score() + ScoreManager::Instance().GetScoreUnit(ScoreType::RemainMove));
                 Host().PlaySoundCapped("Fusion");
                 BoardManager* bm = BoardManager::main;
                 if (bm) bm->AddPowerup(target[i]->x, target[i]->y, static_cast<Powerup>(kOrder[createIndex]), -1);

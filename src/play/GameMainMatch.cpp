@@ -141,7 +141,7 @@ void GameMain::MatchSolution(const Solution& s) {
     const int birthMovement = grid_.MovementId(birth.x, birth.y);
     const int crushId = birthSlot && birthSlot->GetChip() ? birthSlot->GetChip()->id : s.color;
     bool jelly = false;
-    if (playaccess::LevelTarget() == goaltarget::Jelly) {
+    if (playaccess::LevelTarget() == GoalTarget::Jelly) {
         for (const CellXY& c : mc.cells) {
             Slot* sl = bm->GetSlot(c.x, c.y);
             if (sl && sl->IsPaintedJelly) jelly = true;
@@ -492,7 +492,7 @@ void GameMain::CheckRescueGingerMan(int x, int y) {
 Routine GameMain::AnimateRescueGingerManObject(GameObject* objBear, int size) {
     Ref<GameObject> ref(objBear);
     if (!ref) co_return;
-    PrevThrowCollectItem(collecttype::RescueGingerMan);
+    PrevThrowCollectItem(int(CollectBlockType::RescueGingerMan));
     const auto sz = static_cast<RescueGingerManSize>(size);
     const bool wide = Utils::GetRescueGingerManSizeWidth(sz) > Utils::GetRescueGingerManSizeHeight(sz);
     boardfx::SetTrigger(ref.get(), wide ? "Rotation" : "NoRotation");
@@ -501,10 +501,10 @@ Routine GameMain::AnimateRescueGingerManObject(GameObject* objBear, int size) {
     co_await WaitForSeconds(1.f);
     // Without its figure the item still counts, so the goal can be met.
     if (!ref) {
-        DecreaseCollect(collecttype::RescueGingerMan, false);
+        DecreaseCollect(int(CollectBlockType::RescueGingerMan), false);
         co_return;
     }
-    ThrowCollectItem(ref.get(), collecttype::RescueGingerMan, 0.1f, nullptr);
+    ThrowCollectItem(ref.get(), int(CollectBlockType::RescueGingerMan), 0.1f, nullptr);
 }
 
 }  // namespace zoble

@@ -29,7 +29,7 @@ bool g_lobbyAfterFailed = false;
 
 int LevelId() { return MapData::main ? MapData::main->gid : 0; }
 int LevelMoves() { return MapData::main ? MapData::main->moveCount : 0; }
-int LevelTarget() { return MapData::main ? static_cast<int>(MapData::main->target) : goaltarget::Score; }
+GoalTarget LevelTarget() { return MapData::main ? MapData::main->target : GoalTarget::Score; }
 std::array<int, 3> LevelStars() { return MapData::main ? MapData::main->scorePoint : std::array<int, 3>{0, 0, 0}; }
 
 std::vector<std::pair<int, int>> LevelCollectTargets() {
@@ -149,12 +149,6 @@ void ActiveNumberChocolate(int inOrder) {
     const auto blocks = bm->listNumberChocolate;
     for (const auto& b : blocks)
         if (auto* block = dynamic_cast<NumberChocolateBlock*>(b.get())) block->ActiveNumberChocolate(inOrder);
-}
-
-int ScoreUnit(int scoreType) {
-    static constexpr int kUnits[22] = {60,  60,  120, 200, 120, 200, 120, 200, 120, 200, 240,
-                                       240, 320, 520, 320, 240, 520, 400, 600, 800, 3000, 4000};
-    return scoreType >= 0 && scoreType < 22 ? kUnits[scoreType] : 0;
 }
 
 GameObject* SpawnEffect(int effectType) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "leveldata/LevelTypes.h"
 
 namespace zoble {
 class MapData;
@@ -23,14 +24,12 @@ namespace playaccess {
 constexpr int kTextEffect5Move = 105, kTextEffectShuffle = 106, kTextEffectSweetParty = 107;
 constexpr int kCandyCollectTailRed = 91, kCandyCollectTailBlockRed = 97;
 constexpr int kCollectMakeCandyBlock = 103, kCollectMakeRainbowBlock = 104;
-// `ScoreType` values.
-constexpr int kScoreCollectItem = 21, kScoreRemainMove = 20;
 constexpr float kSlotOffset = 68.f;
 
 // -- level record --
 int LevelId();
 int LevelMoves();
-int LevelTarget();
+GoalTarget LevelTarget();
 std::array<int, 3> LevelStars();
 /// The collect targets as (kind, count), kinds already mapped from their tokens (`Null` ones left out).
 std::vector<std::pair<int, int>> LevelCollectTargets();
@@ -57,7 +56,6 @@ void StartIdleAnimationQueue();
 void DecreaseRescueFriendInBoard();
 int RescueFriendInBoard();
 void ActiveNumberChocolate(int inOrder);
-int ScoreUnit(int scoreType);
 
 // -- objects and effects --
 engine::GameObject* SpawnEffect(int effectType);

@@ -7,6 +7,7 @@
 
 #include "BoardTestUtil.h"
 #include "board/BlockInterface.h"
+#include "board/BoardEngine.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/OtherBlocks.h"
@@ -129,7 +130,7 @@ TEST(DigBlocks, LosePointsOnePerEventAndLeaveWhatTheirKindLeaves) {
         if (y != 4) column.emplace_back(4, y);
     const Case cases[] = {
         {"O8.H1", {}, -1, false},
-        {"O8.H1.C1", {}, collecttype::DiggingCandy, false},
+        {"O8.H1.C1", {}, int(CollectBlockType::DiggingCandy), false},
         {"O8.H1.B1", area, -1, false},
         {"O8.H1.B2", {}, -1, true},
         {"O8.H1.B3", column, -1, false},
@@ -186,18 +187,27 @@ TEST(DigBlocks, ThreePointsNeedThreeEvents) {
     ASSERT_TRUE(h.StepUntilIdle());
     auto* dig = BlockAt<Dig>(h, 4, 4);
     ASSERT_NE(dig, nullptr);
+    // The animator shows the level the block is at, stepping down with each accepted hit.
+    auto state = [&] {
+        h.Step(1);
+        return boardfx::CurrentState(dig->gameObject());
+    };
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv3");
     h.gm().EventCounter();
     h.Hit(4, 4);
     h.Hit(4, 3);  // a second crush of the same event
     EXPECT_EQ(dig->level, 2);
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv2");
     h.gm().EventCounter();
     h.Hit(4, 5);
     EXPECT_EQ(dig->level, 1);
     EXPECT_FALSE(dig->destroying);
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv1");
     h.gm().EventCounter();
     h.Hit(4, 4);
     EXPECT_TRUE(dig->destroying);
     EXPECT_EQ(h.SlotAt(4, 4)->GetBlock(), nullptr);
+    EXPECT_EQ(state(), "Obstacle_D_normal_lv0");
 }
 
 // ---------------------------------------------------------------- yarn
@@ -333,7 +343,7 @@ TEST(Pockets, SwallowRollingCandiesForTheGoalAndStay) {
     Put(spec.rows, 4, 0, "O12");
     BoardHarness h(spec);
     ASSERT_TRUE(h.StepUntilIdle());
-    Goal(h, collecttype::PocketCandy, 2);
+    Goal(h, int(CollectBlockType::PocketCandy), 2);
     auto* pocket = BlockAt<Pocket>(h, 4, 0);
     ASSERT_NE(pocket, nullptr);
     h.gm().EventCounter();
@@ -341,10 +351,10 @@ TEST(Pockets, SwallowRollingCandiesForTheGoalAndStay) {
     EXPECT_FALSE(pocket->destroying);
     pocket->GoalIn(Side::Bottom);
     pocket->GoalIn(Side::Left);
-    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[collecttype::PocketCandy], 0);
-    EXPECT_EQ(h.gm().countOfEachTargetCount[collecttype::PocketCandy], 2);
+    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[int(CollectBlockType::PocketCandy)], 0);
+    EXPECT_EQ(h.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 2);
     h.Step(100);
-    EXPECT_EQ(h.gm().countOfEachTargetCount[collecttype::PocketCandy], 0);
+    EXPECT_EQ(h.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 0);
     EXPECT_EQ(h.gm().throwingCollectItemCount, 0);
     EXPECT_EQ(h.SlotAt(4, 0)->GetBlock(), pocket);
 }
@@ -356,7 +366,7 @@ TEST(RescueFriends, FreedOnceByTheMilkRoadAndCounted) {
     Put(spec.rows, 5, 3, "O5");
     BoardHarness h(spec);
     ASSERT_TRUE(h.StepUntilIdle());
-    Goal(h, collecttype::RescueFriend, 2);
+    Goal(h, int(CollectBlockType::RescueFriend), 2);
     ASSERT_EQ(h.board().remainRescueFriendInBoard, 2);
     auto* f = BlockAt<RescueFriend>(h, 3, 3);
     ASSERT_NE(f, nullptr);
@@ -365,9 +375,9 @@ TEST(RescueFriends, FreedOnceByTheMilkRoadAndCounted) {
     EXPECT_FALSE(f->destroying);
     f->Rescue();
     f->Rescue();
-    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[collecttype::RescueFriend], 1);
+    EXPECT_EQ(h.gm().countOfEachTargetCountPreValue[int(CollectBlockType::RescueFriend)], 1);
     h.Step(120);
-    EXPECT_EQ(h.gm().countOfEachTargetCount[collecttype::RescueFriend], 1);
+    EXPECT_EQ(h.gm().countOfEachTargetCount[int(CollectBlockType::RescueFriend)], 1);
     EXPECT_EQ(h.board().remainRescueFriendInBoard, 1);
     EXPECT_EQ(h.SlotAt(3, 3)->GetBlock(), nullptr);
     EXPECT_TRUE(h.SlotAt(3, 3)->gravity);

@@ -263,7 +263,7 @@ TEST(Scores, HitOnAPieceThatSurvivesItStillScores) {
 
 TEST(NameTables, NamesAndTheEmptyName) {
     EXPECT_EQ(SpawnStringEffect::Get(SpawnStringEffectType::ScoreEffect), "ScoreEffect");
-    EXPECT_EQ(SpawnStringEffect::Get(SpawnStringEffectType::JamShootYellow), "");
+    EXPECT_EQ(SpawnStringEffect::Get(SpawnStringEffectType::DecreaseOneLife), "");
     EXPECT_EQ(SpawnStringEffect::Get(SpawnStringEffectType::JamShootPurple), "Eff_jam_yellow_attack");
     EXPECT_EQ(SpawnStringBlock::Get(SpawnStringBlockType::BringDownObjectBag), "BringDownObjectBag");
     EXPECT_EQ(SpawnStringBlock::Get(SpawnStringBlockType::HBombBlue), "EffHBombB");
@@ -274,6 +274,8 @@ TEST(NameTables, NamesAndTheEmptyName) {
     EXPECT_EQ(SpawnStringBlock::Get(SpawnStringBlockType::SmallCandy), "EffSmallCandy");
     EXPECT_EQ(SpawnStringBlock::Get(SpawnStringBlockType::OreoCracker), "EffOreoCracker");
     EXPECT_FALSE(SpawnStringEffect::Get(SpawnStringEffectType::ChameleonChipIdle).empty());
+    EXPECT_EQ(SpawnStringEffect::Get(SpawnStringEffectType::JamShootYellow), "Eff_jam_shoot_Y");
+    EXPECT_EQ(SpawnStringEffect::Get(SpawnStringEffectType::JamSpreadBlue), "Eff_jam_spread_B");
 }
 
 TEST(NameTables, EveryNamedTemplateIsShipped) {

@@ -12,6 +12,7 @@
 #include "board/Slot.h"
 #include "board/BoardEngine.h"
 #include "board/TurnBlocks.h"
+#include "play/GameMain.h"
 #include "leveldata/MapBoardData.h"
 #include "board/SpawnString.h"
 #include "engine/Camera.h"
@@ -174,6 +175,49 @@ TEST(BoardScreenshot, TurnObstaclesAreDrawn) {
     std::filesystem::remove(path);
     ASSERT_TRUE(h.WritePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 50000u);
+}
+
+// A bottle's jam flies and splashes in the bottle's own colour, over pieces of another.
+TEST(BoardScreenshot, JamFliesInItsBottlesColour) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    spec.rows = boardtest::Rows("N1");
+    boardtest::Put(spec.rows, 4, 4, "O3.4");  // a green bottle in the middle
+    spec.dropBlockProb = "100,0,0,0,0,0";
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    auto* f = dynamic_cast<CandyFactory*>(h.SlotAt(4, 4)->GetBlock());
+    ASSERT_NE(f, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        h.gm().EventCounter();
+        f->CrushedByNearSlot();
+    }
+    ASSERT_TRUE(h.StepUntilIdle());
+    engine::Coroutine end = h.gm().StartCoroutine(h.gm().DoMatchEndProcess());
+    engine::GameObject* drop = nullptr;
+    ASSERT_TRUE(h.harness().StepUntil([&] {
+        drop = engine::GameObject::Find("Eff_jam_shoot_G");
+        return drop && drop->activeSelf();
+    }, 300));
+    h.Step(20);  // on its way, above the board's pieces
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_jam_throw.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Bitmap frame;
+    ASSERT_TRUE(engine::DecodePng(bytes, frame));
+    const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(drop->transform()->position());
+    Rgb sum;
+    for (int i = -2; i <= 2; ++i)
+        for (int j = -2; j <= 2; ++j) {
+            const std::uint32_t v = frame.At(static_cast<int>(at.x) + i, frame.height - static_cast<int>(at.y) + j);
+            sum.r += static_cast<int>(v >> 24), sum.g += static_cast<int>((v >> 16) & 255);
+            sum.b += static_cast<int>((v >> 8) & 255);
+        }
+    const Rgb c{sum.r / 25, sum.g / 25, sum.b / 25};
+    EXPECT_EQ(NearestPaletteColour(c), 3) << "jam drop: " << c;
+    ASSERT_TRUE(h.harness().StepUntil([&] { return !end.IsRunning(); }, 1000));
 }
 
 // The hit-only kinds: every dig variant at its hit points, a blank dig cell, yarn with buttons of three

@@ -14,6 +14,7 @@
 #include "board/Slot.h"
 #include "board/TurnBlocks.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "leveldata/MapBoardData.h"
 #include "play/Booster.h"
 #include "play/GameMain.h"
@@ -192,7 +193,7 @@ TEST(Crows, OneHitOnItsCellRemovesItAndCountsTheGoal) {
     BoardHarness h(spec);
     ASSERT_TRUE(h.StepUntilIdle());
     GameMain& g = h.gm();
-    for (int k : {collecttype::Crow, collecttype::MagicalCrow}) g.countOfEachTargetCount[std::size_t(k)] = g.countOfEachTargetCountPreValue[std::size_t(k)] = 1;
+    for (int k : {int(CollectBlockType::Crow), int(CollectBlockType::MagicalCrow)}) g.countOfEachTargetCount[std::size_t(k)] = g.countOfEachTargetCountPreValue[std::size_t(k)] = 1;
     g.EventCounter();
     // A hit beside it does not reach it.
     h.Hit(4, 5);
@@ -201,16 +202,52 @@ TEST(Crows, OneHitOnItsCellRemovesItAndCountsTheGoal) {
     h.Hit(4, 4);
     h.Hit(6, 4);
     EXPECT_TRUE(h.board().listCrowBlock.empty());
-    EXPECT_EQ(g.countOfEachTargetCountPreValue[collecttype::Crow], 0);
-    EXPECT_EQ(g.countOfEachTargetCountPreValue[collecttype::MagicalCrow], 0);
+    EXPECT_EQ(g.countOfEachTargetCountPreValue[int(CollectBlockType::Crow)], 0);
+    EXPECT_EQ(g.countOfEachTargetCountPreValue[int(CollectBlockType::MagicalCrow)], 0);
     h.harness().StepUntil([&] { return g.throwingCollectItemCount == 0 && !h.SlotAt(4, 4)->GetBlock(); }, 400);
     h.Step(100);
-    EXPECT_EQ(g.countOfEachTargetCount[collecttype::Crow], 0);
-    EXPECT_EQ(g.countOfEachTargetCount[collecttype::MagicalCrow], 0);
+    EXPECT_EQ(g.countOfEachTargetCount[int(CollectBlockType::Crow)], 0);
+    EXPECT_EQ(g.countOfEachTargetCount[int(CollectBlockType::MagicalCrow)], 0);
     EXPECT_EQ(h.SlotAt(4, 4)->GetBlock(), nullptr);
     EXPECT_EQ(h.SlotAt(6, 4)->GetBlock(), nullptr);
     EXPECT_TRUE(h.SlotAt(4, 4)->gravity);
     EXPECT_EQ(h.data().blocks(4, 4), IBlockType::None);
+}
+
+TEST(Crows, NoGoalWantsThemSoTheyFadeFlyingOffUpLeftFacingTheirFlight) {
+    for (const char* kind : {"O4", "O7"}) {
+        SCOPED_TRACE(kind);
+        BoardSpec spec;
+        spec.rows = Rows("N1");
+        Put(spec.rows, 4, 4, kind);
+        BoardHarness h(spec);
+        ASSERT_TRUE(h.StepUntilIdle());
+        GameMain& g = h.gm();
+        const engine::Vector3 at = h.SlotAt(4, 4)->Position();
+        g.EventCounter();
+        h.Hit(4, 4);
+        // The hit effect plays first; then the removal effect leaves the cell.
+        const std::string name = std::string(kind) == "O4" ? "Eff_Crow_remove" : "Eff_MC_remove";
+        engine::GameObject* fx = nullptr;
+        ASSERT_TRUE(h.harness().StepUntil([&] {
+            fx = engine::GameObject::Find(name);
+            return fx && fx->activeSelf();
+        }, 100));
+        h.Step(14);  // about half of its 0.583 s flight
+        auto* sprite = fx->GetComponentInChildren<engine::SpriteRenderer>(true);
+        ASSERT_NE(sprite, nullptr);
+        const float halfway = sprite->color().a;
+        EXPECT_GT(halfway, 0.2f);
+        EXPECT_LT(halfway, 0.8f);
+        const engine::Vector3 p = fx->transform()->position();
+        EXPECT_LT(p.x, at.x);
+        EXPECT_GT(p.y, at.y);
+        // Its up axis turned toward the upper left: a turn of about +45 degrees about z.
+        const float turn = fx->transform()->localEulerAngles().z;
+        EXPECT_NEAR(turn > 180 ? turn - 360 : turn, 45.f, 5.f);
+        h.Step(20);
+        EXPECT_LT(sprite->color().a, 0.05f);
+    }
 }
 
 TEST(MagicalCrows, DestroyASpecialNeighbourAndAttacksShareOneExtraWait) {
@@ -308,7 +345,7 @@ TEST(PastryBags, ShootEveryTurnCountPlusOneSkippingStunnedAndJailGoalTurns) {
                 h.Hit(4, 8);
                 EXPECT_TRUE(bag->isStunned);
             }
-            if (*t == 'j') g.PrevThrowCollectItem(collecttype::ChocolateJail);
+            if (*t == 'j') g.PrevThrowCollectItem(int(CollectBlockType::ChocolateJail));
             const int before = CountBlocks(h, IBlockType::ChocolateJail);
             ASSERT_GT(RunToEnd(h, g.DoShotPastryBag()), 0);
             got += CountBlocks(h, IBlockType::ChocolateJail) > before ? 'S' : '.';

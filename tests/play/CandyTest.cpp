@@ -5,6 +5,7 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/ChipKinds.h"
+#include "board/OtherBlocks.h"
 #include "board/BoardEngine.h"
 #include "board/Slot.h"
 #include "board/SpawnString.h"
@@ -73,6 +74,27 @@ protected:
         return n;
     }
 };
+
+TEST_F(Candy, ACandyRolledIntoAPocketFallsInAndMeetsThePocketGoal) {
+    LevelPicture p = PatternBoard();
+    p.rows[4][8] = 'K';  // a pocket at the end of row 4
+    p.collect = "N0P:1";
+    r.Start(p);
+    ASSERT_TRUE(r.WaitSettled());
+    ASSERT_NE(PutCandy(r, 2, 4), nullptr);
+    h.Step(5);
+    ASSERT_TRUE(r.WaitSettled());
+    auto* pocket = dynamic_cast<Pocket*>(r.board().GetSlot(8, 4)->GetBlock());
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_EQ(r.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 1);
+    r.Swipe(2, 4, Side::Right);
+    ASSERT_TRUE(h.StepUntil([&] { return r.gm().rolling > 0; }, 30));
+    ASSERT_TRUE(h.StepUntil([&] { return r.Result() != playtest::LevelResult::Playing; }, 1500));
+    EXPECT_EQ(r.Result(), playtest::LevelResult::Won);
+    EXPECT_EQ(r.gm().countOfEachTargetCount[int(CollectBlockType::PocketCandy)], 0);
+    // The pocket stays for the rest of the board.
+    EXPECT_EQ(r.board().GetSlot(8, 4)->GetBlock(), pocket);
+}
 
 TEST_F(Candy, ADraggedCandyRollsToTheEdgeInEachDirectionCrushingEveryCellItEnters) {
     const struct {

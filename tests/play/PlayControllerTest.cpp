@@ -73,11 +73,11 @@ TEST_F(PlayController, LaterTargetOfTheSameKindWins) {
 
 TEST_F(PlayController, SpecialPieceGoalWithoutTemplateCountsAtOnce) {
     MapData::main->collectBlocks[0] = MapDataCollectBlock("MAKE_RAINBOW", 1);
-    gm->countOfEachTargetCount[collecttype::MakeRainbowChip] = 1;
-    gm->countOfEachTargetCountPreValue[collecttype::MakeRainbowChip] = 1;
+    gm->countOfEachTargetCount[int(CollectBlockType::MakeRainbowChip)] = 1;
+    gm->countOfEachTargetCountPreValue[int(CollectBlockType::MakeRainbowChip)] = 1;
     gm->isCollectMode = true;
-    gm->DecreaseCollectMakeSpecialBlock(collecttype::MakeRainbowChip, {}, 0);
-    EXPECT_EQ(gm->countOfEachTargetCount[collecttype::MakeRainbowChip], 0);
+    gm->DecreaseCollectMakeSpecialBlock(int(CollectBlockType::MakeRainbowChip), {}, 0);
+    EXPECT_EQ(gm->countOfEachTargetCount[int(CollectBlockType::MakeRainbowChip)], 0);
     EXPECT_EQ(gm->throwingCollectItemCount, 0);
 }
 

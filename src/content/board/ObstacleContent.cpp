@@ -1,6 +1,7 @@
 // Templates of the obstacles that act every turn and of the hit-only kinds, with their effects.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "board/BoardEngine.h"
@@ -10,6 +11,7 @@
 #include "play/Booster.h"
 #include "play/PlayHost.h"
 #include "content/board/BoardContent.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
@@ -54,6 +56,30 @@ GameObject* WithBody(const std::string& name, const std::string& sprite, int ord
     GameObject* body = Obj("Body", sprite, order);
     body->transform()->SetParent(go->transform(), false);
     return go;
+}
+
+// The dig block's animator: one state per hit level, entered from the level above by the hit's trigger,
+// and a break when the last level goes. The plain and candy blocks step down with "SetSkip" (their
+// level pictures need no motion), the others with "SetLevelDown".
+std::string DigStateName(int variant, const std::string& stem, int lv) {
+    if (variant == 0) return "Obstacle_D_normal_lv" + std::to_string(lv);
+    if (variant == 1) return "Obstacle_D_normal_lv" + std::to_string(lv) + "_Candy";
+    return stem + std::to_string(lv);
+}
+
+std::shared_ptr<const AnimatorController> DigController(int variant, const std::string& stem, int level) {
+    auto ctl = std::make_shared<AnimatorController>();
+    AnimatorLayer base;
+    const std::string broken = stem + "0";
+    for (int lv = 3; lv >= 1; --lv) base.states.push_back({DigStateName(variant, stem, lv), 1, true, "", 1});
+    base.states.push_back({broken, 0.3f, false, "", 1});
+    base.defaultState = DigStateName(variant, stem, level);
+    const char* step = variant <= 1 ? "SetSkip" : "SetLevelDown";
+    base.transitions = {{DigStateName(variant, stem, 3), DigStateName(variant, stem, 2), step},
+                        {DigStateName(variant, stem, 2), DigStateName(variant, stem, 1), step},
+                        {DigStateName(variant, stem, 1), broken, "SetLevelDown"}};
+    ctl->layers.push_back(base);
+    return ctl;
 }
 
 void RegTurnObstacles() {
@@ -102,6 +128,13 @@ void RegTurnObstacles() {
             f->SpewCandyID = c;
             return go;
         });
+    }
+
+    // The jam a bottle throws and its splash where it lands, in the bottle's colour; the purple pair is
+    // the board's shared jam (the opening jelly's shot).
+    for (int c = 0; c < 5; ++c) {
+        RegShow(std::string("Eff_jam_shoot_") + kL[c], std::string("board/jam_drop_") + kL[c]);
+        RegEffect(std::string("Eff_jam_spread_") + kL[c], std::string("board/burst_big_") + kL[c], 1.9f, 1.5f);
     }
 
     // Crow effects ("GamePlaying"): the bird in flight, its hit, its removal (the flight to the goal).
@@ -200,9 +233,10 @@ void RegHitOnlyObstacles() {
             const std::string name = f.stem + std::to_string(lv);
             const std::string sprite = "board/dig_" + std::to_string(f.variant) + "_" + std::to_string(lv);
             const int type = f.firstType + lv - 1;
-            Reg(name, [name, sprite, type, lv] {
+            auto ctl = DigController(f.variant, f.stem, lv);
+            Reg(name, [name, sprite, type, lv, ctl] {
                 GameObject* go = Obj(name, sprite, kOrderBlock);
-                boardfx::AddAnimator(go, boardfx::AnimatorKind::Obstacle);
+                go->AddComponent<Animator>()->controller(ctl);
                 auto* d = go->AddComponent<Dig>();
                 d->blockType = IBlockType(type);
                 d->level = lv;

@@ -47,6 +47,7 @@ std::string BoardText(const LevelPicture& p) {
                 case 'g': c = "N4:O1"; break;
                 case 'b': c = "N5:O1"; break;
                 case 'p': c = "N6:O1"; break;
+                case 'K': c = "O12"; break;
                 default: c = "R"; break;
             }
             if (p.generators && row == 0) c += ":G";

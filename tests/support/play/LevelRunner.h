@@ -29,6 +29,7 @@ namespace zoble::playtest {
 ///   R O Y G B P  plain pieces of colours 1..6     .  a random piece     #  no cell     _  an empty cell
 ///   H V A        horizontal / vertical line bomb, area bomb (red)        W  rainbow piece
 ///   J            a red piece in a chocolate jail   r o y g b p  a piece of that colour in a jail
+///   K            a pocket
 /// Cells of the top row get refill generators unless `generators` is false.
 struct LevelPicture {
     std::vector<std::string> rows;
