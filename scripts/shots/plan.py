@@ -45,7 +45,7 @@ SKIP_TEXT = (360, 1060)
 
 # The 9 x 9 board of level 1: cell (i, j), j = 0 the top row.
 def cell(i, j):
-    return 88 + 68 * i, 272 + 68 * j
+    return 60.8 + 74.8 * i, 350.8 + 74.8 * j
 
 PIECES = {"R": (234, 95, 92), "O": (252, 161, 48), "Y": (254, 223, 93), "G": (101, 177, 105),
           "B": (66, 165, 245), "P": (171, 71, 188)}

@@ -24,13 +24,18 @@ using namespace zoble::engine;
 namespace {
 
 constexpr float kHalfHeight = 640.f;  // the 1280-unit canvas height in world units
+// The level's view is drawn this much larger than the canvas: a board of nine 68-unit cells then spans
+// 673 of the canvas's 720 pixels and fills the height between the top panel and the booster bar. Boards
+// and effects keep their world units; only the camera's view is smaller. (A camera that pans between
+// boards keeps this size.)
+constexpr float kLevelZoom = 1.1f;
 
 void BuildGameScene() {
   GameObject* root = GameObject::Create("SceneGame");
   root->AddComponent<SceneGame>();
   GameObject* camObj = GameObject::Create("Main Camera", root->transform());
   Camera* cam = camObj->AddComponent<Camera>();
-  cam->orthographicSize(kHalfHeight);
+  cam->orthographicSize(kHalfHeight / kLevelZoom);
   cam->backgroundColor(Color(0.2f, 0.11f, 0.45f, 1));
   camObj->transform()->position(Vector3(0, 0, -10));
   // The backdrop: lavender to deep violet with a few large soft circles, one sprite made once and drawn
@@ -39,7 +44,7 @@ void BuildGameScene() {
   backdrop->transform()->localPosition(Vector3(0, 0, 20));
   auto* back = backdrop->AddComponent<SpriteRenderer>();
   back->sprite("BG/Level");
-  back->size(Vector2(kHalfHeight * 2 * 9 / 16 + 40, kHalfHeight * 2 + 40));
+  back->size(Vector2(kHalfHeight * 2 * 9 / 16 / kLevelZoom + 40, kHalfHeight * 2 / kLevelZoom + 40));
   back->sortingOrder(-1000);
   GameObject::Create("BoardManager", root->transform())->AddComponent<BoardManager>();
   GameObject::Create("GameMain", root->transform())->AddComponent<GameMain>();

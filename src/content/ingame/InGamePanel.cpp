@@ -108,9 +108,10 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   reward->gameObject()->SetActive(false);
   body->ObjBonusLevelRewardBox = reward->gameObject();
 
-  // The board's place between the top block and the booster bar.
-  body->AnchorBoardPositionTop = b::Rect(bodyRt, "AnchorBoardTop", {0.5f, 1.f}, {10, 10}, {0, -238});
-  body->AnchorBoardPositionBottom = b::Rect(bodyRt, "AnchorBoardBottom", {0.5f, 1.f}, {10, 10}, {0, -850});
+  // The board's place between the top block and the pause button over the booster bar: the board stands
+  // in the middle of it (the level camera's zoom makes a nine-cell board 673 pixels high).
+  body->AnchorBoardPositionTop = b::Rect(bodyRt, "AnchorBoardTop", {0.5f, 1.f}, {10, 10}, {0, -228});
+  body->AnchorBoardPositionBottom = b::Rect(bodyRt, "AnchorBoardBottom", {0.5f, 1.f}, {10, 10}, {0, -1072});
 
   // Booster bar, bottom right; the option button in the corner.
   RectTransform* bar = b::Rect(bodyRt, "BoosterBar", {1.f, 0.f}, {470, 104}, {-320, 80});
