@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "play/RotationCheckGameCamera.h"
 #include "play/AnimationAssistant.h"
+#include "play/AnimationController.h"
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
 #include "ui/EngineGlue.h"
@@ -54,6 +55,8 @@ void BuildGameScene() {
   GameObject::Create("GameMain", root->transform())->AddComponent<GameMain>();
   GameObject* assist = GameObject::Create("Assistants", root->transform());
   assist->AddComponent<AnimationAssistant>();
+  // The idle-animation queue lives with the level, so each level starts with its own goal entries.
+  assist->AddComponent<AnimationController>();
   assist->AddComponent<ControlAssistant>()->controlCamera = cam;
   CPanelGameUI* panel = BuildInGamePanel(root->transform());
 
