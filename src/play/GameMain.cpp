@@ -252,7 +252,7 @@ void GameMain::ForceQuitProgress(bool IsExitRetry) {
     box.didClearLastPlayedLevel = 0;
     box.sessionGameFailCount += 1;
     const int gid = playaccess::LevelId();
-    Host().SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount)});
+    Host().SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount), S(RemainingGoals())});
     Host().SendAppEvent("SendAppEventMISCUnMatchedMove",
                         {S(static_cast<int>(GameFailResultReason::UserManualQuitButton)), S(gid)});
     Host().SendAppEvent("SendAppEventCreateSpecialBlock", {S(gid), "0"});
@@ -702,7 +702,7 @@ void GameMain::OpenClearPopup() {
 }
 
 void GameMain::OnEventCloseBonusLevelClearReward() {
-    Box().adAccessedBy = adaccess::GameStart_Automatic_Popup;
+    Box().adAccessedBy = AppEventManager::AdAccessedBy::GameStart_Automatic_Popup;
     Host().OpenPopup(popuptype::PopupGameClearNew, [this] { OnEventWinPopupClose(); }, [this] { OnEventWinPopupNext(); });
     Host().Record("SetPopupLevelSuccess", {S(score), S(playaccess::LevelId()), S(std::max(1, StarPoint))});
 }
@@ -760,7 +760,7 @@ void GameMain::AppEventGameFail() {
     box.didClearLastPlayedLevel = 0;
     box.didPlayerQuit = 0;
     const int gid = playaccess::LevelId();
-    host.SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount)});
+    host.SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount), S(RemainingGoals())});
     host.SendAppEvent("SendAppEventMISCUnMatchedMove", {S(static_cast<int>(GameFailResultReason::Other)), S(gid)});
     host.SendAppEvent("SendAppEventCreateSpecialBlock", {S(gid), "0"});
     host.SendAppEvent("SendAppEventShuffleOccurred", {S(gid), "0", S(shuffleOccurredCount)});

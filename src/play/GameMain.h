@@ -265,6 +265,12 @@ public:
     void OpenPopupGameResult();
     void PopupOpenLose();
     void AppEventGameFail();
+    /// What is still to be collected, over all goals.
+    int RemainingGoals() const {
+        int sum = 0;
+        for (int c : countOfEachTargetCount) sum += c;
+        return sum;
+    }
     void ProcessGameLose();
     void OpenFailPopup();
     int GetGameOverPoupupType() const;
