@@ -55,8 +55,14 @@ TEST(StarterCatalogue, EveryLevelReadsRefillsAndCanMeetItsGoals) {
       const CollectBlockType kind = c.GetCollectBlockType();
       ASSERT_NE(kind, CollectBlockType::Null) << c.blockType;
       EXPECT_GT(c.count, 0);
+      // A digging board's later boards are its dig area: they scroll in with what they hold.
       auto block = [&](IBlockType lo, IBlockType hi) {
-        return Count(b, [&](int x, int y) { return b.blocks(x, y) >= lo && b.blocks(x, y) <= hi; });
+        int n = 0;
+        for (const auto& board : level->listBoardData) {
+          if (board != level->listBoardData.front() && level->target != GoalTarget::Digging) break;
+          n += Count(*board, [&](int x, int y) { return board->blocks(x, y) >= lo && board->blocks(x, y) <= hi; });
+        }
+        return n;
       };
       switch (kind) {
         case CollectBlockType::ChocolateJail:
