@@ -106,6 +106,14 @@ public:
     Slot* GetSlotFromSlotPosition(int x, int y) const;
     int GetGateDirection(int x, int y) const;
     void RefreshNearSlots();
+    /// Moves the cell at (fromX, fromY) with its piece and obstacle to (targetX, targetY): the cell
+    /// table and the level grids change at once (the from place is left without a cell), the cell's
+    /// object slides there over `movingTime` times the cube root of the distance in cells, measured
+    /// from where the object is now. Returns the slide time; `movingTime` when there is no cell.
+    /// The caller holds the board busy for the slide and refreshes the neighbour links after it.
+    /// The ease is named as the tween library names its curves ("OutQuad", "Linear", ...).
+    float MoveSlot(int fromX, int fromY, int targetX, int targetY, float movingTime,
+                   const char* easeType = "OutQuad");
     void RefreshWall();
     void RefreshTunnelWall();
     /// The goal of the current level (Score when there is none).

@@ -133,6 +133,8 @@ class MapToolSlot {
   bool ToggleLayer(engine::Ref<engine::GameObject>& field, const std::string& key);
   void Drop(engine::Ref<engine::GameObject>& field);
   void ResetSibling();
+  bool RemoveGeneratorPicture();
+  void CreateGeneratorPicture(const std::string& key);
   MapToolManager* manager_;
   int generatorIndex_ = 0, generatorSpecialIndex_ = 0, numberChocolateIndex_ = 0;
 };

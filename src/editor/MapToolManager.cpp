@@ -32,6 +32,31 @@ int DigitAt(const std::string& s, size_t i) { return i < s.size() && s[i] >= '0'
 
 bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
+// The ordinary and the special generators are numbered alike: 1-based in the order they were placed, the
+// menu's selection following a removal so it keeps pointing at the same generator.
+template <class Menu>
+int AddNumbered(std::vector<MapToolSlot*>& list, Menu* menu, MapToolSlot* slot) {
+  list.push_back(slot);
+  if (menu) menu->AddGenerator();
+  return static_cast<int>(list.size());
+}
+
+template <class Menu>
+bool RemoveNumbered(std::vector<MapToolSlot*>& list, int& selected, Menu* menu, int number) {
+  if (number < 1 || number > static_cast<int>(list.size())) return false;
+  if (selected == number) selected = 0;
+  else if (selected > number) --selected;
+  list.erase(list.begin() + (number - 1));
+  if (menu) menu->RemoveGenerator(number);
+  return true;
+}
+
+template <class Menu>
+void RenumberAll(std::vector<MapToolSlot*>& list, Menu* menu, void (MapToolSlot::*setIndex)(int)) {
+  for (size_t i = 0; i < list.size(); ++i) (list[i]->*setIndex)(static_cast<int>(i) + 1);
+  if (menu) menu->RefreshGenerator();
+}
+
 }  // namespace
 
 void MapToolManager::Awake() {
@@ -653,44 +678,29 @@ void MapToolManager::ResetCurrentBoardData() {
 // ---- Generators -----------------------------------------------------------------------------
 
 int MapToolManager::AddGeneratorList(MapToolSlot* slot) {
-  listGeneratorSlot.push_back(slot);
-  if (generatorMenu) generatorMenu->AddGenerator();
-  return static_cast<int>(listGeneratorSlot.size());
+  return AddNumbered(listGeneratorSlot, generatorMenu.get(), slot);
 }
 
 void MapToolManager::RemoveGeneratorList(int number) {
-  if (number < 1 || number > static_cast<int>(listGeneratorSlot.size())) return;
-  if (selectedDropListGeneratorNo == number) selectedDropListGeneratorNo = 0;
-  else if (selectedDropListGeneratorNo > number) --selectedDropListGeneratorNo;
-  listGeneratorSlot.erase(listGeneratorSlot.begin() + (number - 1));
-  if (generatorMenu) generatorMenu->RemoveGenerator(number);
-  RefreshGeneratorList();
+  if (RemoveNumbered(listGeneratorSlot, selectedDropListGeneratorNo, generatorMenu.get(), number))
+    RefreshGeneratorList();
 }
 
 void MapToolManager::RefreshGeneratorList() {
-  for (size_t i = 0; i < listGeneratorSlot.size(); ++i) listGeneratorSlot[i]->generatorIndex(static_cast<int>(i) + 1);
-  if (generatorMenu) generatorMenu->RefreshGenerator();
+  RenumberAll(listGeneratorSlot, generatorMenu.get(), &MapToolSlot::generatorIndex);
 }
 
 int MapToolManager::AddGeneratorSpecialList(MapToolSlot* slot) {
-  listGeneratorSpecialSlot.push_back(slot);
-  if (generatorSpecialMenu) generatorSpecialMenu->AddGenerator();
-  return static_cast<int>(listGeneratorSpecialSlot.size());
+  return AddNumbered(listGeneratorSpecialSlot, generatorSpecialMenu.get(), slot);
 }
 
 void MapToolManager::RemoveGeneratorSpecialList(int number) {
-  if (number < 1 || number > static_cast<int>(listGeneratorSpecialSlot.size())) return;
-  if (selectedDropListGeneratorSpecialNo == number) selectedDropListGeneratorSpecialNo = 0;
-  else if (selectedDropListGeneratorSpecialNo > number) --selectedDropListGeneratorSpecialNo;
-  listGeneratorSpecialSlot.erase(listGeneratorSpecialSlot.begin() + (number - 1));
-  if (generatorSpecialMenu) generatorSpecialMenu->RemoveGenerator(number);
-  RefreshGeneratorSpecialList();
+  if (RemoveNumbered(listGeneratorSpecialSlot, selectedDropListGeneratorSpecialNo, generatorSpecialMenu.get(), number))
+    RefreshGeneratorSpecialList();
 }
 
 void MapToolManager::RefreshGeneratorSpecialList() {
-  for (size_t i = 0; i < listGeneratorSpecialSlot.size(); ++i)
-    listGeneratorSpecialSlot[i]->generatorSpecialIndex(static_cast<int>(i) + 1);
-  if (generatorSpecialMenu) generatorSpecialMenu->RefreshGenerator();
+  RenumberAll(listGeneratorSpecialSlot, generatorSpecialMenu.get(), &MapToolSlot::generatorSpecialIndex);
 }
 
 MapToolSlot* MapToolManager::GetSlotFromGeneratorNo(int number) const {

@@ -359,36 +359,42 @@ void MapToolSlot::SetDirection(DropDirection direction, bool locked) {
   }
 }
 
+// A cell holds at most one generator, ordinary or special: pressing either kind on a cell that has one
+// removes it, whichever kind it is.
+bool MapToolSlot::RemoveGeneratorPicture() {
+  if (!isGenerator && !isGeneratorSpecial) return false;
+  Drop(objGenerator);
+  TextGeneratorIndex = nullptr;
+  if (isGenerator) {
+    isGenerator = false;
+    manager_->RemoveGeneratorList(generatorIndex_);
+  } else {
+    isGeneratorSpecial = false;
+    manager_->RemoveGeneratorSpecialList(generatorSpecialIndex_);
+  }
+  return true;
+}
+
+void MapToolSlot::CreateGeneratorPicture(const std::string& key) {
+  GameObject* pic = CreateChildObject(key, objGenerator, 1, {-32, 32}, 37, 37);
+  if (!pic) return;
+  GameObject* label = GameObject::Create("Index", pic->transform());
+  RectTransform* rt = EnsureRectTransform(label);
+  rt->sizeDelta({manager_->cellSize * 0.4f, manager_->cellSize * 0.3f});
+  rt->anchoredPosition({0.21f * manager_->cellSize, -0.09f * manager_->cellSize});
+  Text* t = label->AddComponent<Text>();
+  t->fontSize(14);
+  t->fontStyle(FontStyle::Bold);
+  t->color(Color(252 / 255.f, 186 / 255.f, 90 / 255.f, 1));
+  t->alignment(TextAnchor::MiddleCenter);
+  t->raycastTarget(false);
+  TextGeneratorIndex = t;
+}
+
 bool MapToolSlot::SetGenerator() {
   if (IsNull) return false;
-  if (isGenerator) {
-    Drop(objGenerator);
-    isGenerator = false;
-    TextGeneratorIndex = nullptr;
-    manager_->RemoveGeneratorList(generatorIndex_);
-    return true;
-  }
-  if (isGeneratorSpecial) {
-    Drop(objGenerator);
-    isGeneratorSpecial = false;
-    TextGeneratorIndex = nullptr;
-    manager_->RemoveGeneratorSpecialList(generatorSpecialIndex_);
-    return true;
-  }
-  GameObject* pic = CreateChildObject("G", objGenerator, 1, {-32, 32}, 37, 37);
-  if (pic) {
-    GameObject* label = GameObject::Create("Index", pic->transform());
-    RectTransform* rt = EnsureRectTransform(label);
-    rt->sizeDelta({manager_->cellSize * 0.4f, manager_->cellSize * 0.3f});
-    rt->anchoredPosition({0.21f * manager_->cellSize, -0.09f * manager_->cellSize});
-    Text* t = label->AddComponent<Text>();
-    t->fontSize(14);
-    t->fontStyle(FontStyle::Bold);
-    t->color(Color(252 / 255.f, 186 / 255.f, 90 / 255.f, 1));
-    t->alignment(TextAnchor::MiddleCenter);
-    t->raycastTarget(false);
-    TextGeneratorIndex = t;
-  }
+  if (RemoveGeneratorPicture()) return true;
+  CreateGeneratorPicture("G");
   isGenerator = true;
   generatorIndex(manager_->AddGeneratorList(this));
   return true;
@@ -396,34 +402,8 @@ bool MapToolSlot::SetGenerator() {
 
 bool MapToolSlot::SetGeneratorSpecial() {
   if (IsNull) return false;
-  if (isGeneratorSpecial) {
-    Drop(objGenerator);
-    isGeneratorSpecial = false;
-    TextGeneratorIndex = nullptr;
-    manager_->RemoveGeneratorSpecialList(generatorSpecialIndex_);
-    return true;
-  }
-  if (isGenerator) {
-    Drop(objGenerator);
-    isGenerator = false;
-    TextGeneratorIndex = nullptr;
-    manager_->RemoveGeneratorList(generatorIndex_);
-    return true;
-  }
-  GameObject* pic = CreateChildObject("GS", objGenerator, 1, {-32, 32}, 37, 37);
-  if (pic) {
-    GameObject* label = GameObject::Create("Index", pic->transform());
-    RectTransform* rt = EnsureRectTransform(label);
-    rt->sizeDelta({manager_->cellSize * 0.4f, manager_->cellSize * 0.3f});
-    rt->anchoredPosition({0.21f * manager_->cellSize, -0.09f * manager_->cellSize});
-    Text* t = label->AddComponent<Text>();
-    t->fontSize(14);
-    t->fontStyle(FontStyle::Bold);
-    t->color(Color(252 / 255.f, 186 / 255.f, 90 / 255.f, 1));
-    t->alignment(TextAnchor::MiddleCenter);
-    t->raycastTarget(false);
-    TextGeneratorIndex = t;
-  }
+  if (RemoveGeneratorPicture()) return true;
+  CreateGeneratorPicture("GS");
   isGeneratorSpecial = true;
   generatorSpecialIndex(manager_->AddGeneratorSpecialList(this));
   return true;

@@ -269,6 +269,35 @@ TEST_F(EditorFixture, GeneratorDropMenusPlainAndWeightedRoundTrip) {
   EXPECT_EQ(M()->generatorSpecialMenu->listGeneratorSpecialDropList[0]->dicItems["N0R"]->text(), "30");
 }
 
+TEST_F(EditorFixture, RemovingAGeneratorRenumbersTheRestAndACellHoldsOneKindOnly) {
+  Pick("Direction", "G");
+  const int before = static_cast<int>(M()->listGeneratorSlot.size());
+  for (int x = 0; x < 3; ++x) ClickCell(x, 7);
+  ASSERT_EQ(static_cast<int>(M()->listGeneratorSlot.size()), before + 3);
+  EXPECT_EQ(M()->SlotAt(2, 7)->generatorIndex(), before + 3);
+
+  ClickCell(1, 7);  // pressing a generator again removes it
+  EXPECT_FALSE(M()->SlotAt(1, 7)->isGenerator);
+  ASSERT_EQ(static_cast<int>(M()->listGeneratorSlot.size()), before + 2);
+  EXPECT_EQ(static_cast<int>(M()->generatorMenu->listGeneratorDropList.size()), before + 2);
+  EXPECT_EQ(M()->SlotAt(0, 7)->generatorIndex(), before + 1);
+  EXPECT_EQ(M()->SlotAt(2, 7)->generatorIndex(), before + 2);
+  EXPECT_EQ(M()->GetSlotFromGeneratorNo(before + 2), M()->SlotAt(2, 7));
+
+  // The special kind on a cell with an ordinary generator takes the ordinary one away, and only a
+  // second press places the special one.
+  Pick("Direction", "GS");
+  ClickCell(0, 7);
+  EXPECT_FALSE(M()->SlotAt(0, 7)->isGenerator);
+  EXPECT_FALSE(M()->SlotAt(0, 7)->isGeneratorSpecial);
+  EXPECT_EQ(M()->SlotAt(2, 7)->generatorIndex(), before + 1);
+  EXPECT_TRUE(M()->listGeneratorSpecialSlot.empty());
+  ClickCell(0, 7);
+  EXPECT_TRUE(M()->SlotAt(0, 7)->isGeneratorSpecial);
+  EXPECT_EQ(M()->SlotAt(0, 7)->generatorSpecialIndex(), 1);
+  ASSERT_EQ(M()->generatorSpecialMenu->listGeneratorSpecialDropList.size(), 1u);
+}
+
 TEST_F(EditorFixture, MovingAndRotatingAreasAddRemoveAndOnlyFittingButtonsAreUsable) {
   Pick("Cell", "Moving");
   MapToolMainMenuSlotSubMenuMoving* mv = M()->slotMovingMenu;
