@@ -365,6 +365,17 @@ std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Bitmap& image, bo
                     conv.data(), image.width * 4);
   SDL_UpdateTexture(t->texture, nullptr, conv.data(), image.width * 4);
   SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+  // What the pixels allow the software renderer to skip: blending where all are opaque, the picture
+  // itself where all are one colour.
+  const std::uint8_t* px = image.rgba.data();
+  const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+  t->opaque = t->uniform = image.rgba.size() >= count * 4;
+  for (size_t i = 0; i < count && (t->opaque || t->uniform); ++i) {
+    const std::uint8_t* p = px + i * 4;
+    t->opaque = t->opaque && p[3] == 255;
+    t->uniform = t->uniform && p[0] == px[0] && p[1] == px[1] && p[2] == px[2] && p[3] == px[3];
+  }
+  if (t->uniform) t->colour = Rgba8{px[0], px[1], px[2], px[3]};
   SDL_SetTextureScaleMode(t->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return t;
 }
@@ -441,6 +452,18 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
     DrawHugeTexture(tex, src, dst, angle, centre, flipX, flipY, tint);
     return;
   }
+  const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+  if (tex.uniform && angle == 0 && software_ && (modulated || tex.colour.a == 255)) {
+    // One colour however it is stretched or mirrored: the software renderer fills a rectangle many
+    // times faster than it stretches and blends a picture, to the same pixels (both truncate the
+    // rectangle and premultiply the modulated colour alike). Not for a translucent picture drawn
+    // unmodulated: SDL blends that with its own rounding, which a fill does not repeat.
+    const auto mul = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); };
+    const Rgba8 c{mul(tex.colour.r, tint.r), mul(tex.colour.g, tint.g), mul(tex.colour.b, tint.b),
+                  mul(tex.colour.a, tint.a)};
+    if (static_cast<int>(dst.w) > 0 && static_cast<int>(dst.h) > 0) FillRect(dst, c);
+    return;
+  }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (angle == 0 && flip == 0 && software_) {
     // The software renderer copies to whole pixels of the truncated rectangle; a picture kept at that
@@ -450,6 +473,7 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
       if (const DeviceTexture* scaled = Scaled(tex, src, w, h)) {
         SDL_SetTextureColorMod(scaled->texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(scaled->texture, tint.a);
+        SDL_SetTextureBlendMode(scaled->texture, BlendFor(*scaled, tint));
         const SDL_Rect all{0, 0, w, h};
         SDL_RenderCopyF(renderer_, scaled->texture, &all, &dst);
         return;
@@ -457,11 +481,19 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
   }
   SDL_SetTextureColorMod(tex.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(tex.texture, tint.a);
+  SDL_SetTextureBlendMode(tex.texture, angle == 0 ? BlendFor(tex, tint) : SDL_BLENDMODE_BLEND);
   if (angle == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
   } else {
     SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+SDL_BlendMode RenderDevice::BlendFor(const DeviceTexture& tex, Rgba8 tint) const {
+  // An opaque picture drawn at full alpha covers what lies under it: blending gives the very pixels a
+  // copy gives, at several times the cost (and SDL stretches an unblended copy in place, without the
+  // temporary buffer it makes for a blended one). Turned copies keep blending for their corners.
+  return software_ && tex.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
 const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h) {
@@ -513,6 +545,7 @@ const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Re
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
   auto made = std::make_shared<DeviceTexture>();
+  made->opaque = tex.opaque;  // a linear stretch of opaque pixels stays opaque
   made->texture = target;
   made->width = w;
   made->height = h;
@@ -619,6 +652,7 @@ void RenderDevice::DrawTriangles(const DeviceTexture* tex, const std::vector<Dra
     // Vertex colours carry the tint; the texture's own modulation must not add to it.
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));
@@ -627,7 +661,73 @@ void RenderDevice::DrawTriangles(const DeviceTexture* tex, const std::vector<Dra
 void RenderDevice::FillRect(const SDL_FRect& r, Rgba8 c) {
   if (clipEmpty_ || c.a == 0) return;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (c.a == 255) {
+    // Nothing shows through: a plain fill, not a blend.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  if (BlendFill(r, c)) return;
   SDL_RenderFillRectF(renderer_, &r);
+}
+
+SDL_Surface* RenderDevice::TargetSurface() {
+  if (!software_) return nullptr;
+  if (surface_) return surface_;
+  // The software renderer on a window draws into the window's own surface.
+  return window_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
+bool RenderDevice::BlendFill(const SDL_FRect& r, Rgba8 c) {
+  // SDL's blended fill works out each channel of each pixel with two divisions. The same sums made
+  // once per channel value into tables give the same pixels several times faster. Only where the
+  // canvas maps one to one onto the surface, as headless and in a window of the canvas's size.
+  if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
+  SDL_Surface* s = TargetSurface();
+  if (!s || !s->format || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
+    return false;
+  // The rectangle as SDL's software renderer takes it: truncated, at least one pixel, then clipped.
+  SDL_Rect box{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+               std::max(static_cast<int>(r.h), 1)};
+  SDL_Rect bounds{0, 0, std::min(s->w, view.w), std::min(s->h, view.h)};
+  if (clipped_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+  if (!SDL_IntersectRect(&box, &bounds, &box)) return true;
+  const unsigned a = c.a, inv = 255 - a;
+  std::uint8_t tr[256], tg[256], tb[256], ta[256];
+  const unsigned pr = c.r * a / 255, pg = c.g * a / 255, pb = c.b * a / 255;
+  for (unsigned v = 0; v < 256; ++v) {
+    const unsigned keep = inv * v / 255;
+    tr[v] = static_cast<std::uint8_t>(pr + keep);
+    tg[v] = static_cast<std::uint8_t>(pg + keep);
+    tb[v] = static_cast<std::uint8_t>(pb + keep);
+    ta[v] = static_cast<std::uint8_t>(a + keep);
+  }
+  const bool alpha = s->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + box.x;
+    if (alpha) {
+      for (int x = 0; x < box.w; ++x) {
+        const Uint32 p = row[x];
+        row[x] = (Uint32{ta[p >> 24]} << 24) | (Uint32{tr[(p >> 16) & 255]} << 16) | (Uint32{tg[(p >> 8) & 255]} << 8) |
+                 tb[p & 255];
+      }
+    } else {
+      for (int x = 0; x < box.w; ++x) {
+        const Uint32 p = row[x];
+        row[x] = (Uint32{tr[(p >> 16) & 255]} << 16) | (Uint32{tg[(p >> 8) & 255]} << 8) | tb[p & 255];
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
 }
 
 void RenderDevice::DropText(TextList::iterator it) {

@@ -54,6 +54,9 @@ struct DeviceTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   std::uint64_t id = NextId();  ///< unique in the process: caches keyed by it never mistake a new texture for a freed one
+  bool opaque = false;   ///< every pixel fully opaque: drawn untinted in alpha it needs no blending
+  bool uniform = false;  ///< every pixel the same colour (`colour`): drawn unturned it is a filled rectangle
+  Rgba8 colour{};
   ~DeviceTexture();
   static std::uint64_t NextId();
 };
@@ -168,6 +171,12 @@ class RenderDevice {
  private:
   RenderDevice() = default;
   void SetupRenderer();
+  /// How a texture is drawn with a tint: unblended when nothing under it can show.
+  SDL_BlendMode BlendFor(const DeviceTexture& tex, Rgba8 tint) const;
+  /// Blends a filled rectangle straight into the software renderer's surface (false when it cannot).
+  bool BlendFill(const SDL_FRect& r, Rgba8 c);
+  /// The surface the software renderer draws into (nullptr for an accelerated one).
+  SDL_Surface* TargetSurface();
   void DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
                        SDL_FPoint centre, bool flipX, bool flipY, Rgba8 tint);
 

@@ -1,0 +1,115 @@
+// The drawing device takes short cuts on the software renderer (fills for one-colour pictures, copies
+// without blending for opaque ones, its own blended fill). Each must leave exactly the pixels SDL's own
+// blended copy or fill leaves, which is what these tests compare against.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+using namespace zoble::engine;
+
+namespace {
+
+constexpr int kW = 96, kH = 80;
+
+Bitmap Picture(int w, int h, bool uniform, std::uint8_t alpha) {
+  Bitmap b;
+  b.width = w;
+  b.height = h;
+  b.rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &b.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = uniform ? 200 : static_cast<std::uint8_t>(x * 37 + y * 11);
+      p[1] = uniform ? 90 : static_cast<std::uint8_t>(x * 5 + y * 29);
+      p[2] = uniform ? 30 : static_cast<std::uint8_t>(255 - x * 13);
+      p[3] = alpha;
+    }
+  return b;
+}
+
+// A busy background in every channel, alpha included, so that any difference in blending shows.
+void Background(RenderDevice& d) {
+  Bitmap bg = Picture(kW, kH, false, 255);
+  for (size_t i = 3; i < bg.rgba.size(); i += 4) bg.rgba[i] = static_cast<std::uint8_t>(i * 7);
+  auto t = d.MakeTexture(bg);
+  const SDL_Rect all{0, 0, kW, kH};
+  SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(d.Renderer(), t->texture, &all, &all);
+}
+
+struct Case {
+  std::string name;
+  bool uniform;
+  std::uint8_t alpha;  // of the picture's pixels
+  Rgba8 tint;
+  SDL_FRect dst;
+  bool clip;
+  bool fill;  // a filled rectangle of the tint instead of a picture
+};
+
+}  // namespace
+
+TEST(DeviceDraw, ShortCutsLeaveTheSamePixelsAsSdlsOwnBlending) {
+  const std::vector<Case> cases = {
+      {"one colour, translucent tint, stretched", true, 255, {255, 255, 255, 158}, {-3.5f, 2.7f, 90.2f, 70.9f}, false, false},
+      {"one colour, coloured tint", true, 255, {10, 200, 90, 255}, {5, 5, 40, 30}, false, false},
+      {"one colour translucent, tinted", true, 150, {255, 128, 255, 200}, {10.6f, -4, 50, 95}, true, false},
+      {"one colour translucent, untinted", true, 150, {255, 255, 255, 255}, {10, 10, 30, 30}, false, false},
+      {"opaque picture, own size", false, 255, {255, 255, 255, 255}, {7, 9, 24, 20}, false, false},
+      {"opaque picture, stretched over the edge", false, 255, {255, 255, 255, 255}, {-20.3f, 30.6f, 130, 61}, true, false},
+      {"opaque picture, tinted", false, 255, {90, 255, 40, 255}, {3, 3, 50, 44}, false, false},
+      {"opaque picture, faded", false, 255, {255, 255, 255, 99}, {3, 3, 50, 44}, false, false},
+      {"translucent picture", false, 120, {255, 255, 255, 255}, {3, 3, 60, 44}, false, false},
+      {"blended fill", false, 0, {20, 40, 250, 97}, {-2.5f, 11.9f, 70.3f, 200}, false, true},
+      {"blended fill, clipped", false, 0, {250, 250, 250, 1}, {0, 0, kW, kH}, true, true},
+      {"opaque fill", false, 0, {250, 10, 10, 255}, {4.2f, 5.8f, 30.5f, 20.5f}, true, true},
+  };
+  const SDL_Rect clip{12, 8, 50, 41};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto mine = RenderDevice::CreateHeadless(kW, kH);
+    auto sdl = RenderDevice::CreateHeadless(kW, kH);
+    ASSERT_TRUE(mine && sdl);
+    Background(*mine);
+    Background(*sdl);
+    if (c.clip) {
+      mine->SetClip(clip);
+      SDL_RenderSetClipRect(sdl->Renderer(), &clip);
+    }
+    if (c.fill) {
+      mine->FillRect(c.dst, c.tint);
+      SDL_SetRenderDrawBlendMode(sdl->Renderer(), SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(sdl->Renderer(), c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+      SDL_RenderFillRectF(sdl->Renderer(), &c.dst);
+    } else {
+      const Bitmap pic = Picture(24, 20, c.uniform, c.alpha);
+      auto a = mine->MakeTexture(pic);
+      auto b = sdl->MakeTexture(pic);
+      EXPECT_EQ(a->uniform, c.uniform);
+      EXPECT_EQ(a->opaque, c.alpha == 255);
+      const SDL_Rect src{0, 0, pic.width, pic.height};
+      // Over three frames: from the second on, a stretched picture is drawn from the copy kept at its size.
+      for (int frame = 0; frame < 3; ++frame) {
+        mine->DrawTexture(*a, src, c.dst, 0, {0, 0}, false, false, c.tint);
+        SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(b->texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(b->texture, c.tint.a);
+        SDL_RenderCopyF(sdl->Renderer(), b->texture, &src, &c.dst);
+        mine->EndFrame();
+      }
+    }
+    const Bitmap got = mine->ReadPixels(), want = sdl->ReadPixels();
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    size_t differ = 0, first = got.rgba.size();
+    for (size_t i = 0; i < got.rgba.size(); ++i)
+      if (got.rgba[i] != want.rgba[i]) {
+        ++differ;
+        first = std::min(first, i);
+      }
+    EXPECT_EQ(differ, 0u) << "first at pixel " << first / 4 % kW << "," << first / 4 / kW;
+  }
+}
