@@ -542,6 +542,7 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
   impl_->http.Get("/xpm/go", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html><body><h1>Another zoble puzzle</h1><p>Coming soon to this machine.</p></body></html>",
                     "text/html");
+  });
   // The analytics collector: a batch {"events": [...]} of event objects, stored one row each.
   impl_->http.Post("/analytics/events", [this](const httplib::Request& req, httplib::Response& res) {
     if (!impl_->RecordCollectorPost(req, res)) return;
