@@ -121,7 +121,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   buttons->gameObject()->AddComponent<UIRowLayout>()->spacing = 92;
   body->boosterRoot = buttons;
   AddBoosterGuide(bodyRt, bar);
-  auto* option = b::ImageButton(bodyRt, "OptionButton", "Flow/ButtonGrey", {72, 72}, {-46, 170}, {1.f, 0.f});
+  auto* option = b::ImageButton(bodyRt, "OptionButton", "UI/ButtonGrey", {72, 72}, {-46, 170}, {1.f, 0.f});
   b::Label(option->transform(), "Label", "II", 30, {72, 72});
   body->TweenValueOption = option->GetComponent<Image>()->rectTransform();
   option->onClick.AddListener([] { UIOptionButton::OpenSettings(UIOptionButton::OptionMenuType::Game); });
@@ -141,7 +141,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   });
 
   // End-bonus skip: the whole screen.
-  auto* skip = b::ImageButton(canvas->transform(), "TouchToSkip", "Flow/White", {0, 0});
+  auto* skip = b::ImageButton(canvas->transform(), "TouchToSkip", "UI/White", {0, 0});
   skip->GetComponent<Image>()->rectTransform()->anchorMin({0, 0});
   skip->GetComponent<Image>()->rectTransform()->anchorMax({1, 1});
   skip->GetComponent<Image>()->color(Color(0, 0, 0, 0.001f));
