@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/QXCrossPromotionImage.h"
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "lobby/UILevelBallButtonEvent.h"
@@ -96,6 +97,30 @@ GameObject* BuildEpisodeRow(Transform* content) {
   return row->gameObject();
 }
 
+// The cross-promotion banner row: first among the rows, hidden until a promotion's banner arrives; a
+// tap opens the promoted game's page.
+GameObject* BuildPromotionBannerRow(Transform* content) {
+  RectTransform* row = b::Rect(content, "QXCPBannerRow", {0.5f, 1.f}, {680, 184});
+  row->pivot({0.5f, 1.f});
+  row->SetAsFirstSibling();
+  auto* picture = b::Rect(row, "Banner", {0.5f, 0.5f}, {660, 168}, {0, 0});
+  auto* image = picture->gameObject()->AddComponent<RawImage>();
+  image->raycastTarget(true);
+  // The picture component sits on the list itself, which stays active while the row is hidden.
+  auto* promo = content->gameObject()->AddComponent<QXCrossPromotionImage>();
+  promo->Source = QXXPMSource::Banner;
+  promo->ObjShowWithPromotion = row->gameObject();
+  promo->TargetImage = image;
+  auto* button = picture->gameObject()->AddComponent<Button>();
+  button->targetGraphic(image);
+  Ref<QXCrossPromotionImage> self(promo);
+  button->onClick.AddListener([self] {
+    if (self) self->OnPressDownloadButton();
+  });
+  row->gameObject()->SetActive(false);
+  return row->gameObject();
+}
+
 void BuildLobbyScene() {
   GameObject* root = b::CanvasRoot("SceneLobby", 0);
   auto* scene = root->AddComponent<SceneLobby>();
@@ -130,6 +155,7 @@ void BuildLobbyScene() {
   scroll->viewport = panel;
   scene->LevelBallScrollRect = scroll;
   scene->BaseEpisodeListItem = BuildEpisodeRow(content);
+  scene->QXCPBannerListItem = BuildPromotionBannerRow(content);
 
   // Cross-promotion button (hidden: the legacy client never answers) and the no-ads button.
   auto* cp = b::ImageButton(root->transform(), "CrossPromotionButton", "Flow/ButtonGrey", {90, 90}, {70, 60},
