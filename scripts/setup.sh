@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake pkg-config git clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libssl-dev openssl zlib1g-dev libcurl4-openssl-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpugixml-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpugixml-dev libdbus-1-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth
 )
 missing=()

@@ -97,12 +97,89 @@ bool Fill(XMLNode& node, const pugi::xml_node& element, int depth) {
   return true;
 }
 
+bool NameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+}
+bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 }  // namespace
+
+std::string XMLParser::WithValuelessAttributes(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  const size_t n = text.size();
+  size_t i = 0;
+  // Copies up to and including the end marker (or to the end of the text).
+  auto copyThrough = [&](const char* end) {
+    const size_t at = text.find(end, i);
+    const size_t stop = at == std::string::npos ? n : at + std::char_traits<char>::length(end);
+    out.append(text, i, stop - i);
+    i = stop;
+  };
+  while (i < n) {
+    if (text[i] != '<') {
+      const size_t next = std::min(text.find('<', i), n);
+      out.append(text, i, next - i);
+      i = next;
+      continue;
+    }
+    if (text.compare(i, 4, "<!--") == 0) {
+      copyThrough("-->");
+    } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+      copyThrough("]]>");
+    } else if (text.compare(i, 2, "<?") == 0) {
+      copyThrough("?>");
+    } else if (i + 1 < n && (text[i + 1] == '!' || text[i + 1] == '/')) {
+      copyThrough(">");
+    } else if (i + 1 >= n || !NameChar(text[i + 1]) || (text[i + 1] >= '0' && text[i + 1] <= '9') ||
+               text[i + 1] == '-' || text[i + 1] == '.') {
+      out += text[i++];  // not a tag: left for the parser to judge
+    } else {
+      // A start tag: its name, then attributes until '>' or '/>'.
+      out += '<';
+      ++i;
+      while (i < n && NameChar(text[i])) out += text[i++];
+      while (i < n && text[i] != '>') {
+        if (Space(text[i]) || text[i] == '/') {
+          out += text[i++];
+          continue;
+        }
+        if (!NameChar(text[i])) {  // not an attribute: left for the parser to refuse
+          out += text[i++];
+          continue;
+        }
+        const size_t nameStart = i;
+        while (i < n && NameChar(text[i])) ++i;
+        out.append(text, nameStart, i - nameStart);
+        size_t j = i;
+        while (j < n && Space(text[j])) ++j;
+        if (j < n && text[j] == '=') {
+          out.append(text, i, j + 1 - i);
+          i = j + 1;
+          while (i < n && Space(text[i])) out += text[i++];
+          if (i < n && (text[i] == '"' || text[i] == '\'')) {
+            const char q = text[i];
+            const size_t close = text.find(q, i + 1);
+            const size_t stop = close == std::string::npos ? n : close + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+          }
+        } else {
+          out += "=\"true\"";
+        }
+      }
+      if (i < n) out += text[i++];
+    }
+  }
+  return out;
+}
 
 std::shared_ptr<XMLNode> XMLParser::Parse(const std::string& content) {
   auto root = std::make_shared<XMLNode>();
   pugi::xml_document doc;
-  const auto result = doc.load_buffer(content.data(), content.size(), pugi::parse_default, pugi::encoding_utf8);
+  const std::string prepared = WithValuelessAttributes(content);
+  const auto result = doc.load_buffer(prepared.data(), prepared.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result || !Fill(*root, doc, 0)) {
     root->table.clear();
   }

@@ -51,6 +51,9 @@ class XMLParser {
   /// The root node of an XML text: no name, empty text, the top elements under their names. A text
   /// that is not well-formed XML gives an empty root.
   static std::shared_ptr<XMLNode> Parse(const std::string& content);
+  /// The text with every attribute written without a value (`<a b>`) given the value "true", so that it
+  /// holds true; comments, CDATA sections, declarations and quoted values are copied unchanged.
+  static std::string WithValuelessAttributes(const std::string& text);
 };
 
 enum class LanguageCode { en = 0, kr = 1, jp = 2, ch = 3, de = 4, fr = 5, ru = 6 };

@@ -134,14 +134,25 @@ UIEpisodeItemList* SceneLobby::Row(int n) const {
 
 void SceneLobby::LayoutRows() {
   float y = 0;
+  // The promotion's banner row takes its place among the rows by its sibling position.
+  auto* banner = QXCPBannerListItem && QXCPBannerListItem->activeSelf()
+                     ? dynamic_cast<RectTransform*>(QXCPBannerListItem->transform())
+                     : nullptr;
+  auto placeBanner = [&] {
+    banner->anchoredPosition(Vector2(0, -y));
+    y += banner->sizeDelta().y;
+    banner = nullptr;
+  };
   for (auto& o : listObj) {
     if (!o) continue;
     auto* item = o->GetComponent<UIEpisodeItemList>();
     auto* rt = dynamic_cast<RectTransform*>(o->transform());
     if (!item || !rt) continue;
+    if (banner && banner->parent() == rt->parent() && banner->GetSiblingIndex() < rt->GetSiblingIndex()) placeBanner();
     rt->anchoredPosition(Vector2(0, -y));
     y += item->Height();
   }
+  if (banner) placeBanner();
   if (LevelBallScrollRect && LevelBallScrollRect->content) {
     RectTransform* c = LevelBallScrollRect->content;
     c->sizeDelta(Vector2(c->sizeDelta().x, y));
@@ -165,6 +176,16 @@ void SceneLobby::CompletedQXCrossProtmotion() {
     t->SetSiblingIndex(t->parent()->childCount() - 2);
   else if (current > 20)
     t->SetSiblingIndex((current - 1) / 20);
+  LayoutRows();
+  // A banner that came in above the rows in view pushes them down: move the view with them, so the
+  // current row stays where the player sees it.
+  auto* rt = dynamic_cast<RectTransform*>(t);
+  if (rt && LevelBallScrollRect && LevelBallScrollRect->content) {
+    RectTransform* c = LevelBallScrollRect->content;
+    const float top = -rt->anchoredPosition().y;
+    if (top < c->anchoredPosition().y)
+      c->anchoredPosition(Vector2(c->anchoredPosition().x, c->anchoredPosition().y + rt->sizeDelta().y));
+  }
 }
 
 void SceneLobby::OnPressDailySpin() {

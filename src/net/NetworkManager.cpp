@@ -25,6 +25,7 @@ void NetworkManager::Awake() {
 
 void NetworkManager::OnDestroy() {
   http_.AbortAll();
+  plain_.AbortAll();
   if (Current().get() == this) Current().reset();
 }
 
@@ -38,7 +39,10 @@ bool NetworkManager::SetBaseURL(const std::string& url) {
   return true;
 }
 
-void NetworkManager::Update() { http_.Step(); }
+void NetworkManager::Update() {
+  http_.Step();
+  plain_.Step();
+}
 
 void NetworkManager::SendRequest(const std::shared_ptr<net::HttpRequest>& request) {
   if (!request) return;
@@ -47,7 +51,7 @@ void NetworkManager::SendRequest(const std::shared_ptr<net::HttpRequest>& reques
     request->error = "offline";
     return;
   }
-  http_.Send(request);
+  plain_.Send(request);
 }
 
 void NetworkManager::PushWebCommand(const std::shared_ptr<WebCommandBase>& cmd) {

@@ -37,8 +37,9 @@ class NetworkManager : public MonoSingleton<NetworkManager> {
 
   /// Changes both base addresses (game and editor); false when the address is not allowed.
   bool SetBaseURL(const std::string& url);
-  /// Starts a plain HTTP transfer on the per-frame client (a page or a file, not a game command); the
-  /// request reports its state once its transfer has ended. Dropped at once (state Aborted) while offline.
+  /// Starts a plain HTTP transfer, stepped every frame (a page or a file, not a game command); the
+  /// request reports its state once its transfer has ended. Dropped at once (state Aborted) while offline;
+  /// a failed game command does not end it.
   void SendRequest(const std::shared_ptr<net::HttpRequest>& request);
   /// Commands waiting for their reply.
   int PendingCount() const { return http_.Pending(); }
@@ -54,6 +55,9 @@ class NetworkManager : public MonoSingleton<NetworkManager> {
  private:
   engine::Routine WaitForRequest(int id);
   net::HttpClient http_;
+  // Pages and files on a client of their own: a failed game command ends the commands, not a download
+  // from another service.
+  net::HttpClient plain_;
   int nextWaitId_ = 0;
   std::map<int, std::pair<std::shared_ptr<net::HttpRequest>, std::shared_ptr<WebCommandBase>>> waiting_;
 };

@@ -107,9 +107,22 @@ void StopAllSoundEffects() {
 
 std::vector<PlayedSound>& PlayedSounds() { return G().played; }
 
+namespace {
+std::function<void(const std::string&)>& UrlOpener() {
+  static std::function<void(const std::string&)> opener;
+  return opener;
+}
+}  // namespace
+
+void SetUrlOpener(std::function<void(const std::string&)> opener) { UrlOpener() = std::move(opener); }
+
 void OpenUrl(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
     Debug::LogWarning("refused to open a link that is not http or https");
+    return;
+  }
+  if (UrlOpener()) {
+    UrlOpener()(url);
     return;
   }
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};

@@ -50,6 +50,8 @@ namespace zoble {
 
 /// Opens an http or https address in the system browser (an argument list, no shell); others are refused.
 void OpenUrl(const std::string& url);
+/// Replaces the browser start of OpenUrl for the addresses it lets through (tests); none restores it.
+void SetUrlOpener(std::function<void(const std::string&)> opener);
 
 }  // namespace zoble
 

@@ -2,7 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/ui/Controls.h"
-#include "services/QXCrossPromotion.h"
+#include "ui/QXCrossPromotion.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
@@ -79,8 +79,10 @@ void PopupCombination::Start() {
 }
 
 bool PopupAppQuit::CrossPromotionReady() {
-  // The legacy cross-promotion client never succeeds in this build, so the test fails and the app quits.
-  return DataHooks::Get().EnableAndroidAppQuitCrossPromotionPopup() && QXCrossPromotion::Instance()->IsCompleted();
+  // The test reads the older cross-promotion client, which never makes its request in this build: it
+  // never succeeds nor holds its large banner, so OK quits.
+  constexpr bool olderClientHasBanner = false;
+  return DataHooks::Get().EnableAndroidAppQuitCrossPromotionPopup() && olderClientHasBanner;
 }
 
 void PopupAppQuit::OnEventOK() {
@@ -106,15 +108,30 @@ namespace zoble {
 
 bool PopupAppQuitCrossPromotion::HasPromotion() {
   auto* promo = QXCrossPromotion::Instance();
-  return promo->IsEnable() && promo->IsCompleted();
+  return promo->IsEnable() && promo->IsCompleted() && promo->GetTexture(QXXPMSource::Popup) != nullptr;
 }
 
 void PopupAppQuitCrossPromotion::Start() {
+  // In place of the base start step: without the promotion's picture there is nothing to show.
   if (!HasPromotion()) {
     engine::Application::Quit();
     return;
   }
-  PopupCombination::Start();
+  if (ImageCrossPromotion) ImageCrossPromotion->texture = QXCrossPromotion::Instance()->GetTexture(QXXPMSource::Popup);
+  Popup::Start();
+}
+
+void PopupAppQuitCrossPromotion::OnPressDownload() { QXCrossPromotion::Instance()->OnPressBanner(QXXPMSource::Popup); }
+
+void PopupAppQuitCrossPromotion::OnEventOK() { engine::Application::Quit(); }
+
+}  // namespace zoble
+
+namespace zoble {
+
+void PopupAppQuitCrossPromotion::OnCloned(const engine::CloneMap& map) {
+  Popup::OnCloned(map);
+  ImageCrossPromotion = map.Map(ImageCrossPromotion);
 }
 
 }  // namespace zoble

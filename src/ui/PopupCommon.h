@@ -62,15 +62,25 @@ class PopupAppQuit : public Popup {
 
 namespace zoble {
 
-/// The lobby's quit popup that shows the cross-promotion image. Placeholder until cross-promotion exists:
-/// with no image to show, the app quits at once, as the back key in the lobby asks.
-class PopupAppQuitCrossPromotion : public PopupCombination {
+/// The lobby's quit popup that shows the cross-promotion picture; with no picture to show, the app quits
+/// at once, as the back key in the lobby asks.
+class PopupAppQuitCrossPromotion : public Popup {
  public:
-  /// Whether a promotion is there to show.
+  engine::Ref<engine::RawImage> ImageCrossPromotion;
+
+  PopupAppQuitCrossPromotion() = default;
+  PopupAppQuitCrossPromotion(const PopupAppQuitCrossPromotion&) = default;
+
+  /// Whether a promotion picture is there to show.
   static bool HasPromotion();
+  /// Opens the promotion's link for the picture.
+  void OnPressDownload();
+  /// Quits the application.
+  void OnEventOK() override;
 
  protected:
   void Start() override;
+  void OnCloned(const engine::CloneMap& map) override;
 };
 
 }  // namespace zoble

@@ -1,7 +1,7 @@
 #include "ui/SceneClass.h"
 
 #include "engine/Time.h"
-#include "services/QXCrossPromotion.h"
+#include "ui/QXCrossPromotion.h"
 #include "ui/DataHooks.h"
 #include "data/GlobalSetting.h"
 #include "ui/SceneControlManager.h"

@@ -51,6 +51,24 @@ TEST(Xml, AttributesInEitherQuoteAndMalformedInput) {
   EXPECT_EQ(XMLParser::Parse(deep)->GetNodeList("d"), nullptr) << "too deep to walk";
 }
 
+TEST(Xml, AnAttributeWithoutAValueHoldsTrue) {
+  auto root = XMLParser::Parse(R"(<a hidden one="x y" locked two='>' last><b checked/><c d = "1" e/></a>)");
+  EXPECT_EQ(root->GetValue("a>0>@hidden").value_or(""), "true");
+  EXPECT_EQ(root->GetValue("a>0>@locked").value_or(""), "true");
+  EXPECT_EQ(root->GetValue("a>0>@last").value_or(""), "true");
+  EXPECT_EQ(root->GetValue("a>0>@one").value_or(""), "x y");
+  EXPECT_EQ(root->GetValue("a>0>@two").value_or(""), ">") << "a quoted '>' does not end the tag";
+  EXPECT_EQ(root->GetValue("a>0>b>0>@checked").value_or(""), "true");
+  EXPECT_EQ(root->GetValue("a>0>c>0>@d").value_or(""), "1");
+  EXPECT_EQ(root->GetValue("a>0>c>0>@e").value_or(""), "true");
+  // Text, comments, CDATA and declarations that look like tags are left alone.
+  const std::string kept = R"(<?xml version="1.0"?><!-- <x y> --><a>1 &lt; 2 <![CDATA[<p q>]]></a> < 3)";
+  EXPECT_EQ(XMLParser::WithValuelessAttributes(kept), kept);
+  EXPECT_EQ(XMLParser::Parse(R"(<a><![CDATA[<p q>]]></a>)")->GetValue("a>0>_text").value_or(""), "<p q>");
+  // An unquoted value stays malformed.
+  EXPECT_EQ(XMLParser::Parse("<a b=c></a>")->GetNodeList("a"), nullptr);
+}
+
 TEST(Xml, NodeListPushAndPop) {
   XMLNodeList list;
   EXPECT_EQ(list.Push(std::make_shared<XMLNode>()), 1u);

@@ -24,10 +24,13 @@ class AgeGate : public UiFixture {
     o.tablesDir = ZOBLE_SOURCE_DIR "/assets-src/tables";
     server = std::make_unique<tools::GameServer>(o);
     ASSERT_GT(server->Start(), 0);
-    setenv("ZOBLE_AGE_GATE_URL", server->BaseUrl().c_str(), 1);
     UiFixture::SetUp();
+    // The first scene's own gate asks a service that is not there and ends quietly; the gates of the
+    // tests ask this server.
+    unsetenv("ZOBLE_AGE_GATE_URL");
     BuildFirst();
     h.Step(2);
+    setenv("ZOBLE_AGE_GATE_URL", server->BaseUrl().c_str(), 1);
     PopupQXGoogleFamiliesPolicy::age = 0;
     PopupQXGoogleFamiliesPolicy::ShowPopup = false;
     PopupQXGoogleFamiliesPolicy::ShutDown = false;

@@ -3,7 +3,7 @@
 #include "engine/Time.h"
 #include "services/AdNetworkManager.h"
 #include "services/Attribution.h"
-#include "services/QXCrossPromotion.h"
+#include "ui/QXCrossPromotion.h"
 
 namespace zoble::uitest {
 namespace {

@@ -15,6 +15,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "ServerMedia.h"
 #include "TableSource.h"
 
 namespace zoble::tools {
@@ -161,6 +162,12 @@ struct GameServer::Impl {
   std::thread thread;
 
   explicit Impl(Options o) : opt(std::move(o)) {}
+  std::map<std::string, std::string> xpmImages;
+  std::string xpmReply;
+  std::map<std::string, std::string> packs = SamplePacks();
+  std::string manifestPack = ManifestPack(packs, SamplePackDependencies());
+  std::atomic<int> packRequests{0};
+  std::atomic<int> xpmImageRequests{0};
   std::string ageGateReply = R"({"popup_on_android":1,"popup_on_ios":0,"string_en":"","string_kr":""})";
 
   void OpenAndSeed() {
@@ -438,6 +445,81 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
                         "<span class=\"v\">" + version + "</span></div></span></div></body></html>",
                     "text/html");
   });
+  // The cross-promotion service: whether another game is promoted, its pictures and its page.
+  impl_->http.Post("/xpm/get_xpm_info", [this](const httplib::Request& req, httplib::Response& res) {
+    if (const int fs = impl_->failStatus.load(); fs != 0) {
+      res.status = fs;
+      res.set_content("<html><body>Server error</body></html>", "text/html");
+      return;
+    }
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    if (!impl_->xpmReply.empty()) {
+      res.set_content(impl_->xpmReply, "application/json");
+      return;
+    }
+    const std::string base = BaseUrl();
+    const std::string v = std::to_string(impl_->opt.crossPromotionVersion);
+    ordered_json j = ordered_json::object();
+    j["show_on"] = impl_->opt.crossPromotion && req.get_param_value("app_key") == "KVL" ? 1 : 0;
+    j["data_version"] = {{"table_version", impl_->opt.crossPromotionVersion}};
+    j["xpm_url"] = base + "xpm/go?app=2";
+    j["xpm_image_info"] = {{"app_id", 2},
+                           {"url", base + "xpm/img/"},
+                           {"icon_name", "icon_v" + v + ".png"},
+                           {"front_popup_name", "popup_v" + v + ".png"},
+                           {"banner_name", "banner_v" + v + ".png"}};
+    res.set_content(j.dump(), "application/json");
+  });
+  impl_->http.Get(R"(/xpm/img/([A-Za-z0-9_.]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    ++impl_->xpmImageRequests;
+    const std::string name = req.matches[1];
+    {
+      std::lock_guard<std::mutex> lock(impl_->mu);
+      if (auto it = impl_->xpmImages.find(name); it != impl_->xpmImages.end()) {
+        res.set_content(it->second, "image/png");
+        return;
+      }
+    }
+    int variant = 0;
+    auto drawn = [&](const char* prefix) {
+      const std::string p = prefix;
+      if (name.rfind(p, 0) != 0 || name.size() < p.size() + 5 || name.substr(name.size() - 4) != ".png") return false;
+      variant = std::atoi(name.substr(p.size(), name.size() - 4 - p.size()).c_str());
+      return true;
+    };
+    std::vector<std::uint8_t> png;
+    if (drawn("banner_v"))
+      png = PromotionBannerPng(variant);
+    else if (drawn("popup_v"))
+      png = PromotionPopupPng(variant);
+    if (png.empty()) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+    res.set_content(std::string(png.begin(), png.end()), "image/png");
+  });
+  // Content packs: the manifest pack is named after the platform folder.
+  impl_->http.Get(R"(/bundles/_V_5_5/([A-Za-z0-9_.-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    ++impl_->packRequests;
+    const std::string name = req.matches[1];
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    if (name == "_V_5_5") {
+      res.set_content(impl_->manifestPack, "application/octet-stream");
+      return;
+    }
+    auto it = impl_->packs.find(name);
+    if (it == impl_->packs.end()) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+    res.set_content(it->second, "application/octet-stream");
+  });
+  impl_->http.Get("/xpm/go", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body><h1>Another zoble puzzle</h1><p>Coming soon to this machine.</p></body></html>",
+                    "text/html");
+  });
   impl_->http.Post(R"(/[A-Za-z0-9_.]+)", handler);
   impl_->http.Get(R"(/[A-Za-z0-9_.]+)", handler);
 }
@@ -484,6 +566,31 @@ void GameServer::SetStoreVersion(const std::string& version) {
   impl_->opt.storeVersion = safe;
 }
 
+void GameServer::SetCrossPromotion(bool on, int tableVersion) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->opt.crossPromotion = on;
+  impl_->opt.crossPromotionVersion = tableVersion;
+}
+void GameServer::SetPackFile(const std::string& name, const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  if (bytes.empty())
+    impl_->packs.erase(name);
+  else
+    impl_->packs[name] = bytes;
+}
+int GameServer::PackRequests() const { return impl_->packRequests.load(); }
+void GameServer::SetCrossPromotionReply(const std::string& body) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->xpmReply = body;
+}
+void GameServer::SetCrossPromotionImage(const std::string& name, const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  if (bytes.empty())
+    impl_->xpmImages.erase(name);
+  else
+    impl_->xpmImages[name] = bytes;
+}
+int GameServer::CrossPromotionImageRequests() const { return impl_->xpmImageRequests.load(); }
 void GameServer::SetDelayMs(int ms) { impl_->delayMs = ms; }
 void GameServer::SetFailStatus(int status) { impl_->failStatus = status; }
 

@@ -32,6 +32,10 @@ class GameServer {
     /// The level designers' credential: the editor's writes (save_game, save_map) must carry it as
     /// `signed_key`. Empty refuses every write.
     std::string designerKey;
+    /// Whether the cross-promotion service ("xpm/get_xpm_info") switches a promotion on.
+    bool crossPromotion = false;
+    /// The table version of the promotion's pictures; a new version names new picture files.
+    int crossPromotionVersion = 1;
   };
 
   explicit GameServer(Options options);
@@ -61,6 +65,19 @@ class GameServer {
   void SetAgeGateReply(const std::string& body);
   /// The version the app's store page ("store/app?id=...") offers.
   void SetStoreVersion(const std::string& version);
+  /// Cross-promotion: on or off, and the table version of its pictures.
+  void SetCrossPromotion(bool on, int tableVersion);
+  /// A fixed answer of the cross-promotion service (empty restores the built one).
+  void SetCrossPromotionReply(const std::string& body);
+  /// A fixed body for the picture file `name` under "xpm/img/" (empty restores the drawn pictures).
+  void SetCrossPromotionImage(const std::string& name, const std::string& bytes);
+  /// Picture files served under "xpm/img/" so far.
+  int CrossPromotionImageRequests() const;
+  /// Content packs under "bundles/_V_5_5/": replaces the file served for a pack (empty removes it) while
+  /// the manifest keeps the hashes it was made with.
+  void SetPackFile(const std::string& name, const std::string& bytes);
+  /// Pack and manifest files served so far.
+  int PackRequests() const;
   /// Replaces the designers' credential (empty refuses every write).
   void SetDesignerKey(const std::string& key);
   /// Adds or replaces a level (level record JSON and its board records JSON array).

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   opt.tablesDir = ZOBLE_TABLE_SOURCES_DIR;
   opt.dbPath.clear();
   std::string ageGate;
+  opt.crossPromotion = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -53,10 +54,15 @@ int main(int argc, char** argv) {
       ageGate = argv[++i];
     } else if (a == "--store-version" && hasValue) {
       opt.storeVersion = argv[++i];
+    } else if (a == "--no-cross-promotion") {
+      opt.crossPromotion = false;
+    } else if (a == "--cross-promotion-version" && hasValue) {
+      opt.crossPromotionVersion = std::atoi(argv[++i]);
     } else if (a == "--tables" && hasValue) {
       opt.tablesDir = argv[++i];
     } else {
-      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z] [--age-gate N]\n", a == "--help" ? stdout : stderr);
+      std::fputs("usage: zoble-server [--port N] [--db FILE] [--tables DIR] [--store-version X.Y.Z] [--age-gate N]\n"
+                 "                   [--no-cross-promotion] [--cross-promotion-version N]\n", a == "--help" ? stdout : stderr);
       return a == "--help" ? 0 : 2;
     }
   }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/QXCrossPromotionImage.h"
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "lobby/UILevelBallButtonEvent.h"
@@ -96,6 +97,30 @@ GameObject* BuildEpisodeRow(Transform* content) {
   return row->gameObject();
 }
 
+// The cross-promotion banner row: first among the rows, hidden until a promotion's banner arrives; a
+// tap opens the promoted game's page.
+GameObject* BuildPromotionBannerRow(Transform* content) {
+  RectTransform* row = b::Rect(content, "QXCPBannerRow", {0.5f, 1.f}, {680, 184});
+  row->pivot({0.5f, 1.f});
+  row->SetAsFirstSibling();
+  auto* picture = b::Rect(row, "Banner", {0.5f, 0.5f}, {660, 168}, {0, 0});
+  auto* image = picture->gameObject()->AddComponent<RawImage>();
+  image->raycastTarget(true);
+  // The picture component sits on the list itself, which stays active while the row is hidden.
+  auto* promo = content->gameObject()->AddComponent<QXCrossPromotionImage>();
+  promo->Source = QXXPMSource::Banner;
+  promo->ObjShowWithPromotion = row->gameObject();
+  promo->TargetImage = image;
+  auto* button = picture->gameObject()->AddComponent<Button>();
+  button->targetGraphic(image);
+  Ref<QXCrossPromotionImage> self(promo);
+  button->onClick.AddListener([self] {
+    if (self) self->OnPressDownloadButton();
+  });
+  row->gameObject()->SetActive(false);
+  return row->gameObject();
+}
+
 void BuildLobbyScene() {
   GameObject* root = b::CanvasRoot("SceneLobby", 0);
   auto* scene = root->AddComponent<SceneLobby>();
@@ -110,13 +135,13 @@ void BuildLobbyScene() {
   bgrt->sizeDelta({0, 0});
 
   // Title band at the top; the coin layer of the shell draws over its right side.
-  auto* title = b::Image(root->transform(), "TitleBand", "Flow/TitleBand", {720, 120}, {0, -60}, {0.5f, 1.f});
+  auto* title = b::Image(root->transform(), "TitleBand", "UI/PopupTitleBand", {720, 120}, {0, -60}, {0.5f, 1.f});
   b::Label(title->transform(), "Title", "zoble", 56, {400, 100}, {-140, 0});
 
   RectTransform* panel = b::Stretch(root->transform(), "ScrollPanel", 0, 96, 0, 130);
   scene->RTLevelBallScrollPanel = panel;
   auto* viewImg = panel->gameObject()->AddComponent<Image>();
-  viewImg->sprite("Flow/White");
+  viewImg->sprite("UI/White");
   viewImg->color(Color(1, 1, 1, 0.001f));
   viewImg->raycastTarget(true);
   panel->gameObject()->AddComponent<RectMask2D>();
@@ -130,16 +155,17 @@ void BuildLobbyScene() {
   scroll->viewport = panel;
   scene->LevelBallScrollRect = scroll;
   scene->BaseEpisodeListItem = BuildEpisodeRow(content);
+  scene->QXCPBannerListItem = BuildPromotionBannerRow(content);
 
   // Cross-promotion button (hidden: the legacy client never answers) and the no-ads button.
-  auto* cp = b::ImageButton(root->transform(), "CrossPromotionButton", "Flow/ButtonGrey", {90, 90}, {70, 60},
+  auto* cp = b::ImageButton(root->transform(), "CrossPromotionButton", "UI/ButtonGrey", {90, 90}, {70, 60},
                             {0.f, 0.f});
   auto* cpIconGo = b::Rect(cp->transform(), "Icon", {0.5f, 0.5f}, {70, 70});
   scene->ImageQuorvaneCrossPromotionButtonIcon = cpIconGo->gameObject()->AddComponent<RawImage>();
-  auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "Flow/ButtonOrange", "No Ads", {160, 70}, {-100, 50},
+  auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "UI/ButtonOrange", "No Ads", {160, 70}, {-100, 50},
                               {1.f, 0.f}, 26);
   scene->ObjNoAdsButton = noAds->gameObject();
-  auto* spin = b::PillButton(root->transform(), "DailySpinButton", "Flow/ButtonGreen", "Daily Spin", {250, 80},
+  auto* spin = b::PillButton(root->transform(), "DailySpinButton", "UI/ButtonGreen", "Daily Spin", {250, 80},
                              {0, 165}, {0.5f, 0.f}, 32);
   Ref<SceneLobby> self(scene);
   spin->onClick.AddListener([self] {
@@ -147,9 +173,9 @@ void BuildLobbyScene() {
   });
 
   // The settings button: a round button with a menu mark at the left of the title band.
-  auto* option = b::ImageButton(root->transform(), "OptionButton", "Flow/ButtonGrey", {84, 84}, {62, -60}, {0.f, 1.f});
+  auto* option = b::ImageButton(root->transform(), "OptionButton", "UI/ButtonGrey", {84, 84}, {62, -60}, {0.f, 1.f});
   for (int i = 0; i < 3; ++i) {
-    auto* bar = b::Image(option->transform(), "Bar" + std::to_string(i), "Flow/White", {40, 7}, {0, 13.f - 13.f * i});
+    auto* bar = b::Image(option->transform(), "Bar" + std::to_string(i), "UI/White", {40, 7}, {0, 13.f - 13.f * i});
     bar->raycastTarget(false);
   }
   option->gameObject()->AddComponent<UIOptionButton>()->optionMenuType = UIOptionButton::OptionMenuType::Lobby;

@@ -95,6 +95,39 @@ GameObject* BuildAppQuit() {
   return root;
 }
 
+// The quit popup with the promotion's picture: the picture fills the panel, its own button opens the
+// promoted game's page and Quit leaves the game.
+GameObject* BuildAppQuitCrossPromotion() {
+  GameObject* root = GameObject::Create("PopupAppQuitCrossPromotion");
+  EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  auto* popup = root->AddComponent<PopupAppQuitCrossPromotion>();
+  Text* title = nullptr;
+  Button* close = nullptr;
+  RectTransform* panel = MakePanel(root, 640, 960, &title, &close);
+  title->text("See you soon!");
+  RectTransform* picture = MakeRect(panel, "ImageCrossPromotion", 0, 10, 560, 640);
+  popup->ImageCrossPromotion = picture->gameObject()->AddComponent<RawImage>();
+  popup->ImageCrossPromotion->raycastTarget(true);
+  Ref<PopupAppQuitCrossPromotion> self(popup);
+  auto* pictureButton = picture->gameObject()->AddComponent<Button>();
+  pictureButton->targetGraphic(popup->ImageCrossPromotion.get());
+  pictureButton->onClick.AddListener([self] {
+    if (self) self->OnPressDownload();
+  });
+  close->onClick.AddListener([self] {
+    if (self) self->OnEventClose();
+  });
+  popup->CloseTweeningButtons.push_back(close->gameObject());
+  Button* download = MakeButton(panel, "ButtonDownload", "UI/Button/Green", "Play now", 140, -400, 240, 84, [self] {
+    if (self) self->OnPressDownload();
+  });
+  Button* quit = MakeButton(panel, "ButtonQuit", "UI/Button/Grey", "Quit", -140, -400, 240, 84, [self] {
+    if (self) self->OnEventOK();
+  });
+  popup->DefaultTweeningButtons = {quit->gameObject(), download->gameObject()};
+  return root;
+}
+
 // The shared background of combination popups: panel, title (its first text) and close button (its first button).
 GameObject* BuildCombinationBg() {
   GameObject* root = GameObject::Create("PopupCombinationBG");
@@ -150,9 +183,7 @@ void RegisterPopupTemplates() {
                                               "Please check your network connection and try again.");
   });
   RegisterUiTemplate("PopupAppQuit", [] { return BuildAppQuit(); });
-  RegisterUiTemplate("PopupAppQuitCrossPromotion", [] {
-    return BuildCombination<PopupAppQuitCrossPromotion>("PopupAppQuitCrossPromotion", "Quit", "See you soon!");
-  });
+  RegisterUiTemplate("PopupAppQuitCrossPromotion", [] { return BuildAppQuitCrossPromotion(); });
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonYesNo), "PopupCommonYesNo");
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonInfo), "PopupCommonInfo");
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonAlarm), "PopupCommonAlarm");

@@ -1,5 +1,7 @@
 #include "engine/render/Png.h"
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -89,7 +91,7 @@ bool WritePng(const std::string& path, const Bitmap& image) {
   return static_cast<bool>(f);
 }
 
-bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out) {
+bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out, int maxSide) {
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
   size_t pos = 8;
   int w = 0, h = 0, colourType = 0;
@@ -112,7 +114,7 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out) {
     }
     pos += 12 + len;
   }
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  if (w <= 0 || h <= 0 || w > std::min(maxSide, 16384) || h > std::min(maxSide, 16384)) return false;
   const int bpp = colourType == 6 ? 4 : 3;
   const size_t stride = static_cast<size_t>(w) * bpp;
   std::vector<std::uint8_t> raw((stride + 1) * h);

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& image);
 /// Writes the image as a PNG file; false (and a log line) when the file cannot be written.
 bool WritePng(const std::string& path, const Bitmap& image);
 
-/// Reads back a PNG written by EncodePng (8-bit RGBA or RGB, no interlace); false for anything else.
-bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out);
+/// Reads back a PNG written by EncodePng (8-bit RGBA or RGB, no interlace); false for anything else,
+/// and for a picture wider or higher than `maxSide` pixels (checked before any pixel memory is taken).
+bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out, int maxSide = 16384);
 
 }  // namespace zoble::engine

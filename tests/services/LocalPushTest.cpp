@@ -1,0 +1,161 @@
+// Local notifications on the fake clock: the calls the game makes, the schedule kept in the data folder
+// across runs, and what is shown when due.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Time.h"
+#include "services/LocalPush.h"
+#include "support/Harness.h"
+
+namespace zoble {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Takes what the desktop would show, or refuses it like a service that went away.
+class RecordingSink : public NotificationSink {
+ public:
+  explicit RecordingSink(std::vector<std::string>* log, bool accept = true) : log_(log), accept_(accept) {}
+  bool Show(const ShownNotification& n) override {
+    log_->push_back("show " + std::to_string(n.id) + " " + n.title);
+    return accept_;
+  }
+  void CloseAll() override { log_->push_back("close all"); }
+
+ private:
+  std::vector<std::string>* log_;
+  bool accept_;
+};
+
+class LocalPushFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zoble-push-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Start();
+  }
+  void TearDown() override {
+    LocalNotification::SetSink(nullptr);
+    LocalPush::ResetForTests();
+    h.reset();
+    fs::remove_all(dir);
+  }
+  void Start() {
+    h.reset();
+    LocalPush::ResetForTests();
+    test::HarnessOptions o;
+    o.dataDir = dir.string();
+    h = std::make_unique<test::Harness>(o);
+    LocalNotification::SetSink(std::make_unique<RecordingSink>(&desktop));
+  }
+  // Moves the fake clock on and lets the game run for a little more than a second of frames.
+  void Pass(std::chrono::seconds by) {
+    engine::WallClock::Advance(by);
+    h->Step(60);
+  }
+  std::vector<int> Shown() const {
+    std::vector<int> ids;
+    for (const auto& n : LocalNotification::shown) ids.push_back(n.id);
+    return ids;
+  }
+
+  fs::path dir;
+  std::unique_ptr<test::Harness> h;
+  std::vector<std::string> desktop;
+};
+
+TEST_F(LocalPushFixture, NothingReachesThePlatformBeforeInitAndEachIdIsSetOncePerRun) {
+  LocalPush::DeleteAllNotification();
+  LocalPush::SetNotification(1, "t", "Lives are full", "Come back and play", 60);
+  LocalPush::DeleteNotification(1);
+  EXPECT_TRUE(LocalNotification::calls.empty());
+  EXPECT_TRUE(LocalPush::ID.empty());
+
+  LocalPush::Init_Notification();
+  LocalPush::SetNotification(7, "t", "A", "a", 60);
+  LocalPush::SetNotification(7, "t", "again", "b", 10);
+  LocalPush::SetNotification(3, "t", "B", "b", 120);
+  EXPECT_EQ(LocalNotification::calls, (std::vector<std::string>{"SetLocalNoti", "SetLocalNoti"}));
+  EXPECT_EQ(LocalPush::ID, (std::vector<int>{7, 3}));
+  EXPECT_EQ(LocalNotification::ScheduledIds(), (std::vector<int>{7, 3}));
+  EXPECT_TRUE(fs::exists(dir / "LocalNotifications.json"));
+
+  // One cancel keeps the id in the run's list; the clean-up clears the bar, cancels every id in order.
+  LocalNotification::calls.clear();
+  LocalPush::DeleteNotification(7);
+  EXPECT_EQ(LocalNotification::ScheduledIds(), (std::vector<int>{3}));
+  EXPECT_EQ(LocalPush::ID, (std::vector<int>{7, 3}));
+  LocalPush::DeleteAllNotification();
+  EXPECT_EQ(LocalNotification::calls,
+            (std::vector<std::string>{"CancelLocalNoti", "DeleteNotiBar", "CancelLocalNoti", "CancelLocalNoti"}));
+  EXPECT_TRUE(LocalPush::ID.empty());
+  EXPECT_TRUE(LocalNotification::ScheduledIds().empty());
+  EXPECT_EQ(desktop, (std::vector<std::string>{"close all"}));
+}
+
+TEST_F(LocalPushFixture, ScheduledNotificationsShowWhenDueAndOutliveTheRun) {
+  LocalPush::Init_Notification();
+  LocalPush::SetNotification(1, "t", "Soon", "one minute", 60);
+  LocalPush::SetNotification(2, "t", "Later", "one hour", 3600);
+  Pass(59s);
+  EXPECT_TRUE(Shown().empty());
+  Pass(2s);
+  EXPECT_EQ(Shown(), (std::vector<int>{1}));
+  EXPECT_EQ(desktop, (std::vector<std::string>{"show 1 Soon"}));
+  EXPECT_EQ(LocalNotification::ScheduledIds(), (std::vector<int>{2}));
+
+  // A new run on the same data folder: the earlier run's id is not in this run's list, so the start-up
+  // clean-up leaves it scheduled, and it shows when due.
+  Start();
+  LocalPush::Init_Notification();
+  LocalPush::DeleteAllNotification();
+  EXPECT_EQ(LocalNotification::ScheduledIds(), (std::vector<int>{2}));
+  Pass(3600s);
+  EXPECT_EQ(Shown(), (std::vector<int>{2}));
+  EXPECT_TRUE(LocalNotification::ScheduledIds().empty());
+}
+
+TEST_F(LocalPushFixture, DelayIsWorkedOutInThirtyTwoBitsAndARefusingDesktopFallsBackToTheLog) {
+  LocalNotification::SetSink(std::make_unique<RecordingSink>(&desktop, false));
+  LocalPush::Init_Notification();
+  // 3 000 000 s in milliseconds does not fit 32 bits: it wraps below zero, which is due at once.
+  LocalPush::SetNotification(5, "ticker only", "", "wrapped", 3000000);
+  // 2 000 000 s (23 days) fits: not due after a day.
+  LocalPush::SetNotification(6, "t", "Fits", "fits", 2000000);
+  Pass(1s);
+  EXPECT_EQ(Shown(), (std::vector<int>{5})) << "shown in the log when the desktop refuses it";
+  EXPECT_EQ(desktop, (std::vector<std::string>{"show 5 "}));
+  ASSERT_EQ(LocalNotification::shown.size(), 1u);
+  EXPECT_EQ(LocalNotification::shown[0].ticker, "ticker only");
+  Pass(86400s);
+  EXPECT_EQ(Shown(), (std::vector<int>{5}));
+}
+
+TEST_F(LocalPushFixture, NoSessionBusMeansNoDesktopService) {
+  const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string keep = saved ? saved : "";
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  EXPECT_EQ(MakeDesktopNotificationSink(), nullptr);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zoble-bus", 1);
+  EXPECT_EQ(MakeDesktopNotificationSink(), nullptr);
+  if (saved)
+    setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+  else
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  // Without a service the schedule still works and shows to the log.
+  LocalNotification::SetSink(nullptr);
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  LocalPush::Init_Notification();
+  LocalPush::SetNotification(9, "t", "Log", "only", 0);
+  Pass(1s);
+  EXPECT_EQ(Shown(), (std::vector<int>{9}));
+  if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace zoble
