@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "leveldata/MapBoardData.h"
 #include "play/PlayBoardAccess.h"
 #include "play/PlayHost.h"
 #include "play/ScoreManager.h"
@@ -404,8 +405,12 @@ Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
 Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
     co_await WaitUntil([this] { return completeBombCandyFactory; });
     if (isConnectedTansymoor || isGameResult) co_return;
-    // Rails, moving and rotating groups take their step here once those parts exist.
-    if (boardPhaseSteps) co_await boardPhaseSteps(moveBoardForce);
+    if (BoardManager* bm = BoardManager::main.get(); bm && !moveBoardForce && !bm->listRailStartSlot.empty())
+        co_await DoMoveRailBoard();
+    if (BoardManager* bm = BoardManager::main.get(); bm && bm->boardData && !bm->boardData->listMovingSlot.empty())
+        co_await DoMoveBoard(moveBoardForce);
+    if (BoardManager* bm = BoardManager::main.get(); bm && bm->boardData && !bm->boardData->listRotationSlot.empty())
+        co_await DoRotationBoard(moveBoardForce);
     if (!moveBoardForce) {
         BoardManager* bm = BoardManager::main.get();
         if (bm && !bm->listCrowBlock.empty()) co_await DoMoveCrow();
