@@ -124,6 +124,22 @@ TEST_F(MilkRoad, RockCandyHoldsTheMilkBackUntilItIsCleared) {
     EXPECT_TRUE(r.CountersZero());
 }
 
+TEST_F(MilkRoad, ARailCellStopsTheMilkLikeRockCandy) {
+    LevelRunner r(h);
+    std::vector<std::string> rows = kOpen;
+    rows[4] = "X X X X . X X X X";  // y = 4: one open cell at (4, 4)
+    StartRoad(r, {{rows, "40:-1-1"}});
+    // The open cell of the band is a rail cell: the milk may not run through it.
+    r.board().GetSlot(4, 4)->isRailRoad = true;
+    ASSERT_TRUE(r.WaitSettled());
+    r.Step(150);
+    EXPECT_FALSE(Filled(r, 4, 4));
+    EXPECT_FALSE(Filled(r, 4, 5));
+    EXPECT_EQ(FilledCount(r), 36);
+    r.board().GetSlot(4, 4)->isRailRoad = false;
+    ASSERT_TRUE(r.StepUntil([&] { return Filled(r, 4, 8); }, 300));
+}
+
 TEST_F(MilkRoad, ACornerIsCrossedOnlyBesideACellThatHasBegunFilling) {
     LevelRunner r(h);
     // The milk fills the bottom-left cell only. Its corner neighbour (1, 1) lies between two rock
