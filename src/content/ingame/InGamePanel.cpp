@@ -99,7 +99,8 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   b::Image(icon, "Slot", "InGame/GoalSlot", {80, 80}, {0, 10});
   iconComp->ImageTarget = b::Image(icon, "Image", "UI/CollectIcon/N1", {64, 64}, {0, 10});
   iconComp->TextTargetCount = b::Label(icon, "Count", "0", 28, {80, 34}, {0, -38});
-  iconComp->ObjCheck = b::Image(icon, "Check", "InGame/Check", {40, 40}, {24, -30})->gameObject();
+  // The check sits on the slot's lower-right corner, clear of the count under it.
+  iconComp->ObjCheck = b::Image(icon, "Check", "InGame/Check", {36, 36}, {30, -14})->gameObject();
   icon->gameObject()->SetActive(false);
   body->PrefabCollect = icon->gameObject();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/BoardManager.h"
 #include "board/SpawnStringTypes.h"
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
@@ -119,9 +120,10 @@ int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negat
   } else if (auto* start = dynamic_cast<PopupGameStart*>(popup)) {
     start->SetPopupLevelStart(PlayerDataManager::Instance()->CurrentLevelNo);
     // The next level's start popup over the cleared one: the finished level's panel (its number, score
-    // and moves) would stand behind it as if it were the next, so it goes; play rebuilds the scene and
-    // a close returns to the lobby.
+    // and moves) and its board would stand behind it as if they were the next level's, so they go and
+    // only the backdrop stays; play rebuilds the scene and a close returns to the lobby.
     if (auto* panel = CPanelGameUI::Instance()) panel->gameObject()->SetActive(false);
+    if (BoardManager* board = BoardManager::main; board && board->slotGroup) board->slotGroup->SetActive(false);
   } else if (auto* tutorial = dynamic_cast<PopupLiteTutorial*>(popup)) {
     tutorial->SetData(GetTutorialIndex(MapData::main ? MapData::main->gid : 0));
   }
