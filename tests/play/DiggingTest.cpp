@@ -222,7 +222,7 @@ TEST_F(Digging, TheScrollIsDrawn) {
 
 // The catalogue's digging levels scroll in their own directions as they are played.
 TEST_F(Digging, CatalogueLevelsScrollAsTheyArePlayed) {
-    for (const auto [gid, dir] : {std::pair{71, 1}, std::pair{72, 3}}) {
+    for (const auto [gid, dir] : {std::pair{78, 1}, std::pair{79, 3}}) {
         SCOPED_TRACE(gid);
         MapData::ReceiveServerGameData({});
         ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
