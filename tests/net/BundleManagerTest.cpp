@@ -139,7 +139,8 @@ TEST_F(Packs, APackThatDoesNotMatchItsHashIsNeitherUsedNorCached) {
   EXPECT_FALSE(bm->IsBundleLoaded("episode_02"));
   EXPECT_FALSE(fs::exists(dir / "packs" / "episode_02"));
   // A cached file that changed on disk is not used either: it is fetched again.
-  const auto& info = bm->Manifest()->bundles.at("common");
+  // A copy: the manager that owns the manifest is replaced below.
+  const auto info = bm->Manifest()->bundles.at("common");
   ASSERT_TRUE(BundleManager::IsCached("common", info.hash));
   {
     std::ofstream f(dir / "packs" / "common" / info.hash, std::ios::trunc);
