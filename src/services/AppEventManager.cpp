@@ -31,6 +31,10 @@ void AppEventManager::SendAppEventGetPermissionFriendList(GetPermissionActionTyp
   sent.push_back(std::string("GetPermissionFriendList:") + (i >= 0 && i < 3 ? names[i] : "?"));
 }
 
+void AppEventManager::SendAppEventQuorvaneCrossPromotionConversionRate(bool, const std::string&) {
+  sent.push_back("CROSS_PROMOTION_CONVERSION_RATE_M");
+}
+
 void AppEventManager::SendAppEventAgeGateStart() {
   sent.push_back("PLAYER_AGE_GATE_START");
   SendAppEvent("PLAYER_AGE_GATE_START", std::nullopt, nullptr);

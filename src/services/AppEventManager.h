@@ -128,6 +128,9 @@ class AppEventManager {
   void SendAppEventAgeGateStart();
   void SendAppEventAgeGateResponse(int age);
   void SendAppEventPlayerADSource();
+  /// The older cross-promotion popup closed or its download pressed. Placeholder: records
+  /// "CROSS_PROMOTION_CONVERSION_RATE_M" in `sent`.
+  void SendAppEventQuorvaneCrossPromotionConversionRate(bool isClose, const std::string& accessBy);
 
   // Senders of the level-flow popups. Placeholder bodies: each records its event name in `sent`.
   void SendAppEventAdCompleteSimple(AdAccessedBy accessedBy);
