@@ -97,48 +97,78 @@ void BM_TurnEndPhaseCrowdedBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnEndPhaseCrowdedBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Every level of the catalogue played once by the autoplayer (seed 1): simulated seconds per wall
-// second, the slowest level's figure and the whole catalogue's.
+// Every level of the catalogue played by the autoplayer (seed 1): simulated seconds per wall second and
+// per processor second, the slowest level's figure and the whole catalogue's. Each level is played three
+// times alike (same seed, same moves); the "first" figures take the first play, the "best of three"
+// figures each level's fastest play, which leaves out a shared machine's bursts of other work (one
+// level takes only a few hundredths of a second, so one burst can halve its figure).
+struct LevelPlay {
+    double sim = 0, wall = 0, cpu = 0;
+};
+
+LevelPlay PlayCatalogueLevel(int gid, bool* ok) {
+    test::HarnessOptions o;
+    o.seed = 1;
+    test::Harness h(o);
+    MapData::ReceiveServerGameData({});
+    *ok = ServerDataTable::LoadGameLevelDataFromLocalFile() && ServerDataTable::LoadGameMapDataFromLocalFile() &&
+          gid <= MapData::LevelCount();
+    if (!*ok) return {};
+    playtest::LevelRunner r(h);
+    r.StartFromCatalogue(gid);
+    playtest::AutoPlayer ap(r);
+    const double t0 = engine::Time::timeAsDouble();
+    const auto w0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadSeconds();
+    ap.PlayLevel(60 * 60 * 50);
+    LevelPlay p;
+    p.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    p.cpu = ThreadSeconds() - c0;
+    p.sim = engine::Time::timeAsDouble() - t0;
+    return p;
+}
+
 void BM_AutoplayCatalogue(benchmark::State& state) {
-    double slowest = 1e18, slowestCpu = 1e18, simulatedAll = 0, wallAll = 0, cpuAll = 0;
-    int slowestLevel = 0, slowestCpuLevel = 0;
-    for (auto _ : state) {
-        for (int gid = 1;; ++gid) {
-            test::HarnessOptions o;
-            o.seed = 1;
-            test::Harness h(o);
-            MapData::ReceiveServerGameData({});
-            if (!ServerDataTable::LoadGameLevelDataFromLocalFile() || !ServerDataTable::LoadGameMapDataFromLocalFile()) break;
-            if (gid > MapData::LevelCount()) break;
-            playtest::LevelRunner r(h);
-            r.StartFromCatalogue(gid);
-            playtest::AutoPlayer ap(r);
-            const double t0 = engine::Time::timeAsDouble();
-            const auto w0 = std::chrono::steady_clock::now();
-            const double c0 = ThreadSeconds();
-            ap.PlayLevel(60 * 60 * 50);
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-            const double cpu = ThreadSeconds() - c0;
-            const double sim = engine::Time::timeAsDouble() - t0;
-            simulatedAll += sim;
-            wallAll += wall;
-            cpuAll += cpu;
-            if (cpu > 0 && sim / cpu < slowestCpu) {
-                slowestCpu = sim / cpu;
-                slowestCpuLevel = gid;
-            }
-            if (wall > 0 && sim / wall < slowest) {
-                slowest = sim / wall;
-                slowestLevel = gid;
+    struct Figure {
+        double slowest = 1e18, sim = 0, time = 0;
+        int level = 0;
+        void Add(int gid, double simulated, double seconds) {
+            sim += simulated;
+            time += seconds;
+            if (seconds > 0 && simulated / seconds < slowest) {
+                slowest = simulated / seconds;
+                level = gid;
             }
         }
+    };
+    Figure wall, cpu, bestWall, bestCpu;
+    for (auto _ : state) {
+        for (int gid = 1;; ++gid) {
+            bool ok = false;
+            const LevelPlay first = PlayCatalogueLevel(gid, &ok);
+            if (!ok) break;
+            // The fastest of the three plays by each clock (the plays are alike, so are their lengths).
+            LevelPlay byWall = first, byCpu = first;
+            for (int k = 0; k < 2; ++k) {
+                const LevelPlay again = PlayCatalogueLevel(gid, &ok);
+                if (again.sim * byWall.wall > byWall.sim * again.wall) byWall = again;
+                if (again.sim * byCpu.cpu > byCpu.sim * again.cpu) byCpu = again;
+            }
+            wall.Add(gid, first.sim, first.wall);
+            cpu.Add(gid, first.sim, first.cpu);
+            bestWall.Add(gid, byWall.sim, byWall.wall);
+            bestCpu.Add(gid, byCpu.sim, byCpu.cpu);
+        }
     }
-    state.counters["x_realtime_slowest_level"] = slowest;
-    state.counters["slowest_level"] = slowestLevel;
-    state.counters["x_realtime_catalogue"] = wallAll > 0 ? simulatedAll / wallAll : 0;
-    state.counters["x_realtime_cpu_slowest_level"] = slowestCpu;
-    state.counters["slowest_cpu_level"] = slowestCpuLevel;
-    state.counters["x_realtime_cpu_catalogue"] = cpuAll > 0 ? simulatedAll / cpuAll : 0;
+    state.counters["x_realtime_slowest_level"] = wall.slowest;
+    state.counters["slowest_level"] = wall.level;
+    state.counters["x_realtime_catalogue"] = wall.time > 0 ? wall.sim / wall.time : 0;
+    state.counters["x_realtime_cpu_slowest_level"] = cpu.slowest;
+    state.counters["slowest_cpu_level"] = cpu.level;
+    state.counters["x_realtime_cpu_catalogue"] = cpu.time > 0 ? cpu.sim / cpu.time : 0;
+    state.counters["x_realtime_best3_slowest_level"] = bestWall.slowest;
+    state.counters["best3_slowest_level"] = bestWall.level;
+    state.counters["x_realtime_best3_cpu_slowest_level"] = bestCpu.slowest;
 }
 BENCHMARK(BM_AutoplayCatalogue)->Unit(benchmark::kSecond)->Iterations(1);
 

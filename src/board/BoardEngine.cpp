@@ -167,6 +167,20 @@ void AddAnimator(GameObject* obj, AnimatorKind kind) {
     if (!obj) return;
     auto* a = obj->AddComponent<Animator>();
     a->controller(kind == AnimatorKind::Piece ? PieceController() : ObstacleController());
+    if (kind == AnimatorKind::Obstacle) obj->AddComponent<IdleWiggle>();
+}
+
+void IdleWiggle::Awake() {
+    // Set on every copy: a copied animator would still call the template's wiggle.
+    auto* a = GetComponent<Animator>();
+    if (!a) return;
+    Ref<IdleWiggle> self(this);
+    a->onStateEnter = [self](int layer, const std::string& state) {
+        if (!self || layer != 0 || state != "Idle") return;
+        ++self->played;
+        DOTween::Kill(self.get(), true);
+        DOPunchRotation(self->transform(), Vector3(0, 0, self->angle), 0.6f, 5, 0.6f).SetTarget(self.get());
+    };
 }
 
 bool HasAnimator(GameObject* obj) { return obj && obj->GetComponent<Animator>(); }

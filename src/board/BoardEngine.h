@@ -63,6 +63,19 @@ void AddFadeOut(engine::GameObject* obj, float life, float scaleTo);
 enum class AnimatorKind { Piece, Obstacle };
 /// Adds an animator with the states of a piece (bounce, tap, hint) or an obstacle (idle, level down).
 void AddAnimator(engine::GameObject* obj, AnimatorKind kind);
+
+/// Makes an obstacle's idle state visible: each time its animator enters "Idle" the object wiggles
+/// (a short rotation punch that settles back to where it was). Obstacle animators carry it.
+class IdleWiggle : public engine::Component {
+public:
+    /// Degrees of the first swing.
+    float angle = 9;
+    /// Times the idle state was entered (what the wiggle answered).
+    int played = 0;
+
+protected:
+    void Awake() override;
+};
 bool HasAnimator(engine::GameObject* obj);
 void SetTrigger(engine::GameObject* obj, const char* trigger);
 void SetBool(engine::GameObject* obj, const char* name, bool value);

@@ -89,6 +89,9 @@ void PlayerDataManager::LoadPlayerData() {
   IsFirstPlayer = store::GetInt("FirstPlay", 1) == 1;
   if (IsFirstPlayer) store::SetInt("FirstPlay", 0);
 
+  // The install time is written once, on the first start, so the days since install count from it.
+  if (!store::HasKey("WDate"))
+    store::SetInt("WDate", static_cast<int>(Utils::ConvertToTimestamp(engine::WallClock::UtcNow())));
   PayCount = store::GetInt("P_Count", 0);
   PayTotalDollar = store::GetFloat("P_Total", 0);
   LastPayUnixTimeStamp = store::GetInt("P_Date", 0);

@@ -22,11 +22,30 @@ bool GameDataLoadManager::IsDifferentDay(long long stored, long long now) {
   return day(stored) < day(now);
 }
 
+void GameDataLoadManager::SendSessionStart() {
+  if (!hooks.sendSessionStart || !hooks.sendAdSource) return;
+  auto* pd = PlayerDataManager::Instance();
+  if (pd->IsFirstAppInstall) return hooks.sendSessionStart(-1, 2);
+  // Both stored times are local date texts, so they are measured against the local clock.
+  std::string stored = PlayerDataManager::GetSessionEndDateTimeString();
+  const bool isEnd = !stored.empty();
+  if (!isEnd) stored = PlayerDataManager::GetSessionStartDateTimeString();
+  const auto at = PlayerDataManager::ParseDateText(stored);
+  if (!at) return hooks.sendSessionStart(-100, 1);
+  const auto now = PlayerDataManager::LocalNow();
+  if (isEnd && *at > now) return hooks.sendSessionStart(-101, 1);
+  const double minutes = std::chrono::duration<double, std::ratio<60>>(now - *at).count();
+  if (minutes >= ServerDataTable::Instance()->SessionTimeMinute)
+    return hooks.sendSessionStart(static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(now - *at).count()), 1);
+  hooks.sendAdSource();
+}
+
 void GameDataLoadManager::MoveToLobbyScene() {
   const long long now = Utils::ConvertToTimestamp(engine::WallClock::LocalNow());
   const int last = store::GetInt("LastLoginTime", 0);
   if (last > 0 && IsDifferentDay(last, now) && hooks.sendDailyPlayerStatus) hooks.sendDailyPlayerStatus();
   store::SetInt("LastLoginTime", static_cast<int>(now));
+  if (hooks.currentSceneType && hooks.currentSceneType() == SceneTypeTitle) SendSessionStart();
   if (hooks.hideLoading) hooks.hideLoading();
   PlayerDataManager::SetSessionStartDateTimeString();
   if (hooks.requestLobby) hooks.requestLobby();

@@ -16,6 +16,10 @@ namespace zoble {
 /// Calls into the scenes, popups, lobby and analytics, set by their owners; unset ones do nothing.
 struct GameDataLoadHooks {
   std::function<void()> sendDailyPlayerStatus;  ///< the daily player-status analytics event
+  /// The session-start analytics event (hours since the last session, how it started: 1 Relaunched,
+  /// 2 First_Launch) followed by the traffic-source event.
+  std::function<void(int hours, int startedAs)> sendSessionStart;
+  std::function<void()> sendAdSource;  ///< the traffic-source analytics event alone
   std::function<void()> hideLoading;            ///< `UIManager.HideLoading`
   std::function<void()> requestLobby;           ///< LoadScene(Lobby, Color, all zeros)
   std::function<int()> currentSceneType;        ///< `SceneControlManager.CurrentSceneType` (-1 none)
@@ -35,12 +39,15 @@ struct GameDataLoadHooks {
 class GameDataLoadManager : public MonoSingleton<GameDataLoadManager> {
  public:
   static constexpr int SceneTypeLobby = 2;
+  static constexpr int SceneTypeTitle = 1;
   static inline GameDataLoadHooks hooks;
 
   int LobbyLoadedLevelBallCount = 0;
   bool allTableReload = false;
 
   void MoveToLobbyScene();
+  /// The session-start events of a start from the title scene.
+  void SendSessionStart();
   void StartLoadData() { NetworkCheckTableVersion(); }
   void NetworkCheckTableVersion();
   void WaitNetworkCheckTableVersion(std::shared_ptr<ResPacketCheckTableVersion> res);

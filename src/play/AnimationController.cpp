@@ -5,6 +5,8 @@
 #include "board/BlockInterface.h"
 #include "board/BoardManager.h"
 #include "board/Decorations.h"
+#include "board/OtherBlocks.h"
+#include "board/TurnBlocks.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -42,6 +44,17 @@ void AnimationController::Awake() {
     if (!kindMembers.count(IdleAnimationType::ChocolateJail))
         kindMembers[IdleAnimationType::ChocolateJail] = [](AnimationObject* o) {
             return dynamic_cast<ChocolateJail*>(o) != nullptr;
+        };
+    // A crow goal plays every crow; the magical crow, a crow too, answers only its own kind.
+    if (!kindMembers.count(IdleAnimationType::Crow))
+        kindMembers[IdleAnimationType::Crow] = [](AnimationObject* o) { return dynamic_cast<Crow*>(o) != nullptr; };
+    if (!kindMembers.count(IdleAnimationType::MagicalCrow))
+        kindMembers[IdleAnimationType::MagicalCrow] = [](AnimationObject* o) {
+            return dynamic_cast<MagicalCrow*>(o) != nullptr;
+        };
+    if (!kindMembers.count(IdleAnimationType::RescueFriend))
+        kindMembers[IdleAnimationType::RescueFriend] = [](AnimationObject* o) {
+            return dynamic_cast<RescueFriend*>(o) != nullptr;
         };
     if (!kindMembers.count(IdleAnimationType::GingermanUnderTile))
         kindMembers[IdleAnimationType::GingermanUnderTile] = [](AnimationObject* o) {

@@ -353,7 +353,7 @@ void Booster::CompleteUseBooster() {
   if (gm) gm->IsGettingItem = true;
   GameMain::SetFrameRate(GameMain::LOW_FPS);
   if (gm) gm->IsUseBooster = true;
-  AppEventManager::m_TempBox.usedBoosterOrder.push_back(TypeName(boosterType));
+  AppEventManager::m_TempBox.listUsedBoosterOrder.push_back(boosterType);
   if (auto* panel = CPanelGameUI::Instance()) panel->isPlayingBoosterItem = false;
   const int t = static_cast<int>(boosterType);
   if (auto* pd = Pd(); pd && t >= 0 && t < 8) {
@@ -372,8 +372,9 @@ void Booster::CompleteUseItem() {
   const int moves = gm ? gm->MoveCount() : 0;
   const int total = MapData::main ? MapData::main->moveCount : 0;
   auto* events = AppEventManager::Instance();
-  events->SendAppEventInGameItemUsed(LevelId(), price, Stock(), TypeName(boosterType), total, moves);
-  if (mIsTutorial) events->SendAppEventFreeInGameItemUsed(LevelId(), Stock(), TypeName(boosterType), total, moves);
+  const int goals = gm ? gm->RemainingGoals() : 0;
+  events->SendAppEventInGameItemUsed(LevelId(), price, Stock(), boosterType, total, moves, goals);
+  if (mIsTutorial) events->SendAppEventFreeInGameItemUsed(LevelId(), Stock(), boosterType, total, moves, goals);
 }
 
 // ---------------------------------------------------------------------------------------------------------

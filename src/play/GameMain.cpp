@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "leveldata/MapBoardData.h"
 #include "play/PlayBoardAccess.h"
 #include "play/PlayHost.h"
 #include "play/ScoreManager.h"
@@ -251,7 +252,7 @@ void GameMain::ForceQuitProgress(bool IsExitRetry) {
     box.didClearLastPlayedLevel = 0;
     box.sessionGameFailCount += 1;
     const int gid = playaccess::LevelId();
-    Host().SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount)});
+    Host().SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount), S(RemainingGoals())});
     Host().SendAppEvent("SendAppEventMISCUnMatchedMove",
                         {S(static_cast<int>(GameFailResultReason::UserManualQuitButton)), S(gid)});
     Host().SendAppEvent("SendAppEventCreateSpecialBlock", {S(gid), "0"});
@@ -404,8 +405,12 @@ Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
 Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
     co_await WaitUntil([this] { return completeBombCandyFactory; });
     if (isConnectedTansymoor || isGameResult) co_return;
-    // Rails, moving and rotating groups take their step here once those parts exist.
-    if (boardPhaseSteps) co_await boardPhaseSteps(moveBoardForce);
+    if (BoardManager* bm = BoardManager::main.get(); bm && !moveBoardForce && !bm->listRailStartSlot.empty())
+        co_await DoMoveRailBoard();
+    if (BoardManager* bm = BoardManager::main.get(); bm && bm->boardData && !bm->boardData->listMovingSlot.empty())
+        co_await DoMoveBoard(moveBoardForce);
+    if (BoardManager* bm = BoardManager::main.get(); bm && bm->boardData && !bm->boardData->listRotationSlot.empty())
+        co_await DoRotationBoard(moveBoardForce);
     if (!moveBoardForce) {
         BoardManager* bm = BoardManager::main.get();
         if (bm && !bm->listCrowBlock.empty()) co_await DoMoveCrow();
@@ -697,7 +702,7 @@ void GameMain::OpenClearPopup() {
 }
 
 void GameMain::OnEventCloseBonusLevelClearReward() {
-    Box().adAccessedBy = adaccess::GameStart_Automatic_Popup;
+    Box().adAccessedBy = AppEventManager::AdAccessedBy::GameStart_Automatic_Popup;
     Host().OpenPopup(popuptype::PopupGameClearNew, [this] { OnEventWinPopupClose(); }, [this] { OnEventWinPopupNext(); });
     Host().Record("SetPopupLevelSuccess", {S(score), S(playaccess::LevelId()), S(std::max(1, StarPoint))});
 }
@@ -755,7 +760,7 @@ void GameMain::AppEventGameFail() {
     box.didClearLastPlayedLevel = 0;
     box.didPlayerQuit = 0;
     const int gid = playaccess::LevelId();
-    host.SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount)});
+    host.SendAppEvent("SendAppEventLevelFail", {S(gid), S(StarPoint), S(score), S(moveCount), S(RemainingGoals())});
     host.SendAppEvent("SendAppEventMISCUnMatchedMove", {S(static_cast<int>(GameFailResultReason::Other)), S(gid)});
     host.SendAppEvent("SendAppEventCreateSpecialBlock", {S(gid), "0"});
     host.SendAppEvent("SendAppEventShuffleOccurred", {S(gid), "0", S(shuffleOccurredCount)});

@@ -26,10 +26,13 @@
 
 namespace zoble {
 
+class BoardManager;
 class Chip;
 class Slot;
 class SlotForChip;
 class MapData;
+class MapDataMovingSlot;
+class MapDataRotationSlot;
 
 /// Why a level was lost.
 enum class GameFailResultReason : int {
@@ -184,9 +187,28 @@ public:
     engine::Routine firstDyanmicBoard(float delayTime);
     engine::Routine ShowTextEffect(int effectTextType);
     void SetBestMovesNull() { bestMove.reset(); }
-    /// Hook for the turn-end steps of the moving board (rails, moving and rotating groups), built with
-    /// those parts; they run before the crows.
-    std::function<engine::Routine(bool moveBoardForce)> boardPhaseSteps;
+
+    // -- moving board parts of the turn-end phase --
+    /// One cell's move of a moving or rotating group.
+    struct FromToCoordinate {
+        int FromX = 0, FromY = 0, ToX = 0, ToY = 0;
+    };
+    /// Old cell to new cell of every cell moved in the current moving step, in the order moved.
+    std::vector<std::pair<BoardPosition, BoardPosition>> moveGeneratorPosition;
+    /// Rails: everything on a loop advances one cell.
+    engine::Routine DoMoveRailBoard();
+    /// Moving groups that were hit (every group when `firstMove`) slide to their other end.
+    engine::Routine DoMoveBoard(bool firstMove);
+    /// Rotating groups that were hit (every group when `firstMove`) turn a quarter, side by side.
+    engine::Routine DoRotationBoard(bool firstMove);
+    engine::Routine DoRotationBoardEachBoard(std::shared_ptr<MapDataRotationSlot> rotationSlot, bool firstMove);
+    /// The cells of a moving group in the order they must move (nearest the destination first).
+    static std::vector<FromToCoordinate> GetMovingPathEachSlot(const MapDataMovingSlot& movingSlot);
+    /// Every cell of a rotating square with the place it turns to, in the order they are re-keyed.
+    static std::vector<FromToCoordinate> GetRotationPath(const MapDataRotationSlot& rotationSlot);
+    /// The cells of a rail from its start along `railNextSlot`: a loop up to the cell before the start,
+    /// a chain that does not close up to its last cell (each cell once).
+    static std::vector<Slot*> GetRailPath(Slot* start);
 
     // -- obstacle steps of the turn-end phase --
     engine::Routine DoMoveCrow();
@@ -243,6 +265,12 @@ public:
     void OpenPopupGameResult();
     void PopupOpenLose();
     void AppEventGameFail();
+    /// What is still to be collected, over all goals.
+    int RemainingGoals() const {
+        int sum = 0;
+        for (int c : countOfEachTargetCount) sum += c;
+        return sum;
+    }
     void ProcessGameLose();
     void OpenFailPopup();
     int GetGameOverPoupupType() const;
@@ -299,6 +327,7 @@ private:
                                                  const char* pool, int spawnGen);
     engine::Routine ResetThrowingTerm();
     engine::Routine ShuffleRoutine(bool booster);
+    void ShiftRail(BoardManager& bm, Slot* start);
     int comboCount_ = 0;
     int lastHintEvent_ = -1;
     MatchGrid grid_;                      // scratch copy for the per-frame search

@@ -154,16 +154,4 @@ void PlayHost::CancelBooster() {}
 void PlayHost::HideCoinCurrentMenuLayer() {}
 void PlayHost::OpenStorePage() { Record("OpenStorePage"); }
 
-void AppEventTempBox::InitGamePlay() {
-    howManyMakeBlock3x3 = howManyMakeBlock4x1 = howManyMakeBlock5x1 = 0;
-    GameUnMatchedMoveBlockCount = 0;
-    didAreaTutorialPlay = 0;
-    UsedMoveCount = 0;
-}
-
-AppEventTempBox& AppEventTempBox::m_TempBox() {
-    static AppEventTempBox box;
-    return box;
-}
-
 }  // namespace zoble

@@ -15,6 +15,7 @@
 
 #include "data/GameEnums.h"
 #include "engine/Math.h"
+#include "services/AppEventManager.h"
 
 namespace zoble {
 
@@ -162,21 +163,5 @@ namespace adaccess {
 constexpr int GameStart_Automatic_Popup = 6, Level_Clear_Click_Next_Button = 21, Game_Retry = 24, Game_Exit = 25,
               Game_Fail = 27;
 }
-
-/// The analytics context of the run and of one level (`AppEventTempBox`), as far as play fills it.
-struct AppEventTempBox {
-    int sessionGamePlayCount = 0, sessionGameClearCount = 0, sessionGameFailCount = 0;
-    int didPlayerQuit = 0, didClearLastPlayedLevel = 0, countFailStreak = 0, UsedMoveCount = 0;
-    int adAccessedBy = 0;
-    bool firstSessionFailCheck = true;
-    bool IsFirstLevelFail = false;
-    int howManyMakeBlock3x3 = 0, howManyMakeBlock4x1 = 0, howManyMakeBlock5x1 = 0;
-    int GameUnMatchedMoveBlockCount = 0;
-    int didAreaTutorialPlay = 0;
-    std::array<int, 31> totalCollect{};
-    void InitGamePlay();
-    void SetTotalCollectCount(const std::array<int, 31>& c) { totalCollect = c; }
-    static AppEventTempBox& m_TempBox();
-};
 
 }  // namespace zoble

@@ -224,7 +224,7 @@ void LocalAdNetwork::OpenPanel(bool video) {
             50, 26, false, Color(0.85f, 0.85f, 0.95f, 1));
   countdown_ = kit.Label(screen, "", 0, 20, 400, 160, 120, true, Color(1, 0.85f, 0.3f, 1));
   Ref<GameObject> self = panel_;
-  kit.Button(screen, "ButtonClose", "Close", "Flow/ButtonGrey", 0, -250, 240, 90, [this] { ClosePanel(); });
+  kit.Button(screen, "ButtonClose", "Close", "UI/ButtonGrey", 0, -250, 240, 90, [this] { ClosePanel(); });
   if (video) {
     videoLoaded_ = false;
     videoShowing_ = true;

@@ -5,6 +5,7 @@
 
 #include "data/PlayerDataManager.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "services/AdNetworkManager.h"
 #include "services/Attribution.h"
 
@@ -159,10 +160,11 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& e)
 
   auto* pd = PlayerDataManager::Instance();
   float cents = 0;
-  if (ParseFloat(priceDollar[static_cast<size_t>(bought)], cents)) {
-    pd->PayTotalDollar += cents / 100.f;
-    pd->SavePayInfo();
-  }
+  if (ParseFloat(priceDollar[static_cast<size_t>(bought)], cents)) pd->PayTotalDollar += cents / 100.f;
+  // Every purchase stamps its time, so the days since the last purchase count from it.
+  pd->LastPayUnixTimeStamp = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(WallClock::UtcNow().time_since_epoch()).count());
+  pd->SavePayInfo();
   char revenue[32];
   std::snprintf(revenue, sizeof revenue, "%g", e.purchasedProduct.localizedPrice);
   Attribution::SendEvent("af_purchase", {{"af_currency", e.purchasedProduct.isoCurrencyCode},

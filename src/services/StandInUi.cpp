@@ -44,7 +44,7 @@ RectTransform* Kit::Rect(Transform* parent, const std::string& name, float x, fl
 RectTransform* Kit::Panel(float w, float h, Color color) {
   RectTransform* rt = Rect(root->transform(), "Panel", 0, 0, w, h);
   auto* img = rt->gameObject()->AddComponent<Image>();
-  img->sprite("Flow/Panel");
+  img->sprite("UI/Panel");
   img->type(Image::Type::Sliced);
   img->color(color);
   return rt;

@@ -144,11 +144,11 @@ void LocalStoreController::InitiatePurchase(const std::string& id) {
   kit.Label(panel, buying_->localizedTitle, 0, 90, 500, 60, 38, true);
   kit.Label(panel, buying_->localizedPriceString, 0, 20, 500, 60, 44, true);
   kit.Label(panel, "Confirm this purchase?", 0, -40, 500, 40, 26, false);
-  kit.Button(panel, "ButtonBuy", "Buy", "Flow/ButtonGreen", -170, -140, 160, 80,
+  kit.Button(panel, "ButtonBuy", "Buy", "UI/ButtonGreen", -170, -140, 160, 80,
              [this] { Answer(ScriptedPurchaseOutcome::Success); });
-  kit.Button(panel, "ButtonCancel", "Cancel", "Flow/ButtonGrey", 0, -140, 160, 80,
+  kit.Button(panel, "ButtonCancel", "Cancel", "UI/ButtonGrey", 0, -140, 160, 80,
              [this] { Answer(ScriptedPurchaseOutcome::Cancel); });
-  kit.Button(panel, "ButtonFail", "Fail", "Flow/ButtonOrange", 170, -140, 160, 80,
+  kit.Button(panel, "ButtonFail", "Fail", "UI/ButtonOrange", 170, -140, 160, 80,
              [this] { Answer(ScriptedPurchaseOutcome::Failure); });
 }
 

@@ -16,11 +16,12 @@ float Advance(float elapsed, float dt, float limit) {
 
 }  // namespace
 
-void CoverFade::BeginFadeIn(std::function<void()> onEnd) {
-  // Starting from zero every time: a fade-in that followed an earlier fade-out
+void CoverFade::BeginFadeIn(std::function<void()> onEnd, float from) {
+  // Starting from the given opacity every time: a fade-in that followed an earlier fade-out
   // would otherwise begin at the end and cover the screen in one frame.
-  elapsed_ = 0.f;
-  opacity_ = 0.f;
+  from = std::clamp(from, 0.f, 1.f);
+  elapsed_ = from * fadeInTimes;
+  opacity_ = from;
   onFadeInEnd_ = std::move(onEnd);
   state_ = FadeState::FadeIn;
 }

@@ -18,8 +18,8 @@ class CoverFade {
   float Opacity() const { return opacity_; }
   float Elapsed() const { return elapsed_; }
 
-  /// Starts a fade-in from opacity 0; `onEnd` runs when it reaches 1.
-  void BeginFadeIn(std::function<void()> onEnd);
+  /// Starts a fade-in from opacity `from` (0 by default); `onEnd` runs when it reaches 1.
+  void BeginFadeIn(std::function<void()> onEnd, float from = 0.f);
   /// Starts a fade-out from opacity 1; `onEnd` runs when it reaches 0.
   void BeginFadeOut(std::function<void()> onEnd);
   /// Ends a fade at once without running its action.

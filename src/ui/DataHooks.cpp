@@ -7,6 +7,7 @@
 #include "net/GameDataLoadManager.h"
 #include "net/NetRequests.h"
 #include "play/GameMain.h"
+#include "services/AppEventManager.h"
 #include "engine/GameObject.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/MarketVersionChecker.h"
@@ -46,6 +47,13 @@ void InstallGameDataLoadHooks() {
     PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonInfo, title, message, onClose, onClose);
   };
   h.getLangValue = [](const std::string& key) { return LocalizingStringManager::Instance()->GetLangValue(key); };
+  h.sendDailyPlayerStatus = [] { AppEventManager::Instance()->SendAppEventDailyPlayerStatus(); };
+  h.sendSessionStart = [](int hours, int startedAs) {
+    auto* ev = AppEventManager::Instance();
+    ev->SendAppEventPlayerSessionStart(hours, static_cast<AppEventManager::SessionStartedAs>(startedAs));
+    ev->SendAppEventPlayerADSource();
+  };
+  h.sendAdSource = [] { AppEventManager::Instance()->SendAppEventPlayerADSource(); };
 }
 
 GameMain* Level() { return GameMain::main.get(); }
@@ -65,6 +73,15 @@ void DataHooks::InstallPlayerDataHooks() {
     engine::Sound::effectsVolume(effectsOff ? 0.f : 1.f);
   };
   h.stopAllEffects = [] { StopAllSoundEffects(); };
+  h.sendCoinEarned = [](int gid, int before, int amount, int after, ItemEarnedBy earnedBy) {
+    AppEventManager::Instance()->SendAppEventCoinEarned(gid, before, amount, after,
+                                                        static_cast<AppEventManager::ItemEarnedBy>(earnedBy));
+  };
+  h.sendInGameItemEarned = [](BoosterType type, ItemEarnedBy earnedBy, int amount, int price, int before) {
+    AppEventManager::Instance()->SendAppEventInGameItemEarned(type, static_cast<AppEventManager::ItemEarnedBy>(earnedBy),
+                                                              amount, price, before);
+  };
+  AppEventManager::currentPopupType = [] { return static_cast<int>(PopupManager::Instance()->CurrentPopupType); };
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/PopupManager.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "services/AppEventManager.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
@@ -172,10 +173,15 @@ void PopupManager::OnPressBlocker() {
 }
 
 void PopupManager::OnOffBackBlocker(bool isOn) {
+  if (!isOn && IsBackBlockerShown()) blockerHiddenFrame_ = Time::frameCount();
   if (ObjBackBlocking) ObjBackBlocking->SetActive(isOn);
 }
 
 bool PopupManager::IsBackBlockerShown() const { return ObjBackBlocking && ObjBackBlocking->activeSelf(); }
+
+bool PopupManager::WasBackBlockerShownThisFrame() const {
+  return IsBackBlockerShown() || blockerHiddenFrame_ == Time::frameCount();
+}
 
 Transform* PopupManager::GetBackBlockingTransform() const {
   return ObjBackBlocking ? ObjBackBlocking->transform() : nullptr;

@@ -65,6 +65,8 @@ class PopupManager : public MonoSingleton<PopupManager> {
   void OnPressBlocker();
   void OnOffBackBlocker(bool isOn);
   bool IsBackBlockerShown() const;
+  /// The dim was on screen in the last frame drawn: shown now, or hidden during this frame.
+  bool WasBackBlockerShownThisFrame() const;
   engine::Transform* GetBackBlockingTransform() const;
 
  protected:
@@ -74,6 +76,7 @@ class PopupManager : public MonoSingleton<PopupManager> {
  private:
   void RefreshCanvasScaler();
   bool blockerListenerOn_ = false;
+  int blockerHiddenFrame_ = -1;
 };
 
 }  // namespace zoble

@@ -125,9 +125,15 @@ void SceneControlManager::ReloadGameScene() { StartCoroutine(ReloadGameSceneAsyn
 
 Routine SceneControlManager::ReloadGameSceneAsync() {
   SwitchInputOff();
+  // A reload asked from a popup (retry, or play after a clear) comes with the screen already dimmed
+  // nearly black, and the level behind it is torn down or stale: the cover goes up at once, so that
+  // closing the popups never shows that level for the frames of a fade. (A retry closes its popups
+  // just before it asks, in the same frame.)
+  const bool dimmed = PopupManager::Instance()->WasBackBlockerShownThisFrame();
   PopupManager::Instance()->CloseAllPopup(false);
   if (sceneChangeLoading) {
-    sceneChangeLoading->FadeIn(SceneType::Game, SceneChangeEffect::Color, nullptr, Color(0, 0, 0, 1));
+    sceneChangeLoading->FadeIn(SceneType::Game, SceneChangeEffect::Color, nullptr, Color(0, 0, 0, 1),
+                               dimmed ? 1.f : 0.f);
     Ref<UISceneLoading> cover = sceneChangeLoading;
     while (cover && !cover->IsOpaque()) co_await NextFrame();
   }

@@ -19,7 +19,7 @@ void UISceneLoading::OnCloned(const CloneMap& map) {
 }
 
 void UISceneLoading::FadeIn(SceneType, SceneChangeEffect effect, std::function<void()> onEventFadeInEnd,
-                            Color fadeColor) {
+                            Color fadeColor, float fromOpacity) {
   const int index = static_cast<int>(effect);
   current_ = index >= 0 && index < static_cast<int>(PanelsGroupChangeEffect.size())
                  ? PanelsGroupChangeEffect[static_cast<size_t>(index)]
@@ -32,7 +32,7 @@ void UISceneLoading::FadeIn(SceneType, SceneChangeEffect effect, std::function<v
   fade_.fadeInTimes = FadeInDefaultTimes;
   fade_.fadeOutTimes = FadeOutDefaultTimes;
   if (ImageColorFade) ImageColorFade->color(fadeColor);
-  fade_.BeginFadeIn(std::move(onEventFadeInEnd));
+  fade_.BeginFadeIn(std::move(onEventFadeInEnd), fromOpacity);
   ApplyOpacity();
 }
 

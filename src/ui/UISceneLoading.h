@@ -24,9 +24,9 @@ class UISceneLoading : public engine::Component {
   UISceneLoading() = default;
   UISceneLoading(const UISceneLoading&) = default;
 
-  /// Prepares and starts the fade-in of the effect's panel to `fadeColor`.
+  /// Prepares and starts the fade-in of the effect's panel to `fadeColor`, from `fromOpacity`.
   void FadeIn(SceneType newSceneType, SceneChangeEffect effect, std::function<void()> onEventFadeInEnd,
-              engine::Color fadeColor);
+              engine::Color fadeColor, float fromOpacity = 0.f);
   /// Starts the fade-out; without a panel (nothing faded in) it ends at once.
   void FadeOut(std::function<void()> onEventFadeOutEnd);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "data/PlayerDataManager.h"
@@ -10,6 +11,10 @@
 #include "engine/Input.h"
 #include "engine/Sound.h"
 #include "ui/EngineGlue.h"
+#include "board/BlockInterface.h"
+#include "board/BoardEngine.h"
+#include "board/BoardManager.h"
+#include "play/AnimationController.h"
 #include "play/GameMain.h"
 #include "support/app/AppFixture.h"
 #include "ui/PopupManager.h"
@@ -172,6 +177,46 @@ TEST(FlowFaults, LevelAndLobbyMusicLoopsAndStopAllReachTheSound) {
   EXPECT_TRUE(count.loop);
   ASSERT_TRUE(app.h().StepUntil([] { return !Starts("TM_ingame_sfx_count_end").empty(); }, 600));
   EXPECT_FALSE(Sound::IsPlaying(count.id));
+}
+
+
+// The goals' board objects take turns at their idle animation once the board has rested: the panel queues
+// them when it resets for the level, and each chosen jail visibly wiggles and settles back.
+TEST(FlowFaults, GoalObstaclesPlayTheirIdleAnimationOnceTheBoardRests) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, {"##BPGYO##", "##YOBPG##", "##GYJBP##", "##JROYG##"}, 20, "O1:2");
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  auto& queue = AnimationController::Instance().animationQueueGoal;
+  ASSERT_EQ(queue.size(), 3u);
+  EXPECT_EQ(queue[0].first, IdleAnimationType::ChocolateJail);
+  EXPECT_EQ(queue[0].second->numOfAniObj, 5);
+  EXPECT_EQ(queue[1].first, IdleAnimationType::Pause);
+  std::vector<boardfx::IdleWiggle*> jails;
+  for (auto* j : BoardManager::main->GetComponentsInChildren<ChocolateJail>())
+    if (auto* w = j->GetComponent<boardfx::IdleWiggle>()) jails.push_back(w);
+  ASSERT_EQ(jails.size(), 2u);
+  auto played = [&] {
+    int n = 0;
+    for (auto* w : jails) n += w->played;
+    return n;
+  };
+  const int before = played();
+  ASSERT_TRUE(app.h().StepUntil([&] { return played() > before; }, 1200));
+  bool swung = false;
+  for (int f = 0; f < 20 && !swung; ++f) {
+    app.h().Step();
+    for (auto* w : jails) swung |= std::abs(w->transform()->localEulerAngles().z) > 1.f;
+  }
+  EXPECT_TRUE(swung);
+  // Both jails are chosen (fewer than five), each plays twice, and each settles back upright.
+  ASSERT_TRUE(app.h().StepUntil([&] { return played() >= before + 4; }, 120));
+  app.h().Step(60);
+  for (auto* w : jails) {
+    const float z = w->transform()->localEulerAngles().z;
+    EXPECT_NEAR(std::min(z, 360.f - z), 0.f, 0.01f);
+  }
 }
 
 }  // namespace

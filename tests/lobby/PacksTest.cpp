@@ -100,9 +100,13 @@ TEST_F(Packs, StarterPackGrantsItsFiveRewardsAndEndsInTheDoubleCoinShop) {
   EXPECT_EQ(pd->Coin(), 20);
   EXPECT_EQ(pd->BoosterCount[0], hammers + 1);
   EXPECT_TRUE(pd->EnabledDoubleShopCoin);
-  const std::vector<std::string> flow = {"PURCHASE_FUNNEL_POPUP_SHOWN", "PURCHASE_FUNNEL_BUTTON_CLICKED",
-                                         "COIN_PURCHASED", "PURCHASES", "COIN_EARNED", "FIRST_TIME_PURCHASE",
-                                         "PURCHASE_FUNNEL_CONFIRMED", "PURCHASE_FUNNEL_CONVERSION_RATE"};
+  // The five rewards report themselves as they are credited (the coins, then each booster), then
+  // the purchase's own events follow.
+  const std::vector<std::string> flow = {
+      "PURCHASE_FUNNEL_POPUP_SHOWN_M_1", "PURCHASE_FUNNEL_BUTTON_CLICKED_M_1", "COIN_EARNED_M",
+      "INGAME_ITEM_EARNED_M", "INGAME_ITEM_EARNED_M", "INGAME_ITEM_EARNED_M", "INGAME_ITEM_EARNED_M",
+      "COIN_PURCHASED_M", "PURCHASES_M", "COIN_EARNED_M", "FIRST_TIME_PURCHASE_M", "PURCHASE_FUNNEL_CONFIRMED_M_1",
+      "PURCHASE_FUNNEL_CONVERSION_RATE_M_1"};
   EXPECT_EQ(AppEventManager::Instance()->sent, flow);
   EXPECT_EQ(Popup(), static_cast<int>(PopupType::PopupCoinDoubleShop));
 }
@@ -132,7 +136,7 @@ TEST_F(Packs, CancelKeepsThePackAndCountsTheStep) {
   app.h().Step(6);
   EXPECT_EQ(PlayerDataManager::Instance()->PayCount, 0);
   EXPECT_EQ(pack->purchaseReachedStep, AppEventManager::PurchaseReachedStep::ClickedPurchaseButton);
-  EXPECT_EQ(AppEventManager::Instance()->sent.back(), "PURCHASE_FUNNEL_CANCELED");
+  EXPECT_EQ(AppEventManager::Instance()->sent.back(), "PURCHASE_FUNNEL_CANCELED_M_1");
   EXPECT_EQ(PlayerPrefs::GetInt("BuyBoosterV2VBomb", 0), 0);
   app.h().Step(30);
   Buy(pack);
@@ -176,7 +180,7 @@ TEST_F(Packs, ClosingTheCalendarPackOffersTheStarterPackToANonPayerFromLevelFift
   PopupManager::Instance()->CurrentPopup->OnEventClose();
   EXPECT_EQ(Popup(), static_cast<int>(PopupType::PopupStarterPack));
   // The unbought calendar pack sent its conversion event on the way out.
-  EXPECT_EQ(AppEventManager::Instance()->sent.back(), "PURCHASE_FUNNEL_CONVERSION_RATE");
+  EXPECT_EQ(AppEventManager::Instance()->sent.back(), "PURCHASE_FUNNEL_CONVERSION_RATE_M_1");
 }
 
 }  // namespace

@@ -183,9 +183,12 @@ TEST(Road, NextAfterAWinStartsTheNewCurrentLevelInPlace) {
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->nStartLevel, 2);
   EXPECT_EQ(start->TextLevel->text(), "Level 2");
-  // Nothing of the cleared level's panel (its number, score and moves) stands behind the next one's popup.
+  // Nothing of the cleared level's panel (its number, score and moves) or of its board stands behind the
+  // next one's popup.
   ASSERT_NE(CPanelGameUI::Instance(), nullptr);
   EXPECT_FALSE(CPanelGameUI::Instance()->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(BoardManager::main && BoardManager::main->slotGroup);
+  EXPECT_FALSE(BoardManager::main->slotGroup->activeInHierarchy());
   app.h().Step(30);
   GameMain* before = GameMain::main;
   app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));
@@ -278,6 +281,12 @@ TEST(Road, RetryFromTheLevelStartsItAgain) {
   OpenQuitPopup(app);
   GameMain* before = GameMain::main;
   app.Tap(AppRun::FindPath("PopupGameQuit/MainView/ButtonRetry"));
+  // The frame after the tap is the reload's black cover, not the torn-down level without its popup.
+  ASSERT_TRUE(app.Shot(ShotPath("road_retry.png")));
+  for (Vector2 at : {Vector2{360, 60}, Vector2{360, 650}, Vector2{100, 1100}}) {
+    const Rgb c = PixelAt(app.LastShot(), at * (app.LastShot().width / 720.f));
+    EXPECT_LT(c.r + c.g + c.b, 12) << at.x << "," << at.y << ": " << c.r << "," << c.g << "," << c.b;
+  }
   ASSERT_TRUE(app.h().StepUntil([&] { return GameMain::main && GameMain::main.get() != before &&
                                             GameMain::main->isPlaying &&
                                             !SceneControlManager::Instance()->IsLoadingScene; },

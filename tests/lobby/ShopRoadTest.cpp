@@ -92,7 +92,7 @@ TEST_F(ShopRoad, RowsFromTheCoinTableWithMarksRatesAndStorePrices) {
   EXPECT_TRUE(shop->ObjDailyFreeCoin->activeSelf());
   EXPECT_EQ(shop->shopCoinPackageBehavior[0]->TextPrice->text(), "$ 9.99");
   EXPECT_EQ(UIManager::Instance()->CoinLayerDepth(), 13);
-  EXPECT_EQ(Events().front(), "PURCHASE_FUNNEL_POPUP_SHOWN");
+  EXPECT_EQ(Events().front(), "PURCHASE_FUNNEL_POPUP_SHOWN_M_1");
 }
 
 TEST_F(ShopRoad, FirstPurchaseGrantsInOrderThenOpensTheDoubleShopWhichGivesTwice) {
@@ -109,9 +109,9 @@ TEST_F(ShopRoad, FirstPurchaseGrantsInOrderThenOpensTheDoubleShopWhichGivesTwice
   EXPECT_EQ(pd->Coin(), 600);
   EXPECT_TRUE(pd->EnabledDoubleShopCoin);
   EXPECT_TRUE(UIManager::holdOnUpdateCoin);
-  const std::vector<std::string> flow = {"PURCHASE_FUNNEL_POPUP_SHOWN", "PURCHASE_FUNNEL_BUTTON_CLICKED",
-                                         "COIN_PURCHASED", "PURCHASES", "COIN_EARNED", "FIRST_TIME_PURCHASE",
-                                         "PURCHASE_FUNNEL_CONFIRMED", "PURCHASE_FUNNEL_CONVERSION_RATE"};
+  const std::vector<std::string> flow = {"PURCHASE_FUNNEL_POPUP_SHOWN_M_1", "PURCHASE_FUNNEL_BUTTON_CLICKED_M_1",
+                                         "COIN_PURCHASED_M", "PURCHASES_M", "COIN_EARNED_M", "FIRST_TIME_PURCHASE_M",
+                                         "PURCHASE_FUNNEL_CONFIRMED_M_1", "PURCHASE_FUNNEL_CONVERSION_RATE_M_1"};
   EXPECT_EQ(Events(), flow);
   EXPECT_NEAR(pd->PayTotalDollar, 12.99f, 1e-3);
   // During the coin effect no second purchase starts.
@@ -131,7 +131,7 @@ TEST_F(ShopRoad, FirstPurchaseGrantsInOrderThenOpensTheDoubleShopWhichGivesTwice
   EXPECT_EQ(pd->Coin(), 600 + 1100);
   EXPECT_FALSE(pd->EnabledDoubleShopCoin);
   const auto ev = Events();
-  EXPECT_EQ(std::count(ev.begin(), ev.end(), "FIRST_TIME_PURCHASE"), 0);
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "FIRST_TIME_PURCHASE_M"), 0);
   // No completion action now: the double shop stays.
   app.h().Step(300);
   EXPECT_EQ(Popup(), static_cast<int>(PopupType::PopupCoinDoubleShop));
@@ -146,7 +146,7 @@ TEST_F(ShopRoad, CancelChangesNothingAndAFailureShowsTheFailedPopup) {
   EXPECT_EQ(pd->Coin(), 50);
   EXPECT_EQ(pd->PayCount, 0);
   EXPECT_FALSE(UIManager::Instance()->IsModalLoading);
-  EXPECT_EQ(Events().back(), "PURCHASE_FUNNEL_CANCELED");
+  EXPECT_EQ(Events().back(), "PURCHASE_FUNNEL_CANCELED_M_1");
   EXPECT_EQ(Shop()->purchaseReachedStep, AppEventManager::PurchaseReachedStep::ClickedPurchaseButton);
   app.h().Step(30);  // the cover has faded out
   TapBuy(0);
@@ -158,7 +158,7 @@ TEST_F(ShopRoad, CancelChangesNothingAndAFailureShowsTheFailedPopup) {
   // Closing sends the conversion event with the step reached, and puts the coin layer back under.
   AppEventManager::Instance()->sent.clear();
   Shop()->OnEventClose();
-  EXPECT_EQ(Events(), std::vector<std::string>{"PURCHASE_FUNNEL_CONVERSION_RATE"});
+  EXPECT_EQ(Events(), std::vector<std::string>{"PURCHASE_FUNNEL_CONVERSION_RATE_M_1"});
   EXPECT_EQ(UIManager::Instance()->CoinLayerDepth(), 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ShopRoad, BundleGrantsCoinsAndItemsAndRaisesTheStepIndex) {
   EXPECT_EQ(AppEventManager::m_TempBox.coinProductType, AppEventManager::CoinPurchasedProductType::Sweet_Bundle);
   // A bundle keeps no reached step and sends no conversion event of its own.
   const auto ev = Events();
-  EXPECT_EQ(std::count(ev.begin(), ev.end(), "PURCHASE_FUNNEL_CONVERSION_RATE"), 0);
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "PURCHASE_FUNNEL_CONVERSION_RATE_M_1"), 0);
 }
 
 }  // namespace
@@ -292,9 +292,9 @@ TEST_F(ShopRoad, APurchaseIsWrittenToTheEventFilesOfTheDataFolder) {
   ASSERT_TRUE(app.h().StepUntil([] { return PlayerDataManager::Instance()->PayCount == 1; }, 10));
   auto app = names("analytics_app_events.jsonl");
   app.erase(app.begin(), app.begin() + static_cast<std::ptrdiff_t>(appBefore.size()));
-  EXPECT_EQ(app, (std::vector<std::string>{"PURCHASE_FUNNEL_POPUP_SHOWN", "PURCHASE_FUNNEL_BUTTON_CLICKED",
-                                           "COIN_PURCHASED", "PURCHASES", "COIN_EARNED", "FIRST_TIME_PURCHASE",
-                                           "PURCHASE_FUNNEL_CONFIRMED", "PURCHASE_FUNNEL_CONVERSION_RATE"}));
+  EXPECT_EQ(app, (std::vector<std::string>{"PURCHASE_FUNNEL_POPUP_SHOWN_M_1", "PURCHASE_FUNNEL_BUTTON_CLICKED_M_1",
+                                           "COIN_PURCHASED_M", "PURCHASES_M", "COIN_EARNED_M", "FIRST_TIME_PURCHASE_M",
+                                           "PURCHASE_FUNNEL_CONFIRMED_M_1", "PURCHASE_FUNNEL_CONVERSION_RATE_M_1"}));
   const auto attribution = names("analytics_attribution_events.jsonl");
   ASSERT_FALSE(attribution.empty());
   EXPECT_EQ(attribution.back(), "af_purchase");

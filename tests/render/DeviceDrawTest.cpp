@@ -113,3 +113,57 @@ TEST(DeviceDraw, ShortCutsLeaveTheSamePixelsAsSdlsOwnBlending) {
     EXPECT_EQ(differ, 0u) << "first at pixel " << first / 4 % kW << "," << first / 4 / kW;
   }
 }
+
+namespace {
+
+// A frame of a small scene: a busy background, a stretched opaque picture, a faded dimmer, some
+// translucent pictures, a clipped fill and triangles. `change` moves one step, chosen by `at`.
+void DrawScene(RenderDevice& d, const std::vector<std::shared_ptr<DeviceTexture>>& pics, int at, float change) {
+  d.BeginFrame(Rgba8{10, 20, 30, 255});
+  const SDL_Rect src{0, 0, 24, 20};
+  d.DrawTexture(*pics[0], src, SDL_FRect{-4, -4, kW + 8.f, kH + 8.f}, 0, {0, 0}, false, false, Rgba8{255, 255, 255, 255});
+  for (int i = 0; i < 6; ++i) {
+    const float dx = i == at ? change : 0;
+    d.DrawTexture(*pics[1], src, SDL_FRect{5.f + i * 12 + dx, 8.f + i * 7, 30, 26}, 0, {0, 0}, false, false,
+                  Rgba8{255, 255, 255, 200});
+  }
+  d.FillRect(SDL_FRect{0, 0, kW, kH}, Rgba8{0, 0, 0, 150});
+  d.SetClip(SDL_Rect{10, 10, 60, 50});
+  d.FillRect(SDL_FRect{0, at == 7 ? change : 0, 70, 30}, Rgba8{200, 100, 0, 90});
+  d.ClearClip();
+  const Rgba8 white{255, 255, 255, 255};
+  d.DrawTriangles(pics[1].get(), {{20, 20, 0, 0, white}, {60, 25 + (at == 8 ? change : 0), 1, 0, white}, {30, 70, 0, 1, white}}, {});
+  d.DrawTexture(*pics[1], src, SDL_FRect{40, 30, 24, 20}, 30, {12, 10}, false, false, white);
+}
+
+}  // namespace
+
+TEST(DeviceDraw, AFrameRepeatingTheOneBeforeIsPutBackWithTheSamePixels) {
+  auto replaying = RenderDevice::CreateHeadless(kW, kH);
+  ASSERT_TRUE(replaying);
+  const auto make = [](RenderDevice& d) {
+    return std::vector<std::shared_ptr<DeviceTexture>>{d.MakeTexture(Picture(24, 20, false, 255)),
+                                                       d.MakeTexture(Picture(24, 20, false, 140))};
+  };
+  const auto pics = make(*replaying);
+  // Which step moves in each frame, and by how much: none, the same frame again, a change late, early,
+  // in a clipped fill, in triangles, then back to the frames before.
+  const std::vector<std::pair<int, float>> frames = {{-1, 0}, {-1, 0}, {-1, 0}, {5, 3}, {5, 3}, {0, 2},  {0, 2},
+                                                     {7, 4},  {7, 4},  {8, 5},  {8, 5}, {-1, 0}, {-1, 0}, {3, 1}};
+  for (size_t f = 0; f < frames.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    DrawScene(*replaying, pics, frames[f].first, frames[f].second);
+    const Bitmap got = replaying->ReadPixels();
+    replaying->Present();
+    replaying->EndFrame();
+    // The same frame drawn on a device that has drawn nothing before.
+    auto fresh = RenderDevice::CreateHeadless(kW, kH);
+    DrawScene(*fresh, make(*fresh), frames[f].first, frames[f].second);
+    const Bitmap want = fresh->ReadPixels();
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    EXPECT_TRUE(got.rgba == want.rgba);
+  }
+  // The short cut was taken: frames were put back from a copy, and the copy was taken more than once.
+  EXPECT_GE(replaying->ReplayedFrames(), 6u);
+  EXPECT_GE(replaying->Snapshots(), 2u);
+}

@@ -36,6 +36,7 @@ class Analytics : public ::testing::Test {
     AppEventManager::isLevelEditor = nullptr;
     events()->isCheater = false;
     AppEventManager::m_TempBox = {};
+    AppEventManager::m_TempBox.stageClearedPopupClosedAction = AppEventManager::StageClearPopupClosedAction::Close;
   }
   void TearDown() override {
     AppEventManager::isLevelEditor = nullptr;
@@ -107,25 +108,25 @@ TEST_F(Analytics, GateDropsAppEventsButNotTheirContextChangesNorAttributionEvent
     if (c.startSdk) StartSdk(h);
     events()->isCheater = c.cheater;
     if (c.editor) AppEventManager::isLevelEditor = [] { return true; };
-    AppEventManager::m_TempBox.purchaseFunnelTime = -100.f;
+    AppEventManager::m_TempBox.PurchaseFunnelStepElapsedTime -= std::chrono::seconds(100);
     events()->sent.clear();
 
     events()->SendAppEventPurchaseFunnelPopupShown(AppEventManager::PurchaseTypeOfPopup::Regual_Coin_Store);
     events()->SendAppsFlyerEventRewardADRequest();
 
     // The sender's context change happens whether or not the event goes out.
-    EXPECT_GE(AppEventManager::m_TempBox.purchaseFunnelTime, 0.f);
-    EXPECT_EQ(events()->sent, (std::vector<std::string>{"PURCHASE_FUNNEL_POPUP_SHOWN", "ca_ad_rv_requested"}));
+    EXPECT_EQ(AppEventManager::m_TempBox.PurchaseFunnelStepElapsedTime, engine::WallClock::LocalNow());
+    EXPECT_EQ(events()->sent, (std::vector<std::string>{"PURCHASE_FUNNEL_POPUP_SHOWN_M_1", "ca_ad_rv_requested"}));
     const auto app = Lines(AppFile(h));
     ASSERT_EQ(app.size(), c.delivered ? 1u : 0u);
     if (c.delivered) {
-      EXPECT_EQ(app[0]["event"], "PURCHASE_FUNNEL_POPUP_SHOWN");
+      EXPECT_EQ(app[0]["event"], "PURCHASE_FUNNEL_POPUP_SHOWN_M_1");
     }
     // Attribution events are never gated.
     const auto attribution = Lines(AttributionFile(h));
     ASSERT_EQ(attribution.size(), 1u);
     EXPECT_EQ(attribution[0]["event"], "ca_ad_rv_requested");
-    EXPECT_EQ(attribution[0]["params"], Json::object());
+    EXPECT_EQ(attribution[0]["params"], Json::parse(R"({"ca_scene":"GameClear"})"));
     AppEventManager::isLevelEditor = nullptr;
     events()->isCheater = false;
   }

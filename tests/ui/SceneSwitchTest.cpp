@@ -141,6 +141,48 @@ TEST_F(UiFixture, ReloadKeepsTheScreenBlackUntilTheNewLevelIsShownThenFadesOut) 
   EXPECT_FALSE(cover->gameObject()->activeSelf());
 }
 
+TEST_F(UiFixture, AReloadFromAPopupCoversAtOnceAndOneWithoutFadesIn) {
+  BootToLobby();
+  Measure(h, [&] { Scenes()->LoadScene(SceneType::Game, SceneChangeEffect::None, Color(0, 0, 0, 0)); });
+  auto* cover = Scenes()->sceneChangeLoading.get();
+
+  // Asked from a popup (the dimmed screen of retry or of play after a clear): opaque before the next frame.
+  Popups()->Open(PopupType::PopupCommonInfo, true, nullptr);
+  ASSERT_TRUE(Popups()->IsBackBlockerShown());
+  Scenes()->ReloadGameScene();
+  EXPECT_FALSE(Popups()->IsOpenPopupNow());
+  EXPECT_EQ(cover->Opacity(), 1.f);
+  h.Step();
+  EXPECT_TRUE(cover->IsOpaque());
+  for (int i = 0; i < 400 && Scenes()->IsLoadingScene; ++i) h.Step();
+  for (int i = 0; i < 400 && cover->CurFadeState() != FadeState::None; ++i) h.Step();
+  ASSERT_FALSE(Scenes()->IsLoadingScene);
+
+  // Popups closed in the same frame, just before the ask (as a retry does): at once too.
+  Popups()->Open(PopupType::PopupCommonInfo, true, nullptr);
+  h.Step(40);
+  Popups()->CloseAllPopup(false);
+  ASSERT_FALSE(Popups()->IsBackBlockerShown());
+  Scenes()->ReloadGameScene();
+  EXPECT_EQ(cover->Opacity(), 1.f);
+  for (int i = 0; i < 400 && (Scenes()->IsLoadingScene || cover->CurFadeState() != FadeState::None); ++i) h.Step();
+
+  // With nothing over the level the cover fades in over its 0.6 s.
+  h.Step();
+  Scenes()->ReloadGameScene();
+  int frames = 0;
+  float seconds = 0;
+  while (!cover->IsOpaque() && frames < 400) {
+    h.Step();
+    ++frames;
+    seconds += Time::deltaTime();
+  }
+  EXPECT_GT(frames, 10);
+  EXPECT_NEAR(seconds, 0.6f, 0.04f);
+  for (int i = 0; i < 400 && (Scenes()->IsLoadingScene || cover->CurFadeState() != FadeState::None); ++i) h.Step();
+  EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
+}
+
 TEST_F(UiFixture, RemoveCurrentSceneMakesThePreviousSceneCurrentAgain) {
   BootToLobby();
   Measure(h, [&] { Scenes()->LoadScene(SceneType::Game, SceneChangeEffect::None, Color(0, 0, 0, 0)); });

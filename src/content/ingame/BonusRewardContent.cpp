@@ -46,8 +46,8 @@ RectTransform* PopupRoot(const std::string& name) {
 GameObject* BuildBonusLevelClearReward() {
   RectTransform* root = PopupRoot("PopupBonusLevelClearReward");
   auto* popup = root->gameObject()->AddComponent<PopupBonusLevelClearReward>();
-  auto* panel = b::Image(root, "Panel", "Flow/Panel", {660, 640}, {0, 20});
-  auto* band = b::Image(panel->transform(), "TitleBand", "Flow/TitleBand", {500, 96}, {0, 300});
+  auto* panel = b::Image(root, "Panel", "UI/Panel", {660, 640}, {0, 20});
+  auto* band = b::Image(panel->transform(), "TitleBand", "UI/PopupTitleBand", {500, 96}, {0, 300});
   b::Label(band->transform(), "Title", "Bonus Level!", 46, {480, 90}, {0, 2});
   b::Label(panel->transform(), "Message", "Open a box for a reward.\nThe first one is free!", 30, {580, 100}, {0, 190},
            kBody, false);
@@ -64,9 +64,9 @@ GameObject* BuildBonusLevelClearReward() {
     box->onClick.AddListener([self, boxRef] {
       if (self && boxRef) self->OnOpenRewardBox(boxRef.get());
     });
-    auto* badge = b::Image(boxes, "Price" + std::to_string(i), "Flow/ButtonOrange", {120, 52}, {x, -100});
+    auto* badge = b::Image(boxes, "Price" + std::to_string(i), "UI/ButtonOrange", {120, 52}, {x, -100});
     badge->raycastTarget(false);
-    b::Image(badge->transform(), "Coin", "Flow/Coin", {36, 36}, {-30, 1});
+    b::Image(badge->transform(), "Coin", "UI/Coin", {36, 36}, {-30, 1});
     popup->TextPriceCoin[static_cast<size_t>(i)] = b::Label(badge->transform(), "TextPriceCoin", "3", 30, {60, 48}, {16, 1});
   }
   // The reward shown in an opened box: its picture, a shine, its count.
@@ -76,7 +76,7 @@ GameObject* BuildBonusLevelClearReward() {
   b::Label(reward, "Count", "x 1", 34, {150, 44}, {0, -60});
   reward->gameObject()->SetActive(false);
   popup->ObjBaseRewardItem = reward->gameObject();
-  auto* close = b::PillButton(panel->transform(), "ButtonClose", "Flow/ButtonGreen", "OK", {260, 96}, {0, -240});
+  auto* close = b::PillButton(panel->transform(), "ButtonClose", "UI/ButtonGreen", "OK", {260, 96}, {0, -240});
   close->onClick.AddListener([self] {
     if (self) self->OnEventClose();
   });

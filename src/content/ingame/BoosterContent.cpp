@@ -183,8 +183,8 @@ RectTransform* PopupRoot(const std::string& name) {
 GameObject* BuildItemStore() {
   RectTransform* root = PopupRoot("PopupInGameItemStore");
   auto* popup = root->gameObject()->AddComponent<PopupInGameItemStore>();
-  auto* panel = b::Image(root, "Panel", "Flow/Panel", {640, 940}, {0, 0});
-  auto* band = b::Image(panel->transform(), "TitleBand", "Flow/TitleBand", {480, 96}, {0, 450});
+  auto* panel = b::Image(root, "Panel", "UI/Panel", {640, 940}, {0, 0});
+  auto* band = b::Image(panel->transform(), "TitleBand", "UI/PopupTitleBand", {480, 96}, {0, 450});
   popup->TextTitle = b::Label(band->transform(), "TextTitle", "Magic Hammer", 42, {460, 90}, {0, 2});
   popup->TextDesc = b::Label(panel->transform(), "TextDesc", "", 28, {560, 90}, {0, 350}, kBody, false);
   RectTransform* list = b::Rect(panel->transform(), "List", {0.5f, 0.5f}, {580, 640}, {0, -40});
@@ -201,7 +201,7 @@ GameObject* BuildItemStore() {
   b::Label(row, "CountX", "x", 30, {30, 40}, {-118, -2}, kBody);
   const char* marks[2] = {"best", "popular"};
   for (int m = 0; m < 2; ++m) {
-    auto* bg = b::Image(row, std::string("MarkBG") + std::to_string(m + 1), m == 0 ? "Flow/ButtonGreen" : "Flow/ButtonOrange",
+    auto* bg = b::Image(row, std::string("MarkBG") + std::to_string(m + 1), m == 0 ? "UI/ButtonGreen" : "UI/ButtonOrange",
                         {120, 36}, {-200, 58});
     item->ObjsMarkBG[static_cast<size_t>(m)] = bg->gameObject();
     auto* label = b::Label(row, std::string("Mark") + std::to_string(m + 1), marks[m], 22, {120, 36}, {-200, 58});
@@ -209,16 +209,16 @@ GameObject* BuildItemStore() {
   }
   auto* badge = b::Image(row, "DiscountBadge", "InGame/CountBadge", {78, 78}, {244, 48});
   item->TextDiscount = b::Label(badge->transform(), "TextDiscount", "16%\noff", 20, {78, 70});
-  auto* buy = b::PillButton(row, "ButtonBuy", "Flow/ButtonOrange", "", {200, 84}, {140, -4});
+  auto* buy = b::PillButton(row, "ButtonBuy", "UI/ButtonOrange", "", {200, 84}, {140, -4});
   item->ButtonBuy = buy;
-  b::Image(buy->transform(), "Coin", "Flow/Coin", {44, 44}, {-56, 2});
+  b::Image(buy->transform(), "Coin", "UI/Coin", {44, 44}, {-56, 2});
   item->TextCost = b::Label(buy->transform(), "TextCost", "12", 36, {110, 60}, {22, 2});
   Ref<ItemsInGameStore> rowRef(item);
   buy->onClick.AddListener([rowRef] {
     if (rowRef) rowRef->OnPressBuyItem();
   });
   popup->ObjBaseItem = item;
-  auto* close = b::ImageButton(panel->transform(), "ButtonClose", "Flow/ButtonClose", {76, 76}, {290, 440});
+  auto* close = b::ImageButton(panel->transform(), "ButtonClose", "UI/ButtonClose", {76, 76}, {290, 440});
   Ref<PopupInGameItemStore> self(popup);
   close->onClick.AddListener([self] {
     if (self) self->OnEventClose();
@@ -268,7 +268,7 @@ void AddPreBoosterRow(Transform* panel, Vector2 pos) {
     buy->gameObject()->SetActive(false);
     auto* price = b::Image(root, "PriceSetForPreBooster", "InGame/PriceBadge", {84, 34}, {0, -50});
     price->raycastTarget(false);
-    b::Image(price->transform(), "Coin", "Flow/Coin", {26, 26}, {-22, 0});
+    b::Image(price->transform(), "Coin", "UI/Coin", {26, 26}, {-22, 0});
     b::Label(price->transform(), "Text", "3", 24, {40, 34}, {12, 0});
     price->gameObject()->SetActive(false);
     auto* pre = root->gameObject()->AddComponent<PreBooster>();
@@ -284,7 +284,7 @@ void AddBoosterGuide(Transform* body, Transform* beforeSibling) {
   RectTransform* guideRt = b::Stretch(body, "ItemGuide_top");
   auto* guide = guideRt->gameObject()->AddComponent<InGameUIBoosterUsingGuide>();
   // Dims the board a little; taps go through to it.
-  auto* dim = b::Image(guideRt, "bg", "Flow/White", {0, 0});
+  auto* dim = b::Image(guideRt, "bg", "UI/White", {0, 0});
   dim->rectTransform()->anchorMin({0, 0});
   dim->rectTransform()->anchorMax({1, 1});
   dim->color(Color(0.05f, 0.02f, 0.12f, 0.28f));

@@ -11,6 +11,7 @@
 #include "engine/Rendering.h"
 #include "engine/ui/Canvas.h"
 #include "play/AnimationAssistant.h"
+#include "play/AnimationController.h"
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
 #include "ui/EngineGlue.h"
@@ -50,6 +51,8 @@ void BuildGameScene() {
   GameObject::Create("GameMain", root->transform())->AddComponent<GameMain>();
   GameObject* assist = GameObject::Create("Assistants", root->transform());
   assist->AddComponent<AnimationAssistant>();
+  // The idle-animation queue lives with the level, so each level starts with its own goal entries.
+  assist->AddComponent<AnimationController>();
   assist->AddComponent<ControlAssistant>()->controlCamera = cam;
   CPanelGameUI* panel = BuildInGamePanel(root->transform());
 

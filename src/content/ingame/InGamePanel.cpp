@@ -99,7 +99,8 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   b::Image(icon, "Slot", "InGame/GoalSlot", {80, 80}, {0, 10});
   iconComp->ImageTarget = b::Image(icon, "Image", "UI/CollectIcon/N1", {64, 64}, {0, 10});
   iconComp->TextTargetCount = b::Label(icon, "Count", "0", 28, {80, 34}, {0, -38});
-  iconComp->ObjCheck = b::Image(icon, "Check", "InGame/Check", {40, 40}, {24, -30})->gameObject();
+  // The check sits on the slot's lower-right corner, clear of the count under it.
+  iconComp->ObjCheck = b::Image(icon, "Check", "InGame/Check", {36, 36}, {30, -14})->gameObject();
   icon->gameObject()->SetActive(false);
   body->PrefabCollect = icon->gameObject();
 
@@ -121,7 +122,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   buttons->gameObject()->AddComponent<UIRowLayout>()->spacing = 92;
   body->boosterRoot = buttons;
   AddBoosterGuide(bodyRt, bar);
-  auto* option = b::ImageButton(bodyRt, "OptionButton", "Flow/ButtonGrey", {72, 72}, {-46, 170}, {1.f, 0.f});
+  auto* option = b::ImageButton(bodyRt, "OptionButton", "UI/ButtonGrey", {72, 72}, {-46, 170}, {1.f, 0.f});
   b::Label(option->transform(), "Label", "II", 30, {72, 72});
   body->TweenValueOption = option->GetComponent<Image>()->rectTransform();
   option->onClick.AddListener([] { UIOptionButton::OpenSettings(UIOptionButton::OptionMenuType::Game); });
@@ -141,7 +142,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   });
 
   // End-bonus skip: the whole screen.
-  auto* skip = b::ImageButton(canvas->transform(), "TouchToSkip", "Flow/White", {0, 0});
+  auto* skip = b::ImageButton(canvas->transform(), "TouchToSkip", "UI/White", {0, 0});
   skip->GetComponent<Image>()->rectTransform()->anchorMin({0, 0});
   skip->GetComponent<Image>()->rectTransform()->anchorMax({1, 1});
   skip->GetComponent<Image>()->color(Color(0, 0, 0, 0.001f));

@@ -51,15 +51,6 @@ SpriteDesc Badge(const std::string& name, Rgba8 base, ShapeLayer glyph) {
   return d;
 }
 
-SpriteDesc Pill(const char* name, Rgba8 base) {
-  SpriteDesc d(name, 128, 64);
-  d.Add(shape::Rect(64, 34, 124, 58, 29).Fill(Shade(base, 0.55f)).Shadow(4, 0, 3, {0, 0, 0, 80}));
-  d.Add(shape::Rect(64, 31, 120, 56, 28).Fill(Paint::Vertical(Lighten(base, 0.25f), base)).Outline(3, Shade(base, 0.7f)));
-  d.Add(shape::Rect(64, 17, 96, 14, 7).Fill(WithAlpha(kWhite, 70)));
-  d.Border(30, 30, 30, 30);
-  return d;
-}
-
 SpriteDesc LineBomb(const std::string& name, int colour, bool vertical) {
   SpriteDesc d(name, 80, 80);
   d.Add(PieceShape(colour, 40, 62).Stripes(3, vertical, kWhite, 5));
@@ -70,32 +61,6 @@ SpriteDesc LineBomb(const std::string& name, int colour, bool vertical) {
 
 void RegisterInGameSprites() {
   auto& sheet = SpriteSheet::Instance();
-
-  // Popup panels, title bands and buttons of the level-flow popups and the lobby.
-  SpriteDesc panel("Flow/Panel", 128, 128);
-  panel.Add(shape::Rect(64, 66, 120, 120, 24).Fill(Rgba8{60, 40, 90, 70}).Shadow(6, 0, 4, {0, 0, 0, 70}));
-  panel.Add(shape::Rect(64, 64, 120, 120, 24).Fill(Paint::Vertical(Hex("#FFFFFF"), Hex("#EDE4FA"))).Outline(4, Hex("#8E6CC9")));
-  panel.Border(34);
-  sheet.Register(panel);
-  SpriteDesc band("Flow/TitleBand", 128, 48);
-  band.Add(shape::Rect(64, 24, 124, 44, 22).Fill(Paint::Vertical(Hex("#B39DDB"), Hex("#7E57C2"))).Outline(3, Hex("#5E35B1")));
-  band.Border(24);
-  sheet.Register(band);
-  sheet.Register(Pill("Flow/ButtonGreen", Hex("#43A047")));
-  sheet.Register(Pill("Flow/ButtonOrange", Hex("#FB8C00")));
-  sheet.Register(Pill("Flow/ButtonGrey", Hex("#9E9E9E")));
-  SpriteDesc close("Flow/ButtonClose", 64, 64);
-  close.Add(shape::Circle(32, 33, 28).Fill(Paint::Vertical(Hex("#BDBDBD"), Hex("#8A8A8A"))).Outline(3, Hex("#616161")));
-  close.Add(shape::Cross(32, 33, 30, 0.22f).Fill(kWhite).Rotate(45));
-  sheet.Register(close);
-  SpriteDesc white("Flow/White", 8, 8);
-  white.Add(shape::Rect(4, 4, 8, 8).Fill(kWhite));
-  white.Border(2);
-  sheet.Register(white);
-  SpriteDesc coin("Flow/Coin", 64, 64);
-  coin.Add(shape::Circle(32, 32, 28).Fill(Paint::Radial(Hex("#FFE082"), Hex("#FFB300"))).Outline(3, Hex("#E65100")));
-  coin.Add(shape::Star(32, 32, 12, 5, 0.45f).Fill(Hex("#FFF8E1")));
-  sheet.Register(coin);
 
   // Lavender to deep violet behind the board; quiet so the pieces stand out.
   SpriteDesc bg("InGame/Background", 180, 320);

@@ -41,7 +41,7 @@ const Color kBody{0.29f, 0.2f, 0.45f, 1};
 // The band a sliding popup's code widens past the screen's sides (or insets on a wide screen): kept
 // clear, so the popup shows only its own panel, inside the canvas like every other popup.
 RectTransform* SideBand(RectTransform* view, float height) {
-  auto* bg = b::Image(view, "BG", "Flow/White", {0, height});
+  auto* bg = b::Image(view, "BG", "UI/White", {0, height});
   bg->rectTransform()->anchorMin({0, 0.5f});
   bg->rectTransform()->anchorMax({1, 0.5f});
   bg->color(Color(0, 0, 0, 0));
@@ -68,19 +68,19 @@ void BindButton(Button* button, P* popup, void (P::*fn)()) {
 GameObject* BuildGameStart() {
   RectTransform* root = PopupRoot("PopupGameStart");
   auto* popup = root->gameObject()->AddComponent<PopupGameStart>();
-  auto* panel = b::Image(root, "Panel", "Flow/Panel", {600, 600}, {0, 20});
-  auto* band = b::Image(panel->transform(), "TitleBand", "Flow/TitleBand", {460, 96}, {0, 290});
+  auto* panel = b::Image(root, "Panel", "UI/Panel", {600, 600}, {0, 20});
+  auto* band = b::Image(panel->transform(), "TitleBand", "UI/PopupTitleBand", {460, 96}, {0, 290});
   popup->TextLevel = b::Label(band->transform(), "TextLevel", "Level 1", 50, {440, 90}, {0, 2}, kTitle);
   popup->TextMessage = b::Label(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", 32,
                                 {520, 120}, {0, 160}, kBody, false);
   b::Image(panel->transform(), "Character", "UI/BannerCharacter", {110, 110}, {0, 70});
   AddPreBoosterRow(panel->transform(), {0, -75});
-  auto* play = b::PillButton(panel->transform(), "ButtonPlay", "Flow/ButtonGreen", "Play", {300, 110}, {0, -220}, {0.5f, 0.5f}, 46);
+  auto* play = b::PillButton(panel->transform(), "ButtonPlay", "UI/ButtonGreen", "Play", {300, 110}, {0, -220}, {0.5f, 0.5f}, 46);
   Ref<PopupGameStart> self(popup);
   play->onClick.AddListener([self] {
     if (self) self->OnEventButtonGamePlay(false);
   });
-  auto* close = b::ImageButton(panel->transform(), "ButtonClose", "Flow/ButtonClose", {76, 76}, {270, 270});
+  auto* close = b::ImageButton(panel->transform(), "ButtonClose", "UI/ButtonClose", {76, 76}, {270, 270});
   BindButton<Popup>(close, popup, &Popup::OnEventClose);
   popup->ObjButtonPlay = play->gameObject();
   popup->DefaultTweeningButtons.emplace_back(play->gameObject());
@@ -95,7 +95,7 @@ GameObject* BuildGameMessageStart() {
   // A full-width band sliding up from below; its insets follow the screen's shape.
   RectTransform* view = b::Rect(root, "MainView", {0.5f, 0.5f}, {720, 360});
   popup->ObjectMainView = view;
-  auto* bg = b::Image(view, "BG", "Flow/Panel", {0, 360});
+  auto* bg = b::Image(view, "BG", "UI/Panel", {0, 360});
   bg->rectTransform()->anchorMin({0, 0.5f});
   bg->rectTransform()->anchorMax({1, 0.5f});
   popup->BGRectTransform = bg->rectTransform();
@@ -123,8 +123,8 @@ GameObject* BuildGameOver(bool collectInfo) {
   RectTransform* view = b::Rect(root, "MainView", {0.5f, 0.5f}, {720, 560});
   popup->ObjectMainView = view;
   popup->BGRectTransform = SideBand(view, 560);
-  b::Image(view, "Panel", "Flow/Panel", {620, 560});
-  auto* band = b::Image(view, "TitleBand", "Flow/TitleBand", {460, 96}, {0, 280});
+  b::Image(view, "Panel", "UI/Panel", {620, 560});
+  auto* band = b::Image(view, "TitleBand", "UI/PopupTitleBand", {460, 96}, {0, 280});
   b::Label(band->transform(), "Title", "Out of moves!", 44, {440, 90}, {0, 2}, kTitle);
   b::Label(view, "Message", "Get 5 more moves\nand keep playing?", 32, {560, 90}, {0, 175}, kBody, false);
   auto* list = b::Rect(view, "TargetList", {0.5f, 0.5f}, {560, 150}, {0, 40});
@@ -140,18 +140,18 @@ GameObject* BuildGameOver(bool collectInfo) {
   row->gameObject()->SetActive(false);
   popup->PrefabCollect = row->gameObject();
 
-  auto* buy = b::PillButton(view, "ButtonContinue", "Flow/ButtonOrange", "", {300, 120}, {-140, -170});
+  auto* buy = b::PillButton(view, "ButtonContinue", "UI/ButtonOrange", "", {300, 120}, {-140, -170});
   b::Label(buy->transform(), "Moves", "+5 Moves", 36, {280, 50}, {0, 22});
-  auto* coin = b::Image(buy->transform(), "Coin", "Flow/Coin", {40, 40}, {-36, -24});
+  auto* coin = b::Image(buy->transform(), "Coin", "UI/Coin", {40, 40}, {-36, -24});
   (void)coin;
   popup->TextCostValue = b::Label(buy->transform(), "Cost", "9", 34, {100, 44}, {20, -24});
   popup->ObjNormalButton = buy->gameObject();
   BindButton<PopupGameOver>(buy, popup, &PopupGameOver::OnEventOK);
-  auto* video = b::PillButton(view, "ButtonVideo", "Flow/ButtonGreen", "+3 Free", {240, 120}, {150, -170}, {0.5f, 0.5f}, 34);
+  auto* video = b::PillButton(view, "ButtonVideo", "UI/ButtonGreen", "+3 Free", {240, 120}, {150, -170}, {0.5f, 0.5f}, 34);
   b::Image(video->transform(), "VideoBadge", "InGame/VideoBadge", {40, 32}, {-90, 40});
   popup->ObjButtonAD = video->gameObject();
   BindButton<PopupGameOver>(video, popup, &PopupGameOver::OnPressAD);
-  auto* close = b::ImageButton(view, "ButtonClose", "Flow/ButtonClose", {76, 76}, {-80, -14}, {1.f, 1.f});
+  auto* close = b::ImageButton(view, "ButtonClose", "UI/ButtonClose", {76, 76}, {-80, -14}, {1.f, 1.f});
   popup->PosButtonCancel = close->GetComponent<Image>()->rectTransform();
   BindButton<PopupGameOver>(close, popup, &PopupGameOver::OnEventClose);
   return root->gameObject();
@@ -161,7 +161,7 @@ GameObject* BuildGameQuit() {
   RectTransform* root = PopupRoot("PopupGameQuit");
   auto* popup = root->gameObject()->AddComponent<PopupGameQuit>();
   popup->ShowOpenCloseTweenEffect = false;
-  auto* dim = b::Image(root, "BackBlocking", "Flow/White", {0, 0});
+  auto* dim = b::Image(root, "BackBlocking", "UI/White", {0, 0});
   dim->rectTransform()->anchorMin({0, 0});
   dim->rectTransform()->anchorMax({1, 1});
   dim->color(Color(0, 0, 0, 0));
@@ -169,22 +169,22 @@ GameObject* BuildGameQuit() {
   RectTransform* view = b::Rect(root, "MainView", {0.5f, 0.5f}, {720, 440});
   popup->ObjectMainView = view;
   popup->BGRectTransform = SideBand(view, 440);
-  b::Image(view, "Panel", "Flow/Panel", {620, 440});
-  auto* band = b::Image(view, "TitleBand", "Flow/TitleBand", {460, 96}, {0, 220});
+  b::Image(view, "Panel", "UI/Panel", {620, 440});
+  auto* band = b::Image(view, "TitleBand", "UI/PopupTitleBand", {460, 96}, {0, 220});
   popup->TextTitle = b::Label(band->transform(), "Title", "Quit level?", 44, {440, 90}, {0, 2}, kTitle);
   auto* textPos = b::Rect(view, "TextPos", {0.5f, 0.5f}, {560, 120});
   b::Label(textPos, "Message", "Your progress in this level\nwill be lost.", 32, {560, 120}, {0, 80}, kBody, false);
   popup->ObjTextPos = textPos->gameObject();
-  auto* quit = b::PillButton(view, "ButtonQuit", "Flow/ButtonOrange", "Quit", {240, 100}, {-140, -140});
+  auto* quit = b::PillButton(view, "ButtonQuit", "UI/ButtonOrange", "Quit", {240, 100}, {-140, -140});
   popup->ObjQuitButton = quit->gameObject();
   BindButton<Popup>(quit, popup, &Popup::OnEventOK);
-  auto* retry = b::PillButton(view, "ButtonRetry", "Flow/ButtonGreen", "Retry", {240, 100}, {140, -140});
+  auto* retry = b::PillButton(view, "ButtonRetry", "UI/ButtonGreen", "Retry", {240, 100}, {140, -140});
   popup->ObjRetryButton = retry->gameObject();
   BindButton<PopupGameQuit>(retry, popup, &PopupGameQuit::OnPressButtonRetry);
-  auto* resume = b::PillButton(view, "ButtonRetryResume", "Flow/ButtonGreen", "Retry", {240, 100}, {140, -140});
+  auto* resume = b::PillButton(view, "ButtonRetryResume", "UI/ButtonGreen", "Retry", {240, 100}, {140, -140});
   resume->gameObject()->SetActive(false);
   popup->ObjRetryButtonResume = resume->gameObject();
-  auto* close = b::ImageButton(view, "ButtonClose", "Flow/ButtonClose", {76, 76}, {-80, -14}, {1.f, 1.f});
+  auto* close = b::ImageButton(view, "ButtonClose", "UI/ButtonClose", {76, 76}, {-80, -14}, {1.f, 1.f});
   BindButton<Popup>(close, popup, &Popup::OnEventClose);
   return root->gameObject();
 }
@@ -192,8 +192,8 @@ GameObject* BuildGameQuit() {
 GameObject* BuildGameClear() {
   RectTransform* root = PopupRoot("PopupGameClearNew");
   auto* popup = root->gameObject()->AddComponent<PopupGameClearNew>();
-  auto* panel = b::Image(root, "Panel", "Flow/Panel", {620, 900}, {0, -20});
-  auto* band = b::Image(panel->transform(), "TitleBand", "Flow/TitleBand", {480, 100}, {0, 440});
+  auto* panel = b::Image(root, "Panel", "UI/Panel", {620, 900}, {0, -20});
+  auto* band = b::Image(panel->transform(), "TitleBand", "UI/PopupTitleBand", {480, 100}, {0, 440});
   popup->TextLevel = b::Label(band->transform(), "TextLevel", "Level 1", 50, {460, 90}, {0, 2}, kTitle);
   b::Label(panel->transform(), "Cleared", "Level cleared!", 42, {520, 60}, {0, 350}, kBody);
   for (int i = 0; i < 3; ++i) {
@@ -214,12 +214,12 @@ GameObject* BuildGameClear() {
   popup->TextScore = b::Label(panel->transform(), "TextScore", "", 60, {500, 80}, {0, 25}, Color(1, 0.8f, 0.2f, 1));
 
   // Step-sale pack row.
-  auto* pack = b::Image(panel->transform(), "Pack", "Flow/TitleBand", {540, 130}, {-0.f, -120});
+  auto* pack = b::Image(panel->transform(), "Pack", "UI/PopupTitleBand", {540, 130}, {-0.f, -120});
   auto* row = pack->gameObject()->AddComponent<ItemsShopCoinPackage>();
   row->TextName = b::Label(pack->transform(), "Name", "80% sale", 30, {200, 40}, {-150, 30});
-  b::Image(pack->transform(), "Coin", "Flow/Coin", {44, 44}, {-200, -22});
+  b::Image(pack->transform(), "Coin", "UI/Coin", {44, 44}, {-200, -22});
   row->TextRewardCoin = b::Label(pack->transform(), "Coins", "10", 32, {120, 44}, {-120, -22});
-  auto* buy = b::PillButton(pack->transform(), "ButtonBuy", "Flow/ButtonOrange", "", {180, 80}, {150, 0});
+  auto* buy = b::PillButton(pack->transform(), "ButtonBuy", "UI/ButtonOrange", "", {180, 80}, {150, 0});
   row->TextPrice = b::Label(buy->transform(), "Price", "", 30, {170, 60}, {0, 2});
   row->ButtonPurchase = buy;
   Ref<ItemsShopCoinPackage> rowRef(row);
@@ -228,13 +228,13 @@ GameObject* BuildGameClear() {
   });
   popup->packageBehavior = row;
 
-  auto* next = b::PillButton(panel->transform(), "ButtonNext", "Flow/ButtonGreen", "Next", {320, 110}, {0, -270}, {0.5f, 0.5f}, 46);
+  auto* next = b::PillButton(panel->transform(), "ButtonNext", "UI/ButtonGreen", "Next", {320, 110}, {0, -270}, {0.5f, 0.5f}, 46);
   BindButton<PopupGameClearNew>(next, popup, &PopupGameClearNew::OnEventOK);
-  auto* video = b::PillButton(panel->transform(), "ButtonNextByAD", "Flow/ButtonOrange", "Next  +3 Moves", {320, 84}, {0, -375}, {0.5f, 0.5f}, 28);
+  auto* video = b::PillButton(panel->transform(), "ButtonNextByAD", "UI/ButtonOrange", "Next  +3 Moves", {320, 84}, {0, -375}, {0.5f, 0.5f}, 28);
   b::Image(video->transform(), "VideoBadge", "InGame/VideoBadge", {40, 32}, {-150, 30});
   BindButton<PopupGameClearNew>(video, popup, &PopupGameClearNew::OnPressNextByAD);
   popup->ObjButtonNextByAD = video->gameObject();
-  auto* close = b::ImageButton(panel->transform(), "ButtonClose", "Flow/ButtonClose", {76, 76}, {285, 430});
+  auto* close = b::ImageButton(panel->transform(), "ButtonClose", "UI/ButtonClose", {76, 76}, {285, 430});
   BindButton<PopupGameClearNew>(close, popup, &PopupGameClearNew::OnEventClose);
   popup->DefaultTweeningButtons.emplace_back(next->gameObject());
   popup->CloseTweeningButtons.emplace_back(close->gameObject());
@@ -312,7 +312,7 @@ void TutorialPicture(RectTransform* page, const TutorialPage& p) {
 GameObject* BuildLiteTutorial() {
   RectTransform* root = PopupRoot("PopupLiteTutorial");
   auto* popup = root->gameObject()->AddComponent<PopupLiteTutorial>();
-  auto* panel = b::Image(root, "Panel", "Flow/Panel", {600, 640}, {0, 0});
+  auto* panel = b::Image(root, "Panel", "UI/Panel", {600, 640}, {0, 0});
   popup->TextTutorialTitle = b::Label(panel->transform(), "Title", "", 42, {540, 70}, {0, 260}, kBody);
   popup->TextTutorialDesc = b::Label(panel->transform(), "Desc", "", 30, {540, 160}, {0, -150}, kBody, false);
   popup->TextTutorialDesc->horizontalOverflow(HorizontalWrapMode::Wrap);
@@ -322,7 +322,7 @@ GameObject* BuildLiteTutorial() {
     page->gameObject()->SetActive(false);
     popup->ObjTutorailGroups.emplace_back(page->gameObject());
   }
-  auto* ok = b::PillButton(panel->transform(), "ButtonOK", "Flow/ButtonGreen", "OK", {240, 100}, {0, -270});
+  auto* ok = b::PillButton(panel->transform(), "ButtonOK", "UI/ButtonGreen", "OK", {240, 100}, {0, -270});
   BindButton<Popup>(ok, popup, &Popup::OnEventClose);
   return root->gameObject();
 }

@@ -135,13 +135,13 @@ void BuildLobbyScene() {
   bgrt->sizeDelta({0, 0});
 
   // Title band at the top; the coin layer of the shell draws over its right side.
-  auto* title = b::Image(root->transform(), "TitleBand", "Flow/TitleBand", {720, 120}, {0, -60}, {0.5f, 1.f});
+  auto* title = b::Image(root->transform(), "TitleBand", "UI/PopupTitleBand", {720, 120}, {0, -60}, {0.5f, 1.f});
   b::Label(title->transform(), "Title", "zoble", 56, {400, 100}, {-140, 0});
 
   RectTransform* panel = b::Stretch(root->transform(), "ScrollPanel", 0, 96, 0, 130);
   scene->RTLevelBallScrollPanel = panel;
   auto* viewImg = panel->gameObject()->AddComponent<Image>();
-  viewImg->sprite("Flow/White");
+  viewImg->sprite("UI/White");
   viewImg->color(Color(1, 1, 1, 0.001f));
   viewImg->raycastTarget(true);
   panel->gameObject()->AddComponent<RectMask2D>();
@@ -158,14 +158,14 @@ void BuildLobbyScene() {
   scene->QXCPBannerListItem = BuildPromotionBannerRow(content);
 
   // Cross-promotion button (hidden: the legacy client never answers) and the no-ads button.
-  auto* cp = b::ImageButton(root->transform(), "CrossPromotionButton", "Flow/ButtonGrey", {90, 90}, {70, 60},
+  auto* cp = b::ImageButton(root->transform(), "CrossPromotionButton", "UI/ButtonGrey", {90, 90}, {70, 60},
                             {0.f, 0.f});
   auto* cpIconGo = b::Rect(cp->transform(), "Icon", {0.5f, 0.5f}, {70, 70});
   scene->ImageQuorvaneCrossPromotionButtonIcon = cpIconGo->gameObject()->AddComponent<RawImage>();
-  auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "Flow/ButtonOrange", "No Ads", {160, 70}, {-100, 50},
+  auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "UI/ButtonOrange", "No Ads", {160, 70}, {-100, 50},
                               {1.f, 0.f}, 26);
   scene->ObjNoAdsButton = noAds->gameObject();
-  auto* spin = b::PillButton(root->transform(), "DailySpinButton", "Flow/ButtonGreen", "Daily Spin", {250, 80},
+  auto* spin = b::PillButton(root->transform(), "DailySpinButton", "UI/ButtonGreen", "Daily Spin", {250, 80},
                              {0, 165}, {0.5f, 0.f}, 32);
   Ref<SceneLobby> self(scene);
   spin->onClick.AddListener([self] {
@@ -173,9 +173,9 @@ void BuildLobbyScene() {
   });
 
   // The settings button: a round button with a menu mark at the left of the title band.
-  auto* option = b::ImageButton(root->transform(), "OptionButton", "Flow/ButtonGrey", {84, 84}, {62, -60}, {0.f, 1.f});
+  auto* option = b::ImageButton(root->transform(), "OptionButton", "UI/ButtonGrey", {84, 84}, {62, -60}, {0.f, 1.f});
   for (int i = 0; i < 3; ++i) {
-    auto* bar = b::Image(option->transform(), "Bar" + std::to_string(i), "Flow/White", {40, 7}, {0, 13.f - 13.f * i});
+    auto* bar = b::Image(option->transform(), "Bar" + std::to_string(i), "UI/White", {40, 7}, {0, 13.f - 13.f * i});
     bar->raycastTarget(false);
   }
   option->gameObject()->AddComponent<UIOptionButton>()->optionMenuType = UIOptionButton::OptionMenuType::Lobby;

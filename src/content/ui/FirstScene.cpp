@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Templates.h"
 #include "net/IRVManager.h"
+#include "services/AppEventManager.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/Banner.h"
@@ -166,6 +167,7 @@ void BuildFirstScene(bool withStartRoot) {
   reach->AddComponent<IRVManager>()->checker = checker;
   DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
+  AppEventManager::Instance()->Start();
 
   if (withStartRoot) {
     GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();

@@ -24,17 +24,17 @@ const Color kBundleColour(0.93f, 0.97f, 1, 1);
 
 // The panel of the shop: a tall lilac panel with its title band and close button.
 RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* titleText) {
-  Image* dim = AddImage(MakeStretch(root->transform(), "ImageBackBlocking")->gameObject(), "Flow/White",
+  Image* dim = AddImage(MakeStretch(root->transform(), "ImageBackBlocking")->gameObject(), "UI/White",
                         Color(0, 0, 0, 0));
   dim->raycastTarget(false);
   popup->ImageBackBlocking = dim;
   RectTransform* panel = MakeRect(root->transform(), "Panel", 0, -10, 660, 1160);
-  AddImage(panel->gameObject(), "Flow/Panel", Color::white(), true);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", 0, 545, 480, 92);
-  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
   MakeText(band, "TextTitle", titleText, 0, 2, 460, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
   Ref<Popup> self(popup);
-  Button* close = MakeButton(panel, "ButtonClose", "Flow/ButtonClose", "", 296, 546, 76, 76, [self] {
+  Button* close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 296, 546, 76, 76, [self] {
     if (self) self->OnEventClose();
   });
   popup->CloseTweeningButtons.emplace_back(close->gameObject());
@@ -47,7 +47,7 @@ void CoinRows(RectTransform* panel, PopupShopCoin* popup, bool doubleShop) {
   for (int i = 0; i < PopupShopCoin::kMaxCoinRows; ++i) {
     const float y = 330 - i * 100.f;
     RectTransform* row = MakeRect(panel, "CoinItem" + std::to_string(i + 1), 0, y, 600, 90);
-    AddImage(row->gameObject(), "Flow/Panel", kRowColour, true);
+    AddImage(row->gameObject(), "UI/Panel", kRowColour, true);
     AddImage(MakeRect(row, "Icon", -250, 0, 64, 64)->gameObject(), "UI/Coin");
     ShopCoinRow r;
     r.obj = row->gameObject();
@@ -57,13 +57,13 @@ void CoinRows(RectTransform* panel, PopupShopCoin* popup, bool doubleShop) {
     r.TextX2->gameObject()->SetActive(doubleShop);
     RectTransform* tween = MakeRect(row, "Tween", 40, 0, 120, 60);
     RectTransform* group = MakeRect(tween, "GroupRateMore", 0, 0, 110, 50);
-    AddImage(group->gameObject(), "Flow/ButtonOrange", Color::white(), true);
+    AddImage(group->gameObject(), "UI/ButtonOrange", Color::white(), true);
     r.GroupRateMore = group->gameObject();
     r.TextRatePercent = MakeText(group, "Text_RatePercent", "", 0, 1, 104, 44, 26, true, Color::white(),
                                  TextAnchor::MiddleCenter, true);
     if (doubleShop) tween->gameObject()->SetActive(false);
     const int index = i;
-    r.ButtonBuy = MakeButton(row, "Button_Buy", "Flow/ButtonGreen", "", 200, 0, 180, 72, [self, index] {
+    r.ButtonBuy = MakeButton(row, "Button_Buy", "UI/ButtonGreen", "", 200, 0, 180, 72, [self, index] {
       if (self) self->OnPressPurchaseButton(index);
     });
     r.TextBuy = MakeText(r.ButtonBuy->transform(), "Text", "", 0, 2, 170, 64, 30, true, Color::white(),
@@ -77,14 +77,14 @@ void BundleRows(RectTransform* panel, PopupShopCoin* popup) {
   for (int i = 0; i < 5; ++i) {
     const float y = -195 - i * 72.f;
     RectTransform* row = MakeRect(panel, "Bundle" + std::to_string(i + 1), 0, y, 600, 64);
-    AddImage(row->gameObject(), "Flow/Panel", kBundleColour, true);
+    AddImage(row->gameObject(), "UI/Panel", kBundleColour, true);
     auto* item = row->gameObject()->AddComponent<ItemsShopCoinPackage>();
     item->TextName = MakeText(row, "TextName", "", -175, 0, 230, 56, 26, true, kBody, TextAnchor::MiddleLeft);
     AddImage(MakeRect(row, "Icon", -45, 0, 40, 40)->gameObject(), "UI/Coin");
     item->TextRewardCoin = MakeText(row, "TextRewardCoin", "", 12, 0, 70, 50, 24, true, kBody, TextAnchor::MiddleLeft);
     MakeText(row, "TextItems", "+7 items", 100, 0, 100, 50, 17, false, kBody, TextAnchor::MiddleLeft);
     Ref<ItemsShopCoinPackage> self(item);
-    item->ButtonPurchase = MakeButton(row, "ButtonPurchase", "Flow/ButtonGreen", "", 220, 0, 150, 54, [self] {
+    item->ButtonPurchase = MakeButton(row, "ButtonPurchase", "UI/ButtonGreen", "", 220, 0, 150, 54, [self] {
       if (self) self->OnPressPurchaseButton();
     });
     item->TextPrice = MakeText(item->ButtonPurchase->transform(), "TextPrice", "", 0, 2, 140, 48, 24, true,
@@ -102,7 +102,7 @@ GameObject* BuildShop(const char* name, bool doubleShop) {
   if (doubleShop)
     MakeText(panel, "DoubleNote", "Every coin pack gives twice the coins, once", 0, 460, 600, 40, 26, false, kBody);
   Ref<PopupShopCoin> self(popup);
-  Button* free = MakeButton(panel, "ButtonDailyFreeCoin", "Flow/ButtonOrange", "Free 2 coins: watch a video", 0, 455,
+  Button* free = MakeButton(panel, "ButtonDailyFreeCoin", "UI/ButtonOrange", "Free 2 coins: watch a video", 0, 455,
                             440, 64, [self] {
                               if (self) self->OnPressDailyFreeCoin();
                             });
@@ -147,10 +147,10 @@ GameObject* BuildDailySpin() {
   bg->anchorMin(Vector2(0, 0.5f));
   bg->anchorMax(Vector2(1, 0.5f));
   bg->sizeDelta(Vector2(0, 1000));
-  AddImage(bg->gameObject(), "Flow/White", Color(0.22f, 0.14f, 0.38f, 0.92f), true);
+  AddImage(bg->gameObject(), "UI/White", Color(0.22f, 0.14f, 0.38f, 0.92f), true);
   popup->BGRectTransform = bg;
   RectTransform* band = MakeRect(bg, "TitleBand", 0, 460, 480, 92);
-  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
   MakeText(band, "TextTitle", "Daily Spin", 0, 2, 460, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
   MakeText(bg, "TextInfo", "One free spin every day!", 0, 385, 560, 50, 30, true, Color(1, 0.92f, 0.6f, 1));
   RectTransform* body = MakeRect(bg, "RouletteBody", 0, 40, 560, 560);
@@ -170,10 +170,10 @@ GameObject* BuildDailySpin() {
   AddImage(bar->gameObject(), "Spin/Pointer");
   popup->selectBar = bar;
   Ref<PopupDailySpinReward> self(popup);
-  Button* free = MakeButton(bg, "ButtonSpinFree", "Flow/ButtonGreen", "Free Spin!", 0, -370, 320, 100, [self] {
+  Button* free = MakeButton(bg, "ButtonSpinFree", "UI/ButtonGreen", "Free Spin!", 0, -370, 320, 100, [self] {
     if (self) self->OnPressSpin();
   });
-  Button* paid = MakeButton(bg, "ButtonSpinCoin", "Flow/ButtonOrange", "", 0, -370, 320, 100, [self] {
+  Button* paid = MakeButton(bg, "ButtonSpinCoin", "UI/ButtonOrange", "", 0, -370, 320, 100, [self] {
     if (self) self->OnPressSpin();
   });
   MakeText(paid->transform(), "Label", "Spin", -60, 2, 140, 80, 42, true, Color::white(), TextAnchor::MiddleCenter, true);
@@ -181,7 +181,7 @@ GameObject* BuildDailySpin() {
   popup->TextRetryCoinCount = MakeText(paid->transform(), "TextRetryCoinCount", "", 100, 2, 90, 70, 36, true,
                                        Color::white(), TextAnchor::MiddleCenter, true);
   popup->ObjsSpinButton = {free->gameObject(), paid->gameObject()};
-  Button* close = MakeButton(bg, "ButtonClose", "Flow/ButtonClose", "", 296, 460, 76, 76, [self] {
+  Button* close = MakeButton(bg, "ButtonClose", "UI/ButtonClose", "", 296, 460, 76, 76, [self] {
     if (self) self->OnEventClose();
   });
   popup->objCloseButton = close->gameObject();
@@ -194,24 +194,24 @@ GameObject* BuildRewardItems() {
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   auto* popup = root->AddComponent<PopupRewardItems>();
   RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 560);
-  AddImage(panel->gameObject(), "Flow/Panel", Color::white(), true);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", 0, 250, 460, 92);
-  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
   MakeText(band, "TextTitle", "Reward!", 0, 2, 440, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
   RectTransform* grid = MakeRect(panel, "Grid", 0, 60, 10, 10);
   popup->gridRoot = grid;
   for (int i = 0; i < 3; ++i) {
     RectTransform* item = MakeRect(grid, "Item" + std::to_string(i), 200.f * static_cast<float>(i), 0, 170, 190);
-    AddImage(item->gameObject(), "Flow/Panel", kBundleColour, true);
+    AddImage(item->gameObject(), "UI/Panel", kBundleColour, true);
     popup->items.emplace_back(item->gameObject());
     popup->ImageRewardItem.emplace_back(AddImage(MakeRect(item, "Image", 0, 25, 100, 100)->gameObject(), ""));
     popup->TextRewardValue.emplace_back(MakeText(item, "Text", "", 0, -60, 160, 50, 36, true, kBody));
   }
   Ref<PopupRewardItems> self(popup);
-  Button* claim = MakeButton(panel, "ButtonClaim", "Flow/ButtonGreen", "Claim", -130, -190, 240, 90, [self] {
+  Button* claim = MakeButton(panel, "ButtonClaim", "UI/ButtonGreen", "Claim", -130, -190, 240, 90, [self] {
     if (self) self->OnPressClaim();
   });
-  Button* video = MakeButton(panel, "ButtonVideo", "Flow/ButtonOrange", "x2 Video", 130, -190, 240, 90, [self] {
+  Button* video = MakeButton(panel, "ButtonVideo", "UI/ButtonOrange", "x2 Video", 130, -190, 240, 90, [self] {
     if (self) self->OnPressDoubleRewardForWatchAD();
   });
   popup->ObjButtonRewardVideoAD = video->gameObject();
@@ -225,20 +225,20 @@ RectTransform* PackFrame(GameObject* root, PackPopup* popup, const std::string& 
                          float h) {
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, h);
-  AddImage(panel->gameObject(), "Flow/Panel", Color::white(), true);
+  AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", 0, h / 2 - 10, 480, 92);
-  AddImage(band->gameObject(), "Flow/TitleBand", Color::white(), true);
+  AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
   MakeText(band, "TextTitle", title, 0, 2, 460, 84, 40, true, Color::white(), TextAnchor::MiddleCenter, true);
   Ref<PackPopup> self(popup);
-  Button* close = MakeButton(panel, "ButtonClose", "Flow/ButtonClose", "", 270, h / 2 - 10, 76, 76, [self] {
+  Button* close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 270, h / 2 - 10, 76, 76, [self] {
     if (self) self->OnEventClose();
   });
   popup->CloseTweeningButtons.emplace_back(close->gameObject());
   popup->textOldPrice = MakeText(panel, "TextOldPrice", oldPrice, 0, -h / 2 + 175, 400, 40, 28, false,
                                  Color(0.55f, 0.5f, 0.6f, 1));
-  AddImage(MakeRect(popup->textOldPrice->transform(), "Strike", 0, 0, 150, 3)->gameObject(), "Flow/White",
+  AddImage(MakeRect(popup->textOldPrice->transform(), "Strike", 0, 0, 150, 3)->gameObject(), "UI/White",
            Color(0.8f, 0.2f, 0.2f, 1));
-  Button* buy = MakeButton(panel, "ButtonBuy", "Flow/ButtonGreen", "", 0, -h / 2 + 95, 300, 100, [self] {
+  Button* buy = MakeButton(panel, "ButtonBuy", "UI/ButtonGreen", "", 0, -h / 2 + 95, 300, 100, [self] {
     if (self) self->OnPressButtonBuy();
   });
   popup->textRatedPrice = MakeText(buy->transform(), "TextRatedPrice", "", 0, 2, 280, 90, 40, true, Color::white(),
@@ -250,7 +250,7 @@ RectTransform* PackFrame(GameObject* root, PackPopup* popup, const std::string& 
 // One reward tile: picture and count.
 Text* RewardTile(RectTransform* parent, const std::string& name, const std::string& sprite, float x, float y, Image** img) {
   RectTransform* tile = MakeRect(parent, name, x, y, 120, 140);
-  AddImage(tile->gameObject(), "Flow/Panel", kBundleColour, true);
+  AddImage(tile->gameObject(), "UI/Panel", kBundleColour, true);
   Image* i = AddImage(MakeRect(tile, "Image", 0, 18, 80, 80)->gameObject(), sprite);
   if (img) *img = i;
   return MakeText(tile, "Text", "", 0, -48, 110, 40, 28, true, kBody);

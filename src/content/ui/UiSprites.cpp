@@ -10,10 +10,36 @@ using namespace zoble::engine;
 
 namespace {
 
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+
+// A rounded button face of one colour, sliced so it stretches to any width.
+SpriteDesc Pill(const char* name, Rgba8 base) {
+  SpriteDesc d(name, 128, 64);
+  d.Add(shape::Rect(64, 34, 124, 58, 29).Fill(Shade(base, 0.55f)).Shadow(4, 0, 3, {0, 0, 0, 80}));
+  d.Add(shape::Rect(64, 31, 120, 56, 28).Fill(Paint::Vertical(Lighten(base, 0.25f), base)).Outline(3, Shade(base, 0.7f)));
+  d.Add(shape::Rect(64, 17, 96, 14, 7).Fill(WithAlpha(kWhite, 70)));
+  d.Border(30, 30, 30, 30);
+  return d;
+}
+
 }  // namespace
 
 void RegisterUiSprites() {
   auto& sheet = SpriteSheet::Instance();
+
+  // The panels, buttons and plain fill every screen builds its popups and bars from.
+  SpriteDesc panel("UI/Panel", 128, 128);
+  panel.Add(shape::Rect(64, 66, 120, 120, 24).Fill(Rgba8{60, 40, 90, 70}).Shadow(6, 0, 4, {0, 0, 0, 70}));
+  panel.Add(shape::Rect(64, 64, 120, 120, 24).Fill(Paint::Vertical(Hex("#FFFFFF"), Hex("#EDE4FA"))).Outline(4, Hex("#8E6CC9")));
+  panel.Border(34);
+  sheet.Register(panel);
+  sheet.Register(Pill("UI/ButtonGreen", Hex("#43A047")));
+  sheet.Register(Pill("UI/ButtonOrange", Hex("#FB8C00")));
+  sheet.Register(Pill("UI/ButtonGrey", Hex("#9E9E9E")));
+  SpriteDesc white("UI/White", 8, 8);
+  white.Add(shape::Rect(4, 4, 8, 8).Fill(kWhite));
+  white.Border(2);
+  sheet.Register(white);
 
   SpriteDesc title("UI/PopupTitleBand", 128, 48);
   title.Add(shape::Rect(64, 24, 124, 44, 22).Fill(Paint::Vertical(Hex("#B39DDB"), Hex("#7E57C2"))).Outline(3, Hex("#5E35B1")));

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "engine/Log.h"
@@ -26,6 +27,10 @@ constexpr std::uint64_t kTextMaxAge = 120;
 // all of them together stay under the byte limit.
 constexpr std::uint64_t kScaledMaxAge = 60;
 constexpr size_t kScaledLimit = 24u << 20;
+// A copy of the surface is taken where a frame departs from the frame before once the steps before
+// that point cost this much (in screens of blended pixels; a copy costs about a third of one), and moved
+// further on when the steps between the two points cost at least the second figure.
+constexpr double kSnapMin = 1.0, kSnapGain = 0.5;
 
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
@@ -43,6 +48,8 @@ DeviceTexture::~DeviceTexture() {
 }
 
 RenderDevice::~RenderDevice() {
+  steps_.clear();
+  prevSteps_.clear();
   textIndex_.clear();
   textLru_.clear();
   scaled_.clear();
@@ -266,6 +273,18 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
 
 void RenderDevice::BeginFrame(Rgba8 c) {
   ClearClip();
+  if (replay_) EndFrameSteps();  // the frame before was not ended
+  execClipKnown_ = false;
+  replay_ = CanReplay();
+  if (!replay_) DropReplay();
+  deferring_ = replay_;
+  DrawCmd cmd;
+  cmd.kind = DrawCmd::Kind::Clear;
+  cmd.colour = c;
+  Submit(std::move(cmd));
+}
+
+void RenderDevice::ExecClear(Rgba8 c) {
   // One fill for the whole output: in a window the letter-box bars take the same colour as the canvas
   // would, so they are filled black first only when the canvas colour is not black.
   if (window_ && (c.r | c.g | c.b) != 0) {
@@ -283,11 +302,23 @@ void RenderDevice::BeginFrame(Rgba8 c) {
 }
 
 void RenderDevice::Present() {
+  FlushSteps();
   if (window_) SDL_RenderPresent(renderer_);
   else SDL_RenderFlush(renderer_);
 }
 
+void RenderDevice::EndFrameSteps() {
+  FlushSteps();
+  if (replay_) {
+    prevSteps_.swap(steps_);
+    surfaceIsPrev_ = surface_ != nullptr;  // a window's surface is the window system's to replace
+  }
+  steps_.clear();
+  replay_ = deferring_ = false;
+}
+
 void RenderDevice::EndFrame() {
+  EndFrameSteps();
   ++frame_;
   // Run-time pictures are keyed by address: drop entries whose picture may be gone after a while.
   if (runtime_.size() > 64) runtime_.clear();
@@ -306,6 +337,7 @@ void RenderDevice::EndFrame() {
 
 Bitmap RenderDevice::ReadPixels() {
   Bitmap img;
+  FlushSteps();
   SDL_RenderFlush(renderer_);
   if (surface_) {
     img.width = surface_->w;
@@ -337,6 +369,7 @@ Bitmap RenderDevice::ReadPixels() {
   img.rgba.resize(static_cast<size_t>(r.w) * r.h * 4);
   if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) img = Bitmap{};
   SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
+  execClipKnown_ = false;
   return img;
 }
 
@@ -344,13 +377,19 @@ void RenderDevice::SetClip(const SDL_Rect& r) {
   clipEmpty_ = r.w <= 0 || r.h <= 0;
   clipped_ = !clipEmpty_;
   clip_ = r;
-  if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void RenderDevice::ClearClip() {
   clipEmpty_ = false;
   clipped_ = false;
-  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderDevice::ApplyClip(bool clipped, const SDL_Rect& clip) {
+  if (execClipKnown_ && clipped == execClipped_ && (!clipped || SDL_RectEquals(&clip, &execClip_))) return;
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  execClipKnown_ = true;
+  execClipped_ = clipped;
+  execClip_ = clip;
 }
 
 std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Bitmap& image, bool linear) {
@@ -470,22 +509,45 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
     // size is copied without stretching, to the same pixels.
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w > 0 && h > 0 && (w != src.w || h != src.h))
-      if (const DeviceTexture* scaled = Scaled(tex, src, w, h)) {
-        SDL_SetTextureColorMod(scaled->texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(scaled->texture, tint.a);
-        SDL_SetTextureBlendMode(scaled->texture, BlendFor(*scaled, tint));
-        const SDL_Rect all{0, 0, w, h};
-        SDL_RenderCopyF(renderer_, scaled->texture, &all, &dst);
+      if (std::shared_ptr<DeviceTexture> scaled = Scaled(tex, src, w, h)) {
+        DrawCmd cmd;
+        cmd.kind = DrawCmd::Kind::Copy;
+        cmd.tex = scaled.get();
+        cmd.texId = scaled->id;
+        cmd.src = SDL_Rect{0, 0, w, h};
+        cmd.dst = dst;
+        cmd.colour = tint;
+        cmd.blend = BlendFor(*scaled, tint);
+        cmd.hold = std::move(scaled);
+        Submit(std::move(cmd));
         return;
       }
   }
-  SDL_SetTextureColorMod(tex.texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(tex.texture, tint.a);
-  SDL_SetTextureBlendMode(tex.texture, angle == 0 ? BlendFor(tex, tint) : SDL_BLENDMODE_BLEND);
-  if (angle == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+  DrawCmd cmd;
+  cmd.kind = DrawCmd::Kind::Copy;
+  cmd.tex = &tex;
+  cmd.texId = tex.id;
+  cmd.hold = tex.weak_from_this().lock();
+  cmd.unique = !cmd.hold;
+  cmd.src = src;
+  cmd.dst = dst;
+  cmd.angle = angle;
+  cmd.centre = centre;
+  cmd.flip = flip;
+  cmd.colour = tint;
+  cmd.blend = angle == 0 ? BlendFor(tex, tint) : SDL_BLENDMODE_BLEND;
+  Submit(std::move(cmd));
+}
+
+void RenderDevice::ExecCopy(const DrawCmd& c) {
+  SDL_Texture* t = c.tex->texture;
+  SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
+  SDL_SetTextureAlphaMod(t, c.colour.a);
+  SDL_SetTextureBlendMode(t, c.blend);
+  if (c.angle == 0 && c.flip == 0) {
+    SDL_RenderCopyF(renderer_, t, &c.src, &c.dst);
   } else {
-    SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, t, &c.src, &c.dst, c.angle, &c.centre, static_cast<SDL_RendererFlip>(c.flip));
   }
 }
 
@@ -496,7 +558,7 @@ SDL_BlendMode RenderDevice::BlendFor(const DeviceTexture& tex, Rgba8 tint) const
   return software_ && tex.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
-const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h) {
+std::shared_ptr<DeviceTexture> RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h) {
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   if (sx != 1 || sy != 1) return nullptr;  // a scaled window output: SDL's own rounding differs
@@ -505,7 +567,7 @@ const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Re
   ScaledEntry& e = scaled_[ScaledKey{tex.id, src.x, src.y, src.w, src.h, w, h}];
   if (e.texture) {
     e.lastUsed = frame_ + 1;
-    return e.texture.get();
+    return e.texture;
   }
   if (e.lastUsed == 0) {
     e.firstSeen = e.lastUsed = frame_ + 1;  // counted from 1 so that 0 means never seen
@@ -540,8 +602,7 @@ const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Re
   SDL_SetTextureBlendMode(tex.texture, blend);
   SDL_SetTextureColorMod(tex.texture, r, g, b);
   SDL_SetTextureAlphaMod(tex.texture, a);
-  if (clipped_) SDL_RenderSetClipRect(renderer_, &clip_);
-  else SDL_RenderSetClipRect(renderer_, nullptr);
+  execClipKnown_ = false;  // the drawing steps set theirs again
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
   auto made = std::make_shared<DeviceTexture>();
@@ -552,7 +613,7 @@ const DeviceTexture* RenderDevice::Scaled(const DeviceTexture& tex, const SDL_Re
   e.texture = std::move(made);
   e.bytes = bytes;
   scaledBytes_ += bytes;
-  return e.texture.get();
+  return e.texture;
 }
 
 void RenderDevice::DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
@@ -647,19 +708,29 @@ void RenderDevice::DrawTriangles(const DeviceTexture* tex, const std::vector<Dra
     v[i].color = {verts[i].colour.r, verts[i].colour.g, verts[i].colour.b, verts[i].colour.a};
     v[i].tex_coord = {verts[i].u, verts[i].v};
   }
-  SDL_Texture* t = tex ? tex->texture : nullptr;
-  if (t) {
-    // Vertex colours carry the tint; the texture's own modulation must not add to it.
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  DrawCmd cmd;
+  cmd.kind = DrawCmd::Kind::Geometry;
+  cmd.verts = std::move(v);
+  cmd.indices = indices;
+  if (tex) {
+    cmd.tex = tex;
+    cmd.texId = tex->id;
+    cmd.hold = tex->weak_from_this().lock();
+    cmd.unique = !cmd.hold;
   }
-  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.empty() ? nullptr : indices.data(),
-                     static_cast<int>(indices.size()));
+  Submit(std::move(cmd));
 }
 
 void RenderDevice::FillRect(const SDL_FRect& r, Rgba8 c) {
   if (clipEmpty_ || c.a == 0) return;
+  DrawCmd cmd;
+  cmd.kind = DrawCmd::Kind::Fill;
+  cmd.dst = r;
+  cmd.colour = c;
+  Submit(std::move(cmd));
+}
+
+void RenderDevice::ExecFill(const SDL_FRect& r, Rgba8 c, bool clipped, const SDL_Rect& clip) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   if (c.a == 255) {
     // Nothing shows through: a plain fill, not a blend.
@@ -668,7 +739,7 @@ void RenderDevice::FillRect(const SDL_FRect& r, Rgba8 c) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
-  if (BlendFill(r, c)) return;
+  if (BlendFill(r, c, clipped, clip)) return;
   SDL_RenderFillRectF(renderer_, &r);
 }
 
@@ -679,7 +750,7 @@ SDL_Surface* RenderDevice::TargetSurface() {
   return window_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
 
-bool RenderDevice::BlendFill(const SDL_FRect& r, Rgba8 c) {
+bool RenderDevice::BlendFill(const SDL_FRect& r, Rgba8 c, bool clipped, const SDL_Rect& clip) {
   // SDL's blended fill works out each channel of each pixel with two divisions. The same sums made
   // once per channel value into tables give the same pixels several times faster. Only where the
   // canvas maps one to one onto the surface, as headless and in a window of the canvas's size.
@@ -697,7 +768,7 @@ bool RenderDevice::BlendFill(const SDL_FRect& r, Rgba8 c) {
   SDL_Rect box{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
                std::max(static_cast<int>(r.h), 1)};
   SDL_Rect bounds{0, 0, std::min(s->w, view.w), std::min(s->h, view.h)};
-  if (clipped_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+  if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
   if (!SDL_IntersectRect(&box, &bounds, &box)) return true;
   const unsigned a = c.a, inv = 255 - a;
   std::uint8_t tr[256], tg[256], tb[256], ta[256];
@@ -761,6 +832,188 @@ const RenderDevice::TextEntry& RenderDevice::Text(const std::string& text, const
   textLru_.emplace_front(key, std::move(e));
   textIndex_.emplace(std::move(key), textLru_.begin());
   return textLru_.front().second;
+}
+
+}  // namespace zoble::engine
+
+namespace zoble::engine {
+
+bool RenderDevice::DrawCmd::operator==(const DrawCmd& o) const {
+  if (unique || o.unique || kind != o.kind || clipped != o.clipped || texId != o.texId) return false;
+  if (clipped && !SDL_RectEquals(&clip, &o.clip)) return false;
+  const auto same = [](Rgba8 a, Rgba8 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  switch (kind) {
+    case Kind::Clear: return same(colour, o.colour);
+    case Kind::Fill:
+      return same(colour, o.colour) && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h;
+    case Kind::Copy:
+      return same(colour, o.colour) && SDL_RectEquals(&src, &o.src) && dst.x == o.dst.x && dst.y == o.dst.y &&
+             dst.w == o.dst.w && dst.h == o.dst.h && angle == o.angle && centre.x == o.centre.x &&
+             centre.y == o.centre.y && flip == o.flip && blend == o.blend;
+    case Kind::Geometry:
+      if (verts.size() != o.verts.size() || indices != o.indices) return false;
+      for (size_t i = 0; i < verts.size(); ++i) {
+        const SDL_Vertex &a = verts[i], &b = o.verts[i];
+        if (a.position.x != b.position.x || a.position.y != b.position.y || a.tex_coord.x != b.tex_coord.x ||
+            a.tex_coord.y != b.tex_coord.y || a.color.r != b.color.r || a.color.g != b.color.g ||
+            a.color.b != b.color.b || a.color.a != b.color.a)
+          return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+void RenderDevice::Submit(DrawCmd cmd) {
+  cmd.clipped = clipped_;
+  cmd.clip = clip_;
+  if (!replay_) {
+    surfaceIsPrev_ = false;  // drawn outside a frame
+    Execute(cmd);
+    return;
+  }
+  // What the step costs the software renderer, roughly, in screens of blended pixels.
+  const double screen = static_cast<double>(logicalW_) * logicalH_;
+  const auto area = [&](float x0, float y0, float x1, float y1) {
+    x0 = std::max(x0, 0.f);
+    y0 = std::max(y0, 0.f);
+    x1 = std::min(x1, static_cast<float>(logicalW_));
+    y1 = std::min(y1, static_cast<float>(logicalH_));
+    return x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) / screen : 0.0;
+  };
+  double cost = 0;
+  switch (cmd.kind) {
+    case DrawCmd::Kind::Clear: cost = 0.1; break;
+    case DrawCmd::Kind::Fill:
+      cost = area(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h) * (cmd.colour.a == 255 ? 0.1 : 0.5);
+      break;
+    case DrawCmd::Kind::Copy:
+      cost = area(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h) *
+             (cmd.angle != 0 ? 2.0 : cmd.blend == SDL_BLENDMODE_NONE ? 0.3 : 1.0);
+      break;
+    case DrawCmd::Kind::Geometry: {
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const SDL_Vertex& v : cmd.verts) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+      }
+      cost = area(x0, y0, x1, y1) * 1.5;
+      break;
+    }
+  }
+  const size_t at = steps_.size();
+  cmd.cost = (at ? steps_.back().cost : 0) + cost;
+  steps_.push_back(std::move(cmd));
+  const DrawCmd& step = steps_.back();
+  if (deferring_) {
+    if (at < prevSteps_.size() && prevSteps_[at] == step) return;  // as the frame before: drawn later, if at all
+    Materialise(at);
+    KeepSnapshotAt(at);
+  }
+  Execute(step);
+}
+
+void RenderDevice::Execute(const DrawCmd& c) {
+  ApplyClip(c.clipped, c.clip);
+  switch (c.kind) {
+    case DrawCmd::Kind::Clear: ExecClear(c.colour); break;
+    case DrawCmd::Kind::Copy: ExecCopy(c); break;
+    case DrawCmd::Kind::Fill: ExecFill(c.dst, c.colour, c.clipped, c.clip); break;
+    case DrawCmd::Kind::Geometry: {
+      SDL_Texture* t = c.tex ? c.tex->texture : nullptr;
+      if (t) {
+        // Vertex colours carry the tint; the texture's own modulation must not add to it.
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      }
+      SDL_RenderGeometry(renderer_, t, c.verts.data(), static_cast<int>(c.verts.size()),
+                         c.indices.empty() ? nullptr : c.indices.data(), static_cast<int>(c.indices.size()));
+      break;
+    }
+  }
+}
+
+void RenderDevice::Materialise(size_t count) {
+  deferring_ = false;
+  size_t from = 0;
+  if (surfaceIsPrev_ && count == prevSteps_.size()) from = count;  // the surface shows it already
+  else if (snapAt_ != kNone && snapAt_ <= count && RestoreSnapshot()) from = snapAt_;
+  if (from > 0) ++replayedFrames_;
+  surfaceIsPrev_ = false;
+  for (size_t k = from; k < count; ++k) Execute(steps_[k]);
+}
+
+void RenderDevice::KeepSnapshotAt(size_t at) {
+  // The surface shows the first `at` steps, where this frame departs from the frame before (or ends).
+  const double upto = at ? steps_[at - 1].cost : 0;
+  if (snapAt_ != kNone && snapAt_ <= at) {
+    const double kept = snapAt_ ? steps_[snapAt_ - 1].cost : 0;
+    if (upto - kept >= kSnapGain) TakeSnapshot(at);
+    return;
+  }
+  snapAt_ = kNone;
+  if (upto >= kSnapMin) TakeSnapshot(at);
+}
+
+void RenderDevice::FlushSteps() {
+  if (!deferring_) return;
+  const size_t n = steps_.size();
+  Materialise(n);
+  KeepSnapshotAt(n);
+}
+
+bool RenderDevice::CanReplay() {
+  if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* s = TargetSurface();
+  if (!s || !s->format || s->format->BytesPerPixel != 4 || !s->pixels) return false;
+  if (s != snapSurface_ || s->w != snapW_ || s->h != snapH_ || s->pitch != snapPitch_) {
+    DropReplay();
+    snapSurface_ = s;
+    snapW_ = s->w;
+    snapH_ = s->h;
+    snapPitch_ = s->pitch;
+  }
+  return true;
+}
+
+void RenderDevice::TakeSnapshot(size_t at) {
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* s = TargetSurface();
+  if (s != snapSurface_ || !s || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) {
+    snapAt_ = kNone;
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+  snap_.resize(bytes);
+  std::memcpy(snap_.data(), s->pixels, bytes);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  snapAt_ = at;
+  ++snapshots_;
+}
+
+bool RenderDevice::RestoreSnapshot() {
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* s = TargetSurface();
+  const size_t bytes = s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+  if (s != snapSurface_ || !s || snap_.size() != bytes || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return false;
+  std::memcpy(s->pixels, snap_.data(), bytes);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
+void RenderDevice::DropReplay() {
+  prevSteps_.clear();
+  snapAt_ = kNone;
+  surfaceIsPrev_ = false;
 }
 
 }  // namespace zoble::engine

@@ -49,8 +49,8 @@ struct AcceleratedRendererInfo {
   std::string Reason() const;
 };
 
-/// A texture owned by the device.
-struct DeviceTexture {
+/// A texture owned by the device (made shared by it, so that a frame's drawing can hold what it drew).
+struct DeviceTexture : std::enable_shared_from_this<DeviceTexture> {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   std::uint64_t id = NextId();  ///< unique in the process: caches keyed by it never mistake a new texture for a freed one
@@ -144,6 +144,11 @@ class RenderDevice {
                      const std::vector<int>& indices);
   void FillRect(const SDL_FRect& r, Rgba8 c);
 
+  /// Frames whose first drawing repeated the frame before's, so that it was not drawn again but put back
+  /// from a copy kept of it (see Submit), and the copies of the surface taken for that.
+  size_t ReplayedFrames() const { return replayedFrames_; }
+  size_t Snapshots() const { return snapshots_; }
+
   /// Bytes of the pictures kept at the size they are drawn (see DrawTexture).
   size_t ScaledBytes() const { return scaledBytes_; }
   /// How many pictures are kept at their drawn size.
@@ -171,10 +176,66 @@ class RenderDevice {
  private:
   RenderDevice() = default;
   void SetupRenderer();
+  // One drawing step of a frame, as the software renderer is to make it. A frame's steps are compared
+  // with the frame before's as they come: while they repeat it they are not drawn at once, and when
+  // the frame departs from it (or ends), the surface is put back from a copy taken at that point the
+  // frame before, if there is one, and only the steps after it are drawn. So an unchanging level under
+  // a popup is not drawn again at every frame; the pixels are those drawing would give.
+  struct DrawCmd {
+    enum class Kind : std::uint8_t { Clear, Copy, Geometry, Fill } kind = Kind::Fill;
+    bool clipped = false;
+    bool unique = false;  ///< never equal to another: its texture is not held by the step
+    SDL_Rect clip{};
+    std::shared_ptr<const DeviceTexture> hold;
+    const DeviceTexture* tex = nullptr;
+    std::uint64_t texId = 0;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_FPoint centre{};
+    int flip = 0;
+    Rgba8 colour{};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    double cost = 0;  ///< rough drawing cost of the steps up to and with this one, in screens of pixels
+    bool operator==(const DrawCmd& o) const;
+  };
+  void Submit(DrawCmd cmd);
+  void Execute(const DrawCmd& cmd);
+  void ApplyClip(bool clipped, const SDL_Rect& clip);
+  /// Brings the surface to what the frame's first `count` steps draw (they are not drawn yet).
+  void Materialise(size_t count);
+  /// Takes, keeps or drops the copy of the surface where the frame departs from the frame before.
+  void KeepSnapshotAt(size_t at);
+  void EndFrameSteps();
+  /// Draws every step not drawn yet (before the surface is read or shown).
+  void FlushSteps();
+  /// Whether the surface can be kept and put back as it is (one to one onto the canvas, 32-bit pixels).
+  bool CanReplay();
+  void TakeSnapshot(size_t at);
+  bool RestoreSnapshot();
+  void DropReplay();
+  std::vector<DrawCmd> prevSteps_, steps_;
+  bool replay_ = false;      ///< this frame's steps are compared with the frame before's
+  bool deferring_ = false;   ///< the steps so far repeat the frame before's and are not drawn yet
+  bool surfaceIsPrev_ = false;  ///< the surface still shows the frame before's last step (headless)
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t snapAt_ = kNone;    ///< the snapshot shows the surface after this many of prevSteps_
+  std::vector<std::uint8_t> snap_;
+  SDL_Surface* snapSurface_ = nullptr;
+  int snapW_ = 0, snapH_ = 0, snapPitch_ = 0;
+  size_t replayedFrames_ = 0, snapshots_ = 0;
+  bool execClipKnown_ = false;
+  bool execClipped_ = false;
+  SDL_Rect execClip_{};
+  void ExecClear(Rgba8 c);
+  void ExecCopy(const DrawCmd& c);
+  void ExecFill(const SDL_FRect& r, Rgba8 c, bool clipped, const SDL_Rect& clip);
   /// How a texture is drawn with a tint: unblended when nothing under it can show.
   SDL_BlendMode BlendFor(const DeviceTexture& tex, Rgba8 tint) const;
   /// Blends a filled rectangle straight into the software renderer's surface (false when it cannot).
-  bool BlendFill(const SDL_FRect& r, Rgba8 c);
+  bool BlendFill(const SDL_FRect& r, Rgba8 c, bool clipped, const SDL_Rect& clip);
   /// The surface the software renderer draws into (nullptr for an accelerated one).
   SDL_Surface* TargetSurface();
   void DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
@@ -216,7 +277,7 @@ class RenderDevice {
   };
   std::map<ScaledKey, ScaledEntry> scaled_;
   size_t scaledBytes_ = 0;
-  const DeviceTexture* Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h);
+  std::shared_ptr<DeviceTexture> Scaled(const DeviceTexture& tex, const SDL_Rect& src, int w, int h);
   std::uint64_t frame_ = 0;
   std::map<const Texture2D*, std::pair<std::uint64_t, std::shared_ptr<DeviceTexture>>> runtime_;
   bool clipEmpty_ = false;

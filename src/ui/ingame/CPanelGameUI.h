@@ -72,8 +72,6 @@ class CPanelGameUI : public CPanel {
 
   /// The registered panel unless destroyed; otherwise the first one in the loaded scenes; may be nothing.
   static CPanelGameUI* Instance();
-  /// Queues the idle animations of the goals' board objects (set by the play controller).
-  static inline std::function<void(const std::vector<int>& goalKinds)> registGoalAnimation;
 
   engine::Ref<InGameUIOrientationPortrait> varPortrait;
   engine::Ref<Gradient> portraitMoveCountGradient;

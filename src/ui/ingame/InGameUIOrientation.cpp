@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/ui/UIPass.h"
 #include "leveldata/MapData.h"
+#include "play/AnimationController.h"
 #include "play/GameMain.h"
 #include "ui/EngineGlue.h"
 #include "ui/UIManager.h"
@@ -128,7 +129,7 @@ void InGameUIOrientationVariable::Reset(const std::array<MapDataCollectBlock, 4>
   }
   if (made == 1 && orientationType == OrientationType::Landscape && ObjCollectParent)
     ObjCollectParent->transform()->localScale(Vector3(1.5f, 1.5f, 1.5f));
-  if (auto& reg = CPanelGameUI::registGoalAnimation) reg(dicCollectOrder);
+  AnimationController::Instance().RegistGoalAnimation(dicCollectOrder);
 }
 
 void InGameUIOrientationVariable::ShowGauges() {

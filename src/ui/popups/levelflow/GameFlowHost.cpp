@@ -1,11 +1,14 @@
 #include "ui/popups/levelflow/GameFlowHost.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "board/BoardManager.h"
 #include "board/SpawnStringTypes.h"
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
 #include "data/Store.h"
+#include "engine/Log.h"
 #include "engine/Sound.h"
 #include "leveldata/MapData.h"
 #include "net/NetRequests.h"
@@ -117,9 +120,10 @@ int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negat
   } else if (auto* start = dynamic_cast<PopupGameStart*>(popup)) {
     start->SetPopupLevelStart(PlayerDataManager::Instance()->CurrentLevelNo);
     // The next level's start popup over the cleared one: the finished level's panel (its number, score
-    // and moves) would stand behind it as if it were the next, so it goes; play rebuilds the scene and
-    // a close returns to the lobby.
+    // and moves) and its board would stand behind it as if they were the next level's, so they go and
+    // only the backdrop stays; play rebuilds the scene and a close returns to the lobby.
     if (auto* panel = CPanelGameUI::Instance()) panel->gameObject()->SetActive(false);
+    if (BoardManager* board = BoardManager::main; board && board->slotGroup) board->slotGroup->SetActive(false);
   } else if (auto* tutorial = dynamic_cast<PopupLiteTutorial*>(popup)) {
     tutorial->SetData(GetTutorialIndex(MapData::main ? MapData::main->gid : 0));
   }
@@ -247,7 +251,37 @@ bool GameFlowHost::ShowInterstitialAdOrRewardAd(int accessedBy, bool force) {
 
 void GameFlowHost::SendAppEvent(const std::string& sender, std::vector<std::string> values) {
   Record(sender, values);
-  AppEventManager::Instance()->sent.push_back(sender);
+  auto* ev = AppEventManager::Instance();
+  const auto at = [&values](std::size_t i) { return i < values.size() ? std::atoi(values[i].c_str()) : 0; };
+  const auto& box = AppEventManager::m_TempBox;
+  if (sender == "SendAppEventLevelStart")
+    ev->SendAppEventLevelStart(at(0), box.prevGamePlayCount, box.prevGameClearCount, box.prevGameFailCount,
+                               box.prevGameStar, box.prevGameBestScore);
+  else if (sender == "SendAppEventTimeSpent")
+    ev->SendAppEventTimeSpent(at(0), at(1));
+  else if (sender == "SendAppEventLevelClear")
+    ev->SendAppEventLevelClear(at(0), at(1), at(2), at(3));
+  else if (sender == "SendAppEventLevelClearScore")
+    ev->SendAppEventLevelClearScore(at(0), at(1), at(2), at(3));
+  else if (sender == "SendAppEventLevelFail")
+    ev->SendAppEventLevelFail(at(0), at(1), at(2), at(3), at(4));
+  else if (sender == "SendAppEventFirstTimeLevelFailed")
+    ev->SendAppEventFirstTimeLevelFailed(at(0));
+  else if (sender == "SendAppEventLevelResetWithoutUsingMove")
+    ev->SendAppEventLevelResetWithoutUsingMove(at(0));
+  else if (sender == "SendAppEventMISCUnMatchedMove")
+    ev->SendAppEventMISCUnMatchedMove(at(0), at(1));
+  else if (sender == "SendAppEventCreateSpecialBlock")
+    ev->SendAppEventCreateSpecialBlock(at(0), at(1) != 0);
+  else if (sender == "SendAppEventShuffleOccurred")
+    ev->SendAppEventShuffleOccurred(at(0), at(1) != 0, at(2));
+  else if (sender == "SendAppEventPreBoosterUsed")
+    ev->SendAppEventPreBoosterUsed(at(0), at(1));
+  else if (sender == "AppsFlyerAppEvent" && !values.empty()) {
+    ev->sent.push_back(values[0]);
+    ev->AppsFlyerAppEvent(values[0], {});
+  } else
+    Debug::LogWarning("analytics: play asked for an unknown sender " + sender);
 }
 
 void GameFlowHost::RequestLevelStart(int levelId) { NetRequestLevelClearRateLog::RequestLevelStart(levelId); }

@@ -187,14 +187,19 @@ void PopupGameClearNew::OnPressNextByAD() {
     if (!watched || !self) return;
     GameMain::rewardMove3ByADStart = true;
     self->OnEventOK();
+    const int coin = PlayerDataManager::Instance()->Coin();
+    AppEventManager::Instance()->SendAppEventAdCompleted(coin, coin, AppEventManager::AdRewardType::StartMove3, 3,
+                                                         AppEventManager::AdAccessedBy::Level_Result_Popup);
     AppEventManager::Instance()->SendAppEventAdCompleteSimple(AppEventManager::AdAccessedBy::Level_Result_Popup);
   });
 }
 
 void PopupGameClearNew::SendAppEventAdWatchingFunnel(int beforeLife, int step) {
   adCompletedStepReached = step;
-  AppEventManager::Instance()->SendAppEventAdWatchingFunnel(static_cast<AppEventManager::AdCompletedStepReached>(step), beforeLife, "PlayWithItem", 1,
-                                                            AppEventManager::AdAccessedBy::Levelball_from_Lobby);
+  const int coin = PlayerDataManager::Instance()->Coin();
+  AppEventManager::Instance()->SendAppEventAdWatchingFunnel(
+      static_cast<AppEventManager::AdCompletedStepReached>(step), AppEventManager::FunnelSeconds(), beforeLife, coin,
+      AppEventManager::AdRewardType::PlayWithItem, 1, AppEventManager::AdAccessedBy::Levelball_from_Lobby);
 }
 
 }  // namespace zoble

@@ -163,7 +163,20 @@ void PopupGameOver::OnEventOK() {
   const int before = pd->Coin();
   pd->DecreaseCoin(price);
   const int after = pd->Coin();
-  AppEventManager::Instance()->SendAppEventContinueForCoins(MapData::main ? MapData::main->gid : 0, price, before, after);
+  {
+    auto& box = AppEventManager::m_TempBox;
+    auto* ev = AppEventManager::Instance();
+    const int gid = MapData::main ? MapData::main->gid : 0;
+    const int goals = GameMain::main ? GameMain::main->RemainingGoals() : 0;
+    box.isPurchaseInGameOver = true;
+    box.listUsedBoosterOrder.push_back(BoosterType::Move5);
+    ev->SendAppEventMovePackPurchased(BoosterType::Move5, gid, price, box.gameContinueCount, before, after, goals);
+    box.gameContinueCount += 1;
+    ev->SendAppEventCoinConsumed(price, gid, before, after, AppEventManager::CoinCategory::Move,
+                                 "Move+ Pack : 5 Moves", 6);
+    ev->SendAppEventInGameItemUsed(gid, price, 0, BoosterType::Move5, MapData::main ? MapData::main->moveCount : 0,
+                                   GameMain::main ? GameMain::main->MoveCount() : 0, goals);
+  }
   if (auto* panel = CPanelGameUI::Instance())
     panel->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, CONTINUE_MOVES_FOR_COINS, true);
   if (auto* ui = UIManager::Instance()) {
@@ -181,6 +194,7 @@ void PopupGameOver::OnPressAD() {
     if (GameMain::main) GameMain::main->alredyGetMoveByAD = true;
     if (auto* panel = CPanelGameUI::Instance())
       panel->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, CONTINUE_MOVES_FOR_VIDEO, true);
+    AppEventManager::m_TempBox.gameContinueCount += 1;
     AppEventManager::Instance()->SendAppEventAdCompleteSimple(AppEventManager::AdAccessedBy::Game_Continue);
     if (auto* ui = UIManager::Instance()) ui->HideLoading();
     self->eventClose = nullptr;

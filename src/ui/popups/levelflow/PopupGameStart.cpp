@@ -69,8 +69,10 @@ void PopupGameStart::OnEventClose() {
 
 void PopupGameStart::SendAppEventAdWatchingFunnel(int beforeLife, int step) {
   adCompletedStepReached = step;
-  AppEventManager::Instance()->SendAppEventAdWatchingFunnel(static_cast<AppEventManager::AdCompletedStepReached>(step), beforeLife, "PlayWithItem", 1,
-                                                            AppEventManager::AdAccessedBy::Levelball_from_Lobby);
+  const int coin = PlayerDataManager::Instance()->Coin();
+  AppEventManager::Instance()->SendAppEventAdWatchingFunnel(
+      static_cast<AppEventManager::AdCompletedStepReached>(step), AppEventManager::FunnelSeconds(), beforeLife, coin,
+      AppEventManager::AdRewardType::PlayWithItem, 1, AppEventManager::AdAccessedBy::Levelball_from_Lobby);
 }
 
 // ---- PopupGameMessage ----
