@@ -9,9 +9,11 @@
 #include "board/combination/BombMixEffect.h"
 #include "board/combination/CombinationTemplates.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
+#include "play/Lightning.h"
 #include "play/PlayHost.h"
 
 namespace zoble {
@@ -217,11 +219,15 @@ void AnimationAssistant::TeleportChip(Chip* chip, Slot* target) {
     StartCoroutine(TeleportRoutine(chip, target));
 }
 
-// Shrinks the piece, moves it into the target cell (unless that cell got a piece meanwhile) and
-// grows it back. The flickering light between the cells is the content's to show.
+// Shrinks the piece, moves it into the target cell (unless that cell got a piece meanwhile) under a
+// lightning between the two cells, and grows it back. The piece's trail is held off meanwhile, so it
+// draws no streak across the board.
 Routine AnimationAssistant::TeleportRoutine(Chip* chip, Slot* target) {
     Ref<Chip> ref(chip);
     Ref<Slot> to(target);
+    Ref<TrailRenderer> trail(chip->GetComponentInChildren<TrailRenderer>());
+    const float trailTime = trail ? trail->time : 0;
+    if (trail) trail->time = 0;
     const float normal = chip->transform()->localScale().x;
     float scale = normal;
     while (scale > 0) {
@@ -232,9 +238,16 @@ Routine AnimationAssistant::TeleportRoutine(Chip* chip, Slot* target) {
         co_await NextFrame{};
     }
     if (ref && to && ref->parentSlot && !to->GetChip()) {
+        const int id = ref->id;
+        const Color colour = id >= 0 && id <= 5 ? Chip::colors[id] : Color::white();
+        Ref<Lightning> bolt(Lightning::CreateLightning(5, ref->parentSlot->transform(), to->transform(), colour));
         to->SetChip(ref.get());
         ref->transform()->position(to->transform()->position());
+        co_await NextFrame{};
+        // Without its end the lightning fades away.
+        if (bolt) bolt->end = nullptr;
     }
+    if (trail) trail->time = trailTime;
     scale = 0.2f;
     while (scale < normal) {
         if (!ref) co_return;

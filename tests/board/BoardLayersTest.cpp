@@ -12,6 +12,7 @@
 #include "leveldata/MapBoardData.h"
 #include "leveldata/MapData.h"
 #include "play/AnimationController.h"
+#include "play/Lightning.h"
 #include "play/GameMain.h"
 #include "support/board/BoardHarness.h"
 
@@ -217,6 +218,51 @@ TEST(Teleport, PiecesPassFromTheSourceIntoItsTargetOneAtATime) {
     EXPECT_EQ(inSource, 0);
     EXPECT_EQ(h.ChipAt(6, 0), first);
     EXPECT_EQ(h.gm().gravity, 0);
+}
+
+// A piece passing through a teleport draws a flickering line from its cell to the target cell in its own
+// colour; the line loses its end a frame after the move and fades away.
+TEST(Teleport, APassDrawsALightningInThePiecesColourThatFadesAway) {
+    using engine::Color;
+    using engine::Ref;
+    using engine::Vector3;
+    BoardSpec spec;
+    spec.rows = Rows("0");
+    Put(spec.rows, 2, 0, "N3");
+    for (int y = 0; y < 9; ++y) Put(spec.rows, 6, y, "E");
+    BoardHarness h(spec);
+    h.data().teleport(2, 0) = 8 * 12 + 6 + 1;  // into (6, 8)
+    h.Rebuild();
+    Chip* piece = h.ChipAt(2, 0);
+    ASSERT_NE(piece, nullptr);
+    const Vector3 from = h.SlotAt(2, 0)->transform()->position(), to = h.SlotAt(6, 8)->transform()->position();
+    const Color colour = Chip::colors[piece->id];
+    Lightning* seen = nullptr;
+    Vector3 first, last;
+    for (int f = 0; f < 120 && !seen; ++f) {
+        h.Step();
+        for (auto* l : h.board().slotGroup->GetComponentsInChildren<Lightning>())
+            if (l->line && l->line->positionCount() == l->bend + 2) {
+                seen = l;
+                first = l->line->GetPosition(0);
+                last = l->line->GetPosition(l->bend + 1);
+            }
+    }
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->bend, 5);
+    EXPECT_LT(Vector3::Distance(first, from), 0.01f);
+    EXPECT_LT(Vector3::Distance(last, to), 0.01f);
+    EXPECT_FLOAT_EQ(seen->line->startColor.r, colour.r);
+    EXPECT_FLOAT_EQ(seen->line->startColor.g, colour.g);
+    EXPECT_FLOAT_EQ(seen->line->startColor.b, colour.b);
+    Ref<Lightning> ref(seen);
+    EXPECT_FALSE(seen->destroing);
+    for (int f = 0; f < 120 && ref; ++f) h.Step();
+    EXPECT_FALSE(ref) << "the lightning stays after the pass";
+    h.Step(60);
+    int inTarget = 0;
+    for (int y = 0; y < 9; ++y) inTarget += h.ChipAt(6, y) == piece;
+    EXPECT_EQ(inTarget, 1);
 }
 
 }  // namespace

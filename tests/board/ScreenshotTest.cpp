@@ -246,5 +246,43 @@ TEST(BoardScreenshot, HitOnlyObstaclesAreDrawn) {
     EXPECT_GT(std::filesystem::file_size(path), 50000u);
 }
 
+// A board whose corners are cut: nothing of the frame floats in the missing corner cells; the frame keeps
+// to the edges it follows (within the width of its line of them).
+TEST(BoardScreenshot, TheFrameKeepsToTheEdgesAtCutCorners) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    const std::string full = "N1 N2 N3 N4 N5 N6 N1 N2 N3";
+    const std::string cut = "0 N2 N3 N4 N5 N6 N1 N2 0";
+    spec.rows = {cut, full, full, full, full, full, full, full, cut};
+    BoardHarness h(spec);
+    h.Step(30);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_cut_corners.png";
+    ASSERT_TRUE(h.WritePng(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Bitmap frame;
+    ASSERT_TRUE(engine::DecodePng(bytes, frame));
+    auto at = [&](int px, int py) {
+        const std::uint32_t v = frame.At(px, py);
+        return Rgb{static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+    };
+    const Rgb background = at(frame.width / 2, frame.height / 10);
+    // Each cut cell touches the board on two sides: (sx, sy) point from its centre toward them (y down).
+    struct Cut { int x, y, sx, sy; };
+    for (const Cut c : {Cut{0, 8, 1, 1}, Cut{8, 8, -1, 1}, Cut{0, 0, 1, -1}, Cut{8, 0, -1, -1}}) {
+        const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(h.board().GetSlotPosition(c.x, c.y));
+        const int cx = static_cast<int>(s.x), cy = frame.height - static_cast<int>(s.y);
+        int stray = 0;
+        for (int dx = -30; dx <= 30; ++dx)
+            for (int dy = -30; dy <= 30; ++dy) {
+                // Distance from the two sides the cell shares with the board.
+                const int fromSideX = 34 - dx * c.sx, fromSideY = 34 - dy * c.sy;
+                if (fromSideX <= 12 || fromSideY <= 12) continue;
+                stray += at(cx + dx, cy + dy).DistanceTo(background) > 40;
+            }
+        EXPECT_EQ(stray, 0) << "frame pixels inside the cut cell " << c.x << "," << c.y;
+    }
+}
+
 }  // namespace
 }  // namespace zoble

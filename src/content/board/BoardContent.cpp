@@ -1,6 +1,7 @@
 #include "content/board/BoardContent.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "board/BlockInterface.h"
@@ -19,6 +20,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/Animator.h"
+#include "engine/Rendering.h"
+#include "play/Lightning.h"
 
 namespace zoble::content {
 
@@ -99,7 +103,29 @@ void RegBlocks() {
     RegEffect("EffLargeCandyMake", "board/burst_white", 0.58f, 2.f, "Default");
 }
 
+// The teleport's lightning: a thin bright line (its colour is the piece's) over the pieces, with a short
+// fade state its end plays.
+GameObject* BuildLightning() {
+    GameObject* go = GameObject::Create("Lightning");
+    auto* line = go->AddComponent<LineRenderer>();
+    line->startWidth = 7;
+    line->endWidth = 4;
+    line->useWorldSpace = true;
+    auto* anim = go->AddComponent<Animator>();
+    auto ctl = std::make_shared<AnimatorController>();
+    AnimatorLayer base;
+    base.defaultState = "Idle";
+    base.states = {{"Idle", 1, true, "", 1}, {"LightningFadeOut", 0.25f, false, "", 1}};
+    ctl->layers.push_back(base);
+    anim->controller(ctl);
+    auto* l = go->AddComponent<Lightning>();
+    l->sortingLayer = "GameEffect";
+    l->sortingOrder = kOrderEffect + 5;
+    return go;
+}
+
 void RegEffects() {
+    Reg("Lightning", BuildLightning);
     for (int c = 0; c < 6; ++c) {
         const std::string L = kL[c];
         RegEffect("EffSimpleRemove" + L, "board/burst_" + L, 0.5f);

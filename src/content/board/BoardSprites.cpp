@@ -1,6 +1,8 @@
 #include "content/board/BoardSprites.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/render/SpriteDesc.h"
@@ -164,33 +166,82 @@ SpriteDesc Rock(const std::string& name, int level) {
     return d;
 }
 
+// One turn of the frame: a quarter circle of radius r around the point (ox, oy) from the piece's own point,
+// bulging into the quadrant (qx, qy) (+1: right / up), and the two straight runs that leave its ends away
+// from the bulge for `reach` units, to where the next edge piece takes over. A square turn meets at the
+// quadrant's corner instead. Board units are sprite pixels; the piece's point is the canvas centre.
+void AddTurn(SpriteDesc& d, float ox, float oy, int qx, int qy, float r, float reach, bool square, Rgba8 c,
+             float t) {
+    const float cx = static_cast<float>(d.width) / 2 + ox, cy = static_cast<float>(d.height) / 2 - oy;
+    const float sx = static_cast<float>(qx), sy = -static_cast<float>(qy);  // pixel directions, y down
+    const float hy = cy + sy * r, vx = cx + sx * r;                           // the two runs' lines
+    const float hx0 = square ? vx : cx, hx1 = cx - sx * reach;
+    d.Add(shape::Rect((hx0 + hx1) / 2, hy, std::abs(hx1 - hx0) + t, t).Fill(c));
+    const float vy0 = square ? hy : cy, vy1 = cy - sy * reach;
+    d.Add(shape::Rect(vx, (vy0 + vy1) / 2, t, std::abs(vy1 - vy0) + t).Fill(c));
+    if (square) return;
+    std::vector<std::pair<float, float>> band;
+    constexpr int kSteps = 12;
+    for (int k = 0; k <= kSteps; ++k) {
+        const float a = 1.5707963f * static_cast<float>(k) / kSteps;
+        band.emplace_back(sx * std::sin(a) * (r + t / 2), sy * std::cos(a) * (r + t / 2));
+    }
+    for (int k = kSteps; k >= 0; --k) {
+        const float a = 1.5707963f * static_cast<float>(k) / kSteps;
+        band.emplace_back(sx * std::sin(a) * (r - t / 2), sy * std::cos(a) * (r - t / 2));
+    }
+    d.Add(shape::Path(cx, cy, band).Fill(c));
+}
+
 SpriteDesc Outline(const std::string& name, int type) {
-    // The piece sits on a corner point; straight pieces run one pitch along the edge.
+    // Each piece sits on its point as the board places it: straight pieces on a corner point, running one
+    // pitch along the edge; turns a little inside the cell they round (outer turns) or the cut cell they
+    // round (inner turns), so every run ends where the next piece's begins and nothing stands apart.
     const Rgba8 c = Hex("#EDE7F6");
     const float t = 6;
     switch (type) {
         case 8:  // HT
         case 9: {  // HB
             SpriteDesc d(name, 68, 8);
-            d.Add(shape::Rect(34, 4, 68, t, 2).Fill(c));
+            d.Add(shape::Rect(34, 4, 68, t).Fill(c));
             return d;
         }
         case 10:
         case 11: {  // VL, VR
             SpriteDesc d(name, 8, 68);
-            d.Add(shape::Rect(4, 34, t, 68, 2).Fill(c));
+            d.Add(shape::Rect(4, 34, t, 68).Fill(c));
             return d;
         }
-        default: {
-            SpriteDesc d(name, 24, 24);
-            bool round = type == 1 || type == 3 || type == 5 || type == 7;
-            if (round)
-                d.Add(shape::Ring(12, 12, 11, t).Fill(c));
-            else
-                d.Add(shape::Rect(12, 12, 14, 14, type >= 14 ? 0 : 3).Fill(c));
-            return d;
-        }
+        default: break;
     }
+    // Outer turns sit 20 units in from the corner point of the cell (radius 14, runs of 20); inner turns 15
+    // units from the cut cell's centre (radius 19, runs of 15); both reach 34 along each edge.
+    constexpr float kOuterR = 14, kOuterReach = 20, kInnerR = 19, kInnerReach = 15, kApart = 38;
+    SpriteDesc d(name, 136, 136);
+    switch (type) {
+        case 0: AddTurn(d, 0, 0, -1, 1, kInnerR, kInnerReach, false, c, t); break;   // LT
+        case 1: AddTurn(d, 0, 0, -1, 1, kOuterR, kOuterReach, false, c, t); break;   // RoundLT
+        case 2: AddTurn(d, 0, 0, 1, 1, kInnerR, kInnerReach, false, c, t); break;    // RT
+        case 3: AddTurn(d, 0, 0, 1, 1, kOuterR, kOuterReach, false, c, t); break;    // RoundRT
+        case 4: AddTurn(d, 0, 0, -1, -1, kInnerR, kInnerReach, false, c, t); break;  // LB
+        case 5: AddTurn(d, 0, 0, -1, -1, kOuterR, kOuterReach, false, c, t); break;  // RoundLB
+        case 6: AddTurn(d, 0, 0, 1, -1, kInnerR, kInnerReach, false, c, t); break;   // RB
+        case 7: AddTurn(d, 0, 0, 1, -1, kOuterR, kOuterReach, false, c, t); break;   // RoundRB
+        case 12:  // LT_RB: two cut cells meeting at a point, rounded from the upper-left one's side
+            AddTurn(d, 0, 0, 1, -1, kInnerR, kInnerReach, false, c, t);
+            AddTurn(d, kApart, -kApart, -1, 1, kInnerR, kInnerReach, false, c, t);
+            break;
+        case 13:  // RT_LB
+            AddTurn(d, 0, 0, -1, -1, kInnerR, kInnerReach, false, c, t);
+            AddTurn(d, -kApart, -kApart, 1, 1, kInnerR, kInnerReach, false, c, t);
+            break;
+        case 14: AddTurn(d, 0, 0, -1, 1, kOuterR, kOuterReach, true, c, t); break;   // LT_Edge
+        case 15: AddTurn(d, 0, 0, 1, 1, kOuterR, kOuterReach, true, c, t); break;    // RT_Edge
+        case 16: AddTurn(d, 0, 0, -1, -1, kOuterR, kOuterReach, true, c, t); break;  // LB_Edge
+        case 17: AddTurn(d, 0, 0, 1, -1, kOuterR, kOuterReach, true, c, t); break;   // RB_Edge
+        default: break;
+    }
+    return d;
 }
 
 }  // namespace
