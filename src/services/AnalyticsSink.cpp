@@ -5,6 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -51,8 +52,8 @@ const AppEventValue* AppEventParams::Find(const std::string& key) const {
 
 std::string AnalyticsSink::Path() const { return engine::PersistentDataPath() + "/" + fileName_; }
 
-void AnalyticsSink::AppendAppEvent(const std::string& name, std::optional<float> valueToSum,
-                                   const AppEventParams* params) {
+std::string AnalyticsSink::AppendAppEvent(const std::string& name, std::optional<float> valueToSum,
+                                          const AppEventParams* params) {
   Json line;
   line["time"] = UtcTimeText();
   line["event"] = name;
@@ -75,23 +76,32 @@ void AnalyticsSink::AppendAppEvent(const std::string& name, std::optional<float>
     }
     line["params"] = std::move(table);
   }
-  WriteLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+  std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  WriteLine(text);
+  return text;
 }
 
-void AnalyticsSink::AppendAttributionEvent(const std::string& name,
-                                           const std::vector<std::pair<std::string, std::string>>& values) {
+std::string AnalyticsSink::AppendAttributionEvent(const std::string& name,
+                                                  const std::vector<std::pair<std::string, std::string>>& values) {
   Json line;
   line["time"] = UtcTimeText();
   line["event"] = name;
   Json table = Json::object();
   for (const auto& [k, v] : values) table[k] = v;
   line["params"] = std::move(table);
-  WriteLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+  std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  WriteLine(text);
+  return text;
 }
 
 void AnalyticsSink::WriteLine(const std::string& line) {
-  const std::string path = Path();
-  if (path != openPath_ || !out_.is_open()) {
+  // The folder is looked up (and made) only for a new engine or a changed data-folder setting.
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  const std::string dataDir = e ? e->options().dataDir : std::string();
+  if (!out_.is_open() || e != openEngine_ || dataDir != openDataDir_ || openPath_.empty()) {
+    const std::string path = Path();
+    openDataDir_ = dataDir;
+    openEngine_ = e;
     out_.close();
     out_.clear();
     out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
@@ -105,7 +115,7 @@ void AnalyticsSink::WriteLine(const std::string& line) {
   out_ << line << '\n';
   out_.flush();
   if (!out_) {
-    engine::Debug::LogWarning("analytics: writing " + path + " failed");
+    engine::Debug::LogWarning("analytics: writing " + openPath_ + " failed");
     out_.close();
     openPath_.clear();
   }

@@ -35,10 +35,11 @@ class AnalyticsSink {
   explicit AnalyticsSink(std::string fileName) : fileName_(std::move(fileName)) {}
   /// An app event: {"time", "event", "valueToSum" (when given), "params" (when given)}; each
   /// parameter is written as {"type": "text"|"int"|"float", "value": ...}.
-  void AppendAppEvent(const std::string& name, std::optional<float> valueToSum, const AppEventParams* params);
-  /// An attribution event: {"time", "event", "params"} with text values only.
-  void AppendAttributionEvent(const std::string& name,
-                              const std::vector<std::pair<std::string, std::string>>& values);
+  /// Returns the line written (without its line feed).
+  std::string AppendAppEvent(const std::string& name, std::optional<float> valueToSum, const AppEventParams* params);
+  /// An attribution event: {"time", "event", "params"} with text values only. Returns the line.
+  std::string AppendAttributionEvent(const std::string& name,
+                                     const std::vector<std::pair<std::string, std::string>>& values);
   /// The file the sink writes to now (in the persistent folder).
   std::string Path() const;
 
@@ -52,6 +53,8 @@ class AnalyticsSink {
 
   std::string fileName_;
   std::string openPath_;
+  std::string openDataDir_;  ///< the engine's data-folder setting the open file belongs to
+  const void* openEngine_ = nullptr;
   std::ofstream out_;
 };
 

@@ -8,6 +8,7 @@
 #include "data/PlayerDataManager.h"
 #include "data/Store.h"
 #include "leveldata/MapData.h"
+#include "services/AnalyticsUploader.h"
 #include "services/AppEventCommonParameters.h"
 #include "services/Attribution.h"
 #include "services/FacebookManager.h"
@@ -163,7 +164,7 @@ bool AppEventManager::SendAppEvent(const std::string& appEventName, std::optiona
   if (isLevelEditor && isLevelEditor()) return false;
   if (!FacebookManager::SdkInitialized()) return false;
   if (parameters) parameters->Set("VERSION_MOBILE_CLIENT", GlobalSetting::ConfigData.AppContentVersion);
-  AnalyticsSink::AppEvents().AppendAppEvent(appEventName, valueToSum, parameters);
+  AnalyticsUploader::Enqueue("app", AnalyticsSink::AppEvents().AppendAppEvent(appEventName, valueToSum, parameters));
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "services/Attribution.h"
 
+#include "services/AnalyticsUploader.h"
+
 #include "services/AnalyticsSink.h"
 
 namespace zoble {
@@ -26,7 +28,7 @@ void Attribution::Start(const std::string& key) {
 void Attribution::RequestAdvertisingId(std::function<void(const std::string&)> onAnswer) { S().pendingAdId = std::move(onAnswer); }
 void Attribution::SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
   SentEvents().push_back({name, values});
-  AnalyticsSink::AttributionEvents().AppendAttributionEvent(name, values);
+  AnalyticsUploader::Enqueue("attribution", AnalyticsSink::AttributionEvents().AppendAttributionEvent(name, values));
 }
 std::vector<Attribution::Event>& Attribution::SentEvents() {
   static std::vector<Event> events;

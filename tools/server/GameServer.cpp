@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <ctime>
 #include <variant>
 #include <climits>
 
@@ -144,6 +145,8 @@ class Db {
   sqlite3* db_ = nullptr;
 };
 
+constexpr std::size_t kMaxEventsPerBatch = 1000;
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -179,7 +182,12 @@ struct GameServer::Impl {
         "CREATE TABLE IF NOT EXISTS levels(gid INTEGER PRIMARY KEY, json TEXT);"
         "CREATE TABLE IF NOT EXISTS maps(gid INTEGER, mid INTEGER, json TEXT, PRIMARY KEY(gid, mid));"
         "CREATE TABLE IF NOT EXISTS plays(id INTEGER PRIMARY KEY, command TEXT, gid INTEGER, device_id TEXT,"
-        " at INTEGER);");
+        " at INTEGER);"
+        "CREATE TABLE IF NOT EXISTS analytics_events(id INTEGER PRIMARY KEY, received_at INTEGER, sink TEXT,"
+        " time TEXT, event TEXT, value_to_sum TEXT, params TEXT);"
+        "CREATE TABLE IF NOT EXISTS crash_reports(id INTEGER PRIMARY KEY, received_at INTEGER, app_name TEXT,"
+        " app_version TEXT, ccid TEXT, device TEXT, device_unique_key TEXT, exception_log TEXT, os TEXT, uid TEXT,"
+        " user_name TEXT);");
     bool seeded = false;
     db->Query("SELECT value FROM meta WHERE key='seeded'", {}, [&](sqlite3_stmt*) { seeded = true; });
     if (seeded) return;
@@ -362,6 +370,21 @@ struct GameServer::Impl {
     return "{\"error\":\"unknown command\"}";
   }
 
+  // Records a collector post as a request and applies the failure knobs; false when it was failed.
+  bool RecordCollectorPost(const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest r;
+    r.path = req.path.substr(1);
+    r.body = req.body;
+    std::lock_guard<std::mutex> lock(mu);
+    requests.push_back(r);
+    int fs = failStatus.load();
+    if (fs == 0 && failFilter && failFilter(r)) fs = failFilterStatus;
+    if (fs == 0) return true;
+    res.status = fs;
+    res.set_content("<html><body>Server error</body></html>", "text/html");
+    return false;
+  }
+
   void Serve(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest r;
     r.path = req.path.size() > 1 ? req.path.substr(1) : "";
@@ -531,6 +554,71 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
     res.set_content("<html><body><h1>Another zoble puzzle</h1><p>Coming soon to this machine.</p></body></html>",
                     "text/html");
   });
+  // The analytics collector: a batch {"events": [...]} of event objects, stored one row each.
+  impl_->http.Post("/analytics/events", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!impl_->RecordCollectorPost(req, res)) return;
+    ordered_json body = ordered_json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || !body.contains("events") || !body["events"].is_array() ||
+        body["events"].size() > kMaxEventsPerBatch) {
+      res.status = 400;
+      res.set_content(R"({"error":"a batch is {\"events\": [...]}"})", "application/json");
+      return;
+    }
+    const int now = static_cast<int>(std::time(nullptr));
+    int stored = 0;
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->db->Exec("BEGIN");
+    for (const auto& e : body["events"]) {
+      if (!e.is_object() || !e.contains("event") || !e["event"].is_string()) continue;
+      const auto text = [&e](const char* key) {
+        return e.contains(key) && e[key].is_string() ? e[key].get<std::string>() : std::string();
+      };
+      const std::string value = e.contains("valueToSum") ? e["valueToSum"].dump() : std::string();
+      const std::string params = e.contains("params") ? e["params"].dump() : std::string("{}");
+      impl_->db->Run("INSERT INTO analytics_events(received_at, sink, time, event, value_to_sum, params)"
+                     " VALUES(?, ?, ?, ?, ?, ?)",
+                     {now, text("sink"), text("time"), text("event"), value, params});
+      ++stored;
+    }
+    impl_->db->Exec("COMMIT");
+    res.set_content("{\"stored\":" + std::to_string(stored) + "}", "application/json");
+  });
+  // The crash-report backend: one record per post, accepted only with the application's credentials.
+  impl_->http.Post("/1/classes/CrashReport", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!impl_->RecordCollectorPost(req, res)) return;
+    {
+      std::lock_guard<std::mutex> lock(impl_->keyMu);
+      const auto& o = impl_->opt;
+      if (o.crashAppId.empty() || o.crashRestKey.empty() ||
+          req.get_header_value("X-Parse-Application-Id") != o.crashAppId ||
+          req.get_header_value("X-Parse-REST-API-Key") != o.crashRestKey) {
+        res.status = 401;
+        res.set_content(R"({"error":"unauthorized"})", "application/json");
+        return;
+      }
+    }
+    ordered_json r = ordered_json::parse(req.body, nullptr, false);
+    if (r.is_discarded() || !r.is_object()) {
+      res.status = 400;
+      res.set_content(R"({"error":"a crash report is a JSON object"})", "application/json");
+      return;
+    }
+    const auto text = [&r](const char* key) {
+      return r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : std::string();
+    };
+    const int now = static_cast<int>(std::time(nullptr));
+    int id = 0;
+    {
+      std::lock_guard<std::mutex> lock(impl_->mu);
+      impl_->db->Run("INSERT INTO crash_reports(received_at, app_name, app_version, ccid, device, device_unique_key,"
+                     " exception_log, os, uid, user_name) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {now, text("AppName"), text("AppVersion"), text("CCID"), text("Device"), text("DeviceUniqueKey"),
+                      text("ExceptionLog"), text("OS"), text("UID"), text("UserName")});
+      impl_->db->Query("SELECT last_insert_rowid()", {}, [&](sqlite3_stmt* st) { id = sqlite3_column_int(st, 0); });
+    }
+    res.status = 201;
+    res.set_content("{\"objectId\":\"" + std::to_string(id) + "\"}", "application/json");
+  });
   impl_->http.Post(R"(/[A-Za-z0-9_.]+)", handler);
   impl_->http.Get(R"(/[A-Za-z0-9_.]+)", handler);
 }
@@ -660,6 +748,23 @@ void GameServer::PutLevel(const std::string& levelJson, const std::string& mapsJ
   impl_->db->Run("DELETE FROM maps WHERE gid=?", {gid});
   for (const auto& m : ordered_json::parse(mapsJson))
     impl_->db->Run("INSERT OR REPLACE INTO maps(gid, mid, json) VALUES(?, ?, ?)", {gid, m.at("mid").get<int>(), m.dump()});
+}
+
+std::vector<GameServer::StoredEvent> GameServer::AnalyticsEvents() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  std::vector<StoredEvent> out;
+  impl_->db->Query("SELECT sink, time, event, params FROM analytics_events ORDER BY id", {}, [&](sqlite3_stmt* st) {
+    out.push_back({Db::Text(st, 0), Db::Text(st, 1), Db::Text(st, 2), Db::Text(st, 3)});
+  });
+  return out;
+}
+
+std::vector<std::string> GameServer::CrashReports() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  std::vector<std::string> out;
+  impl_->db->Query("SELECT exception_log FROM crash_reports ORDER BY id", {},
+                   [&](sqlite3_stmt* st) { out.push_back(Db::Text(st, 0)); });
+  return out;
 }
 
 int GameServer::LevelCount() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The local game server: speaks the game's request protocol over HTTP on loopback. It serves the
-// table versions and tables, records level starts, wins and resumes, and keeps the level catalogue
-// that the level editor loads and saves, in SQLite. Its data is seeded from the readable table sources.
+// table versions and tables, records level starts, wins and resumes, keeps the level catalogue
+// that the level editor loads and saves, and stores the analytics events and crash reports the
+// game posts, in SQLite. Its data is seeded from the readable table sources.
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,14 @@ class GameServer {
     bool crossPromotion = false;
     /// The table version of the promotion's pictures; a new version names new picture files.
     int crossPromotionVersion = 1;
+    /// The crash-report backend's application id and REST key: a report must carry both in its
+    /// headers. Empty refuses every report.
+    std::string crashAppId, crashRestKey;
+  };
+
+  /// One analytics event as the collector stored it.
+  struct StoredEvent {
+    std::string sink, time, event, params;  ///< params: the JSON object text
   };
 
   explicit GameServer(Options options);
@@ -87,6 +96,10 @@ class GameServer {
   void ClearRequests();
   /// Number of recorded `game_start` / `game_end` / `resume` commands (gid -1: any level).
   int PlayCount(const std::string& command, int gid = -1) const;
+  /// The analytics events the collector ("analytics/events") stored, oldest first.
+  std::vector<StoredEvent> AnalyticsEvents() const;
+  /// The exception texts of the stored crash reports ("1/classes/CrashReport"), oldest first.
+  std::vector<std::string> CrashReports() const;
 
  private:
   struct Impl;

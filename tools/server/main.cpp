@@ -4,7 +4,9 @@
 //
 // The level editor's writes are accepted only with the designers' credential, read from
 // $ZOBLE_DESIGNER_KEY (an environment setting rather than an argument, so it never shows in a
-// process list); without it the catalogue is read-only.
+// process list); without it the catalogue is read-only. Crash reports are stored only when they
+// carry $ZOBLE_CRASH_APP_ID and $ZOBLE_CRASH_REST_KEY; analytics events (POST analytics/events)
+// are stored as they come: `sqlite3 FILE 'SELECT time, event, params FROM analytics_events'`.
 // --port 0 picks a free port. The catalogue lives in FILE (default: the zoble data folder's
 // "server.sqlite"); a new file is seeded from the table sources.
 #include <cstdio>
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
   }
   if (opt.dbPath.empty()) opt.dbPath = DefaultDb();
   if (const char* k = std::getenv("ZOBLE_DESIGNER_KEY"); k && *k) opt.designerKey = k;
+  // The crash-report credentials the game sends (the game reads the same two settings).
+  if (const char* k = std::getenv("ZOBLE_CRASH_APP_ID"); k && *k) opt.crashAppId = k;
+  if (const char* k = std::getenv("ZOBLE_CRASH_REST_KEY"); k && *k) opt.crashRestKey = k;
   try {
     zoble::tools::GameServer server(opt);
     // The families-policy answer: 1 shows the age gate, 0 never, 3 not on the first run.

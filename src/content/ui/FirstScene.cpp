@@ -13,7 +13,9 @@
 #include "engine/Engine.h"
 #include "engine/Templates.h"
 #include "net/IRVManager.h"
+#include "services/AnalyticsUploader.h"
 #include "services/AppEventManager.h"
+#include "services/LogReporterToParse.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 #include "ui/Banner.h"
@@ -168,6 +170,9 @@ void BuildFirstScene(bool withStartRoot) {
   DataHooks::InstallPlayerDataHooks();
   GameObject::Create("PlayerDataManager")->AddComponent<PlayerDataManager>();
   AppEventManager::Instance()->Start();
+  // What an earlier run could not deliver goes out without waiting for a new event.
+  if (!AnalyticsUploader::CollectorURL().empty()) AnalyticsUploader::Instance();
+  GameObject::Create("LogReport")->AddComponent<LogReporterToParse>();
 
   if (withStartRoot) {
     GameObject::Create("SceneFirstLoad")->AddComponent<SceneFirstLoad>();
