@@ -26,7 +26,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SEED = 7
 
 # Canvas points (720 x 1280, y down) of the road.
-BALL_1 = (120, 350)
+BALL_1 = (120, 420)
 # Below the daily spin that a fresh player meets in the lobby: a tap on the blocker closes it.
 SPIN_BLOCKER = (360, 1160)
 # Between December 20 and 30 the calendar pack follows the spin; a tap below the lobby's rows closes it

@@ -138,7 +138,9 @@ void BuildLobbyScene() {
   auto* title = b::Image(root->transform(), "TitleBand", "UI/PopupTitleBand", {720, 120}, {0, -60}, {0.5f, 1.f});
   b::Label(title->transform(), "Title", "zoble", 56, {400, 100}, {-140, 0});
 
-  RectTransform* panel = b::Stretch(root->transform(), "ScrollPanel", 0, 96, 0, 130);
+  // The list starts below the title band and the button strip under it (Daily Spin, No Ads), so that no
+  // button stands over the episode rows; its bottom leaves room for the banner.
+  RectTransform* panel = b::Stretch(root->transform(), "ScrollPanel", 0, 96, 0, 200);
   scene->RTLevelBallScrollPanel = panel;
   auto* viewImg = panel->gameObject()->AddComponent<Image>();
   viewImg->sprite("UI/White");
@@ -162,11 +164,11 @@ void BuildLobbyScene() {
                             {0.f, 0.f});
   auto* cpIconGo = b::Rect(cp->transform(), "Icon", {0.5f, 0.5f}, {70, 70});
   scene->ImageQuorvaneCrossPromotionButtonIcon = cpIconGo->gameObject()->AddComponent<RawImage>();
-  auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "UI/ButtonOrange", "No Ads", {160, 70}, {-100, 50},
-                              {1.f, 0.f}, 26);
+  auto* noAds = b::PillButton(root->transform(), "NoAdsButton", "UI/ButtonOrange", "No Ads", {170, 64}, {-109, -162},
+                              {1.f, 1.f}, 26);
   scene->ObjNoAdsButton = noAds->gameObject();
-  auto* spin = b::PillButton(root->transform(), "DailySpinButton", "UI/ButtonGreen", "Daily Spin", {250, 80},
-                             {0, 165}, {0.5f, 0.f}, 32);
+  auto* spin = b::PillButton(root->transform(), "DailySpinButton", "UI/ButtonGreen", "Daily Spin", {240, 70},
+                             {144, -162}, {0.f, 1.f}, 32);
   Ref<SceneLobby> self(scene);
   spin->onClick.AddListener([self] {
     if (self) self->OnPressDailySpin();
