@@ -167,3 +167,55 @@ TEST(DeviceDraw, AFrameRepeatingTheOneBeforeIsPutBackWithTheSamePixels) {
   EXPECT_GE(replaying->ReplayedFrames(), 6u);
   EXPECT_GE(replaying->Snapshots(), 2u);
 }
+
+TEST(DeviceDraw, TextsAtManySizesShareOneOpenFacePerFaceAndDrawAsIfOpenedAtTheirSize) {
+  Fonts& fonts = Fonts::Instance();
+  TextStyle st;
+  st.fontSize = 31;
+  st.outlineWidth = 2;
+  const TextImage first = fonts.Render("Level cleared! 120", st);
+  ASSERT_GT(first.image.width, 10);
+  const size_t open = fonts.OpenFaceCount();
+  // A popup growing in draws its texts at every size on the way.
+  for (int size = 8; size <= 90; ++size) {
+    st.fontSize = size;
+    const TextImage t = fonts.Render("Level cleared! 120", st);
+    EXPECT_GT(t.image.width, 0) << size;
+  }
+  st.fontSize = 31;
+  st.fontStyle = FontStyle::Bold;
+  fonts.Render("Level cleared! 120", st);
+  EXPECT_LE(fonts.OpenFaceCount(), open + 2);  // the bold face and its outline, not one per size
+  st.fontStyle = FontStyle::Normal;
+  const TextImage again = fonts.Render("Level cleared! 120", st);
+  EXPECT_EQ(again.image.width, first.image.width);
+  EXPECT_EQ(again.image.height, first.image.height);
+  EXPECT_TRUE(again.image.rgba == first.image.rgba);
+}
+
+TEST(DeviceDraw, APictureGrownFarPastTheScreenStretchesOnlyWhatShows) {
+  // A translucent picture 60 times its size, mostly off the screen: drawn from the texels under the
+  // screen only, it lands within a few levels of SDL's stretch of the whole.
+  auto mine = RenderDevice::CreateHeadless(kW, kH);
+  auto sdl = RenderDevice::CreateHeadless(kW, kH);
+  ASSERT_TRUE(mine && sdl);
+  Background(*mine);
+  Background(*sdl);
+  const Bitmap pic = Picture(24, 20, false, 170);
+  auto a = mine->MakeTexture(pic);
+  auto b = sdl->MakeTexture(pic);
+  const SDL_Rect src{0, 0, 24, 20};
+  const SDL_FRect dst{-700.5f, -300.25f, 24 * 60.f, 20 * 60.f};
+  const Rgba8 tint{255, 255, 255, 230};
+  mine->DrawTexture(*a, src, dst, 0, {0, 0}, false, false, tint);
+  SDL_SetTextureAlphaMod(b->texture, tint.a);
+  SDL_RenderCopyF(sdl->Renderer(), b->texture, &src, &dst);
+  const Bitmap got = mine->ReadPixels(), want = sdl->ReadPixels();
+  ASSERT_EQ(got.rgba.size(), want.rgba.size());
+  int worst = 0;
+  for (size_t i = 0; i < got.rgba.size(); ++i) worst = std::max(worst, std::abs(got.rgba[i] - want.rgba[i]));
+  EXPECT_LE(worst, 12) << "worst";
+  auto bare = RenderDevice::CreateHeadless(kW, kH);
+  Background(*bare);
+  EXPECT_FALSE(got.rgba == bare->ReadPixels().rgba);  // the picture was drawn
+}

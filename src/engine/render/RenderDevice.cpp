@@ -26,7 +26,7 @@ constexpr std::uint64_t kTextMaxAge = 120;
 // Pictures kept at their drawn size: dropped when not drawn for this many frames, and made only while
 // all of them together stay under the byte limit.
 constexpr std::uint64_t kScaledMaxAge = 60;
-constexpr size_t kScaledLimit = 24u << 20;
+constexpr size_t kScaledLimit = 8u << 20;
 // A copy of the surface is taken where a frame departs from the frame before once the steps before
 // that point cost this much (in screens of blended pixels; a copy costs about a third of one), and moved
 // further on when the steps between the two points cost at least the second figure.
@@ -504,6 +504,40 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
     return;
   }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (angle == 0 && flip == 0 && software_ && BlendFor(tex, tint) != SDL_BLENDMODE_NONE && src.w > 0 && src.h > 0 &&
+      (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h)) {
+    // SDL stretches a blended picture into a temporary buffer of its whole drawn size before blending
+    // it: a picture grown far past the screen (a flash spreading out) costs tens of megabytes and the
+    // time to fill them. Only the source texels under the visible part (with one around for the
+    // filter) are stretched then; the edges of the part may fall a fraction of a pixel from where the
+    // whole picture's would.
+    float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(logicalW_), vy1 = static_cast<float>(logicalH_);
+    if (clipped_) {
+      vx0 = std::max(vx0, static_cast<float>(clip_.x));
+      vy0 = std::max(vy0, static_cast<float>(clip_.y));
+      vx1 = std::min(vx1, static_cast<float>(clip_.x + clip_.w));
+      vy1 = std::min(vy1, static_cast<float>(clip_.y + clip_.h));
+    }
+    vx0 = std::max(vx0, dst.x);
+    vy0 = std::max(vy0, dst.y);
+    vx1 = std::min(vx1, dst.x + dst.w);
+    vy1 = std::min(vy1, dst.y + dst.h);
+    if (vx1 <= vx0 || vy1 <= vy0) return;  // nothing of it shows
+    if (static_cast<double>(dst.w) * dst.h > 4.0 * (static_cast<double>(vx1 - vx0) * (vy1 - vy0)) &&
+        static_cast<double>(dst.w) * dst.h > 2.0 * logicalW_ * logicalH_) {
+      const float kx = dst.w / src.w, ky = dst.h / src.h;
+      const int u0 = std::max(src.x, static_cast<int>(std::floor(src.x + (vx0 - dst.x) / kx)) - 1);
+      const int u1 = std::min(src.x + src.w, static_cast<int>(std::ceil(src.x + (vx1 - dst.x) / kx)) + 1);
+      const int v0 = std::max(src.y, static_cast<int>(std::floor(src.y + (vy0 - dst.y) / ky)) - 1);
+      const int v1 = std::min(src.y + src.h, static_cast<int>(std::ceil(src.y + (vy1 - dst.y) / ky)) + 1);
+      if (u1 > u0 && v1 > v0 && (u1 - u0 < src.w || v1 - v0 < src.h)) {
+        const SDL_Rect part{u0, v0, u1 - u0, v1 - v0};
+        const SDL_FRect to{dst.x + (u0 - src.x) * kx, dst.y + (v0 - src.y) * ky, part.w * kx, part.h * ky};
+        DrawTexture(tex, part, to, 0, centre, false, false, tint);
+        return;
+      }
+    }
+  }
   if (angle == 0 && flip == 0 && software_) {
     // The software renderer copies to whole pixels of the truncated rectangle; a picture kept at that
     // size is copied without stretching, to the same pixels.

@@ -114,8 +114,8 @@ Fonts& Fonts::Instance() {
 
 Fonts::~Fonts() {
   // Nothing else shuts SDL2_ttf down, so the faces can be closed here at the end of the process.
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (auto& [k, open] : fonts_)
+    if (open.font) TTF_CloseFont(open.font);
   fonts_.clear();
   if (TTF_WasInit()) TTF_Quit();
 }
@@ -142,14 +142,18 @@ bool Fonts::Available() { return Init(); }
 
 TTF_Font* Fonts::Get(Face face, int size, int outline) {
   size = std::clamp(size, 1, 512);
-  Key k{face, size, outline};
+  Key k{face, outline};
   auto it = fonts_.find(k);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) {
+    Open& open = it->second;
+    if (open.font && open.size != size && TTF_SetFontSize(open.font, size) == 0) open.size = size;
+    return open.size == size ? open.font : nullptr;
+  }
   TTF_Font* f = TTF_OpenFont(paths_[face].c_str(), size);
   if (!f && face == Bold) f = TTF_OpenFont(paths_[Regular].c_str(), size);
   if (f && outline > 0) TTF_SetFontOutline(f, outline);
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[k] = f;  // a null entry remembers a face that is missing
+  fonts_[k] = Open{f, size};  // a null entry remembers a face that is missing
   return f;
 }
 

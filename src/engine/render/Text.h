@@ -82,19 +82,25 @@ class Fonts {
   Bitmap GlyphMask(const std::string& text, float fontSize, bool bold);
   /// Line height of a face at a size.
   int LineHeight(int fontSize, FontStyle style);
+  /// Faces open now (one per face and outline width, whatever the sizes drawn).
+  size_t OpenFaceCount() const { return fonts_.size(); }
 
  private:
   Fonts() = default;
   enum Face { Regular = 0, Bold = 1, Cjk = 2 };
   _TTF_Font* Get(Face face, int size, int outline);
   bool Init();
+  // One open face per face and outline, set to the size asked for: a face opened anew at every size
+  // a text is drawn at (a popup growing in passes through dozens) keeps megabytes of tables each.
   struct Key {
-    int face, size, outline;
-    bool operator<(const Key& o) const {
-      return face != o.face ? face < o.face : (size != o.size ? size < o.size : outline < o.outline);
-    }
+    int face, outline;
+    bool operator<(const Key& o) const { return face != o.face ? face < o.face : outline < o.outline; }
   };
-  std::map<Key, _TTF_Font*> fonts_;
+  struct Open {
+    _TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  std::map<Key, Open> fonts_;
   bool initTried_ = false, ok_ = false;
   std::string paths_[3];
 };
