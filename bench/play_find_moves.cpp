@@ -33,7 +33,7 @@ MatchGrid MakeGrid(const std::vector<int>& c) {
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
             g.SetCell(x, y, true);
-            g.SetPiece(x, y, zoble::chipkind::SimpleChip, c[x * 9 + y]);
+            g.SetPiece(x, y, int(zoble::ChipType::SimpleChip), c[x * 9 + y]);
         }
     g.Finish();
     return g;

@@ -322,6 +322,33 @@ void BoardManager::SetRailSlot() {
                 c = n;
             }
         }
+    DrawRailTracks();
+}
+
+void BoardManager::DrawRailTracks() {
+    if (!boardData) return;
+    MapBoardData& d = *boardData;
+    auto add = [](const char* templ, Slot* at, Vector3 local, float turn) {
+        GameObject* o = boardfx::MakeItem(templ);
+        if (!o) return;
+        o->transform()->SetParent(at->transform(), false);
+        o->transform()->localPosition(local);
+        o->transform()->localEulerAngles({0, 0, turn});
+    };
+    auto turnOf = [](int dx, int dy) { return dx > 0 ? 0.f : dx < 0 ? 180.f : dy > 0 ? 90.f : 270.f; };
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y) {
+            Slot* c = GetSlot(x, y);
+            if (!c) continue;
+            if (d.rail.Get(x, y, false)) add("RailBed", c, {0, 0, 0}, 0);
+            Slot* n = c->railNextSlot.get();
+            if (!c->isRailRoad || !n) continue;
+            const int dx = n->x - c->x, dy = n->y - c->y;
+            if (std::abs(dx) + std::abs(dy) != 1) continue;  // jumps show portals instead
+            add("RailTrack", c, {0, 0, 0}, turnOf(dx, dy));
+            add("RailTrack", n, {0, 0, 0}, turnOf(-dx, -dy));
+            add("RailArrow", c, {34.f * float(dx), 34.f * float(dy), 0}, turnOf(dx, dy));
+        }
 }
 
 void BoardManager::GenerateTansymoorGate() {

@@ -163,6 +163,9 @@ public:
     void CreateYarnAndClothButton(Side side, int x, int y, int distance);
     void LinkYarns(Yarn* curYarn, Side side, int x, int y);
     void SetRailSlot();
+    /// The look of the rails: a bed under every rail cell, tracks between linked neighbours and an
+    /// arrow on each link in the direction the loop runs.
+    void DrawRailTracks();
     void GenerateTansymoorGate();
     void StartEffectTansymoorGateFillMilk(bool isEnterGate);
     void GenerateJelly();

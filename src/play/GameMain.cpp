@@ -589,7 +589,8 @@ void GameMain::ThrowCollectItem(GameObject* obj, int kind, float startDelay, con
         playaccess::ThrowTweens(obj, target, f, s, l, kind < 6 ? -1.f : e, startDelay);
         landing = f + s - l;
     }
-    StartCoroutine(WaitCompleteThrowCollectItem(obj, kind, true, landing, pool, gen));
+    const float fade = kind == int(CollectBlockType::DiggingCandy) ? 0.f : playaccess::kThrowFadeTime;
+    StartCoroutine(WaitCompleteThrowCollectItem(obj, kind, true, landing, pool, gen, fade));
 }
 
 Routine GameMain::ResetThrowingTerm() {
@@ -599,12 +600,14 @@ Routine GameMain::ResetThrowingTerm() {
 }
 
 Routine GameMain::WaitCompleteThrowCollectItem(GameObject* obj, int kind, bool counts, float delay, const char* pool,
-                                               int spawnGen) {
+                                               int spawnGen, float fadeHold) {
     Ref<GameObject> ref(obj);
     if (delay > 0) co_await WaitForSeconds(delay);
     --throwingCollectItemCount;
-    if (ref && ref->spawnGeneration() == spawnGen) playaccess::RemoveThrowCollectItem(ref.get(), pool);
     if (counts) DecreaseCollect(kind, false);
+    // The item counts as it starts to fade; it is put away once the fade has shown.
+    if (fadeHold > 0) co_await WaitForSeconds(fadeHold);
+    if (ref && ref->spawnGeneration() == spawnGen) playaccess::RemoveThrowCollectItem(ref.get(), pool);
 }
 
 void GameMain::ActiveNumberChocolate(int inOrder) { playaccess::ActiveNumberChocolate(inOrder); }

@@ -324,7 +324,7 @@ protected:
 private:
     engine::Routine SoundConnectDelay(float delay);
     engine::Routine WaitCompleteThrowCollectItem(engine::GameObject* obj, int kind, bool counts, float delay,
-                                                 const char* pool, int spawnGen);
+                                                 const char* pool, int spawnGen, float fadeHold = 0);
     engine::Routine ResetThrowingTerm();
     engine::Routine ShuffleRoutine(bool booster);
     void ShiftRail(BoardManager& bm, Slot* start);

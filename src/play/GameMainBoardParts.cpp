@@ -322,9 +322,6 @@ Routine GameMain::DoRotationBoardEachBoard(std::shared_ptr<MapDataRotationSlot> 
         k.y = c.ToY;
         if (Chip* ch = s->GetChip()) k.chip = Held(ch->gameObject());
         if (BlockInterface* b = s->GetBlock()) k.block = Held(b->gameObject());
-        // Pieces and obstacles stay upright while the square turns.
-        for (GameObject* o : {k.chip.get(), k.block.get()})
-            if (o) DORotate(o->transform(), Vector3{0, 0, 0}, RoationBoardAnimationDuration).SetDelay(0.24f);
         carried.push_back(k);
         d.slots.Set(c.ToX, c.ToY, true);
         remembered.push_back({c.ToX, c.ToY, d.chips.Get(c.FromX, c.FromY, 0),
@@ -350,6 +347,11 @@ Routine GameMain::DoRotationBoardEachBoard(std::shared_ptr<MapDataRotationSlot> 
         co_await w;
     }
     if (centerRef) stage(DORotate(centerRef->transform(), Vector3{0, 0, targetZ}, RoationBoardAnimationDuration));
+    // Pieces and obstacles stay upright while the square turns: each turns back by the square's own
+    // angle with the same time and ease, so in every frame the two cancel, whichever is applied first.
+    for (const Carried& k : carried)
+        for (GameObject* o : {k.chip.get(), k.block.get()})
+            if (o) DOLocalRotate(o->transform(), Vector3{0, 0, -targetZ}, RoationBoardAnimationDuration);
     {
         bool* flag = done.get();
         WaitUntil w([flag, &centerRef] { return *flag || !centerRef; });

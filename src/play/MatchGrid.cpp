@@ -31,7 +31,7 @@ void MatchGrid::Clear() {
     tryV_.fill(false);
     mixH_.fill(false);
     mixV_.fill(false);
-    kind_.fill(chipkind::None);
+    kind_.fill(int(ChipType::None));
     color_.fill(-1);
     muteki_.fill(false);
     pot_.fill(0);
@@ -62,7 +62,7 @@ void MatchGrid::SetPiece(int x, int y, int kind, int color, bool qualifies, bool
     pot_[p] = static_cast<int8_t>(PotentialOfPower(powerId));
     move_[p] = movementId;
     origin_[p] = static_cast<int16_t>(p);
-    if (chips_[p] == -1 && color >= 0) chips_[p] = static_cast<int8_t>(kind == chipkind::BringDown ? 2 : color);
+    if (chips_[p] == -1 && color >= 0) chips_[p] = static_cast<int8_t>(kind == int(ChipType::BringDown) ? 2 : color);
     Refresh(p);
 }
 
@@ -75,7 +75,7 @@ void MatchGrid::Finish() {
             if (!in) {
                 exists_[p] = false;
                 crush_[p] = false;
-                kind_[p] = chipkind::None;
+                kind_[p] = int(ChipType::None);
                 color_[p] = -1;
             } else {
                 holders_.push_back(p);
@@ -198,7 +198,7 @@ void MatchGrid::TrialSwap(int a, int b) {
 
 void MatchGrid::AnalizSwap(int ax, int ay, int bx, int by) {
     const int a = Index(ax, ay), b = Index(bx, by);
-    if (kind_[a] != chipkind::None && kind_[b] != chipkind::None) const_cast<MatchGrid*>(this)->SwapPieces(a, b);
+    if (kind_[a] != int(ChipType::None) && kind_[b] != int(ChipType::None)) const_cast<MatchGrid*>(this)->SwapPieces(a, b);
 }
 
 bool MatchGrid::TryPair(int a, int b, Move& m) const {
@@ -213,7 +213,7 @@ bool MatchGrid::TryPair(int a, int b, Move& m) const {
         return true;
     }
     if (chips_[a] == chips_[b]) return false;
-    const bool both = ka != chipkind::None && kb != chipkind::None;
+    const bool both = ka != int(ChipType::None) && kb != int(ChipType::None);
     // After the exchange a cell can only be the centre of a match when one of its other straight
     // neighbours passes the colour it then holds; most pairs end here without a trial exchange.
     auto mayMatch = [this](int p, int from, int other) {
@@ -233,7 +233,7 @@ bool MatchGrid::TryPair(int a, int b, Move& m) const {
     Solution s1, s2;
     const bool m1 = tryA && AnalyzeAt(a, s1);
     const bool m2 = tryB && AnalyzeAt(b, s2);
-    const bool plainA = (both ? kb : ka) == chipkind::SimpleChip, plainB = (both ? ka : kb) == chipkind::SimpleChip;
+    const bool plainA = (both ? kb : ka) == int(ChipType::SimpleChip), plainB = (both ? ka : kb) == int(ChipType::SimpleChip);
     if (both) self->TrialSwap(a, b);
     if (!m1 && !m2) return false;
     int pot = 0;
@@ -289,10 +289,10 @@ bool MatchGrid::HasAnyMove() const {
 bool MatchGrid::IsCanMixMoves() const {
     auto test = [&](int a, int b) {
         const int ka = kind_[a], kb = kind_[b];
-        if (block_[a] && kb != chipkind::CandyChip) return false;
-        if (block_[b] && ka != chipkind::CandyChip) return false;
-        if (ka == chipkind::CandyChip && (kb == chipkind::SimpleChip || kb == chipkind::CandyChip)) return true;
-        if (ka == chipkind::SimpleChip && kb == chipkind::CandyChip && !block_[b]) return true;
+        if (block_[a] && kb != int(ChipType::CandyChip)) return false;
+        if (block_[b] && ka != int(ChipType::CandyChip)) return false;
+        if (ka == int(ChipType::CandyChip) && (kb == int(ChipType::SimpleChip) || kb == int(ChipType::CandyChip))) return true;
+        if (ka == int(ChipType::SimpleChip) && kb == int(ChipType::CandyChip) && !block_[b]) return true;
         return BombPairTable::Contains(ka, kb);
     };
     for (int x = 0; x < kSize - 1; ++x)
@@ -333,7 +333,7 @@ MatchCells MatchGrid::GatherMatch(const Solution& s) const {
 }
 
 void MatchGrid::ResetOrigins() {
-    for (int p = 0; p < kCells; ++p) origin_[p] = kind_[p] != chipkind::None ? static_cast<int16_t>(p) : int16_t(-1);
+    for (int p = 0; p < kCells; ++p) origin_[p] = kind_[p] != int(ChipType::None) ? static_cast<int16_t>(p) : int16_t(-1);
 }
 
 void MatchGrid::ShufflePass(const std::function<int(int)>& rand, int& lastMovementId) {
@@ -342,7 +342,7 @@ void MatchGrid::ShufflePass(const std::function<int(int)>& rand, int& lastMoveme
         const int j = i < 2 ? 0 : rand(i - 1);  // uniform over 0 .. i - 2
         const int a = holders_[i], b = holders_[j];
         if (a == b) continue;
-        if (kind_[a] != chipkind::SimpleChip || kind_[b] != chipkind::SimpleChip) continue;
+        if (kind_[a] != int(ChipType::SimpleChip) || kind_[b] != int(ChipType::SimpleChip)) continue;
         if (slotBlock_[a] || slotBlock_[b]) continue;
         SwapPieces(a, b);
         ++lastMovementId;

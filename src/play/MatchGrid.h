@@ -11,13 +11,9 @@
 #include <optional>
 #include <vector>
 
-namespace zoble {
+#include "leveldata/LevelTypes.h"
 
-/// `ChipType` values the rules look at.
-namespace chipkind {
-constexpr int None = 0, SimpleChip = 1, BringDown = 2, SimpleBomb = 3, RainbowBomb = 4, HBomb = 6, VBomb = 7,
-              MouseChip = 10, CandyChip = 11;
-}
+namespace zoble {
 
 /// One match found at one cell (the centre).
 struct Solution {
@@ -105,7 +101,7 @@ public:
 
     // -- queries --
     bool HasCell(int x, int y) const { return InBoard(x, y) && exists_[Index(x, y)]; }
-    bool HasPiece(int x, int y) const { return InBoard(x, y) && kind_[Index(x, y)] != chipkind::None; }
+    bool HasPiece(int x, int y) const { return InBoard(x, y) && kind_[Index(x, y)] != int(ChipType::None); }
     int Kind(int x, int y) const { return kind_[Index(x, y)]; }
     int Color(int x, int y) const { return color_[Index(x, y)]; }
     int MovementId(int x, int y) const { return move_[Index(x, y)]; }
@@ -150,7 +146,7 @@ public:
     /// Whether a piece may be moved by a reshuffle: a plain piece in a cell without an obstacle.
     bool IsShufflable(int x, int y) const {
         const int p = Index(x, y);
-        return kind_[p] == chipkind::SimpleChip && !slotBlock_[p];
+        return kind_[p] == int(ChipType::SimpleChip) && !slotBlock_[p];
     }
     /// The live obstacle of a cell (which reshuffles and exchanges respect), by default the data grid's.
     void SetSlotBlock(int x, int y, bool on) { slotBlock_[Index(x, y)] = on; }

@@ -210,7 +210,14 @@ void ThrowTweens(GameObject* obj, Vector3 target, float f, float s, float l, flo
             boardfx::TweenScale(ref->transform(), Vector3(endScale, endScale, endScale), f / 2);
         }));
     }
-    (void)l;
+    // The item fades out just before it reaches its goal icon; the landing step puts it away once the
+    // fade is over.
+    GameMain::main->StartCoroutine(RoutineOf([=]() -> Routine {
+        const float at = f + s - l;
+        if (at > 0) co_await WaitForSeconds(at);
+        if (!ref || ref->spawnGeneration() != gen) co_return;
+        boardfx::FadeAllSprites(ref.get(), 0, kThrowFadeTime);
+    }));
 }
 
 void ThrowAlongCurve(Component* owner, GameObject* obj, Vector3 target, float f) {

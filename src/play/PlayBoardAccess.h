@@ -25,6 +25,8 @@ constexpr int kTextEffect5Move = 105, kTextEffectShuffle = 106, kTextEffectSweet
 constexpr int kCandyCollectTailRed = 91, kCandyCollectTailBlockRed = 97;
 constexpr int kCollectMakeCandyBlock = 103, kCollectMakeRainbowBlock = 104;
 constexpr float kSlotOffset = 68.f;
+/// Seconds a flying goal item takes to fade out before it lands.
+constexpr float kThrowFadeTime = 0.1f;
 
 // -- level record --
 int LevelId();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -387,6 +388,37 @@ TEST(RotatingGroups, TurnAQuarterAndRebindGeneratorsToTheirBoardPlaces) {
         EXPECT_NE(h.SlotAt(sx, ty), newGenerator);
         ExpectAtRest(h);
     }
+}
+
+TEST(RotatingGroups, PiecesStayUprightAndTheCellsAreMissingWhileTheSquareTurns) {
+    BoardSpec spec;
+    spec.rows = Rows("R");
+    BoardHarness h(spec);
+    h.StepUntilIdle();
+    h.data().listRotationSlot.push_back(std::make_shared<MapDataRotationSlot>(false, 4, 4, 3, true));
+    Chip* corner = h.ChipAt(3, 5);
+    Slot* cell = h.SlotAt(3, 5);
+    ASSERT_NE(corner, nullptr);
+    engine::Coroutine c = h.gm().StartCoroutine(h.gm().DoRotationBoard(true));
+    for (int i = 0; i < 300 && h.gm().animate == 0; ++i) h.Step();
+    ASSERT_EQ(h.gm().animate, 1);
+    EXPECT_EQ(h.SlotAt(3, 5), nullptr);  // out of the cell table until the turn is over
+    float worstTilt = 0, cellTurn = 0;
+    for (int i = 0; i < 60; ++i) {
+        h.Step();
+        float z = corner->transform()->eulerAngles().z;
+        if (z > 180) z -= 360;
+        worstTilt = std::max(worstTilt, std::fabs(z));
+        float t = cell->transform()->eulerAngles().z;
+        if (t > 180) t -= 360;
+        cellTurn = std::max(cellTurn, std::fabs(t));
+    }
+    EXPECT_LT(worstTilt, 0.5f);
+    EXPECT_GT(cellTurn, 45.f);  // the square itself did turn
+    for (int i = 0; i < 300 && c.IsRunning(); ++i) h.Step();
+    EXPECT_EQ(h.SlotAt(5, 5), cell);
+    EXPECT_EQ(cell->GetChip(), corner);
+    ExpectAtRest(h);
 }
 
 }  // namespace

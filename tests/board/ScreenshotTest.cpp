@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "BoardTestUtil.h"
 #include "board/BoardManager.h"
@@ -14,6 +15,7 @@
 #include "board/TurnBlocks.h"
 #include "play/GameMain.h"
 #include "leveldata/MapBoardData.h"
+#include "leveldata/MapDataRecords.h"
 #include "board/SpawnString.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -241,6 +243,41 @@ TEST(BoardScreenshot, HitOnlyObstaclesAreDrawn) {
     h.Rebuild();
     h.Step(60);
     const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_hit_obstacles.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(h.WritePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 50000u);
+}
+
+// Rails with their tracks and arrows, jumps through portals of six colours, and the outlines of a
+// moving and a rotating group, drawn headless.
+TEST(BoardScreenshot, MovingBoardPartsAreDrawn) {
+    BoardSpec spec;
+    spec.drawSize = 720;
+    spec.rows = {
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 N3:RAIL27 N4:RAIL37 N5:RAIL47 N6:RAIL46 N1 N2 N3 N4",
+        "N3 N4:RAIL17 N5 N6 N1:RAIL45 N2 N3 N4 N5",
+        "N4 N5:RAIL16 N6:RAIL15 N1:RAIL25 N2:RAIL35 N3 N4 N5 N6",
+        "N5:RAIL4001 N6:RAIL4102 N1:RAIL4203 N2:RAIL0004 N3:RAIL1005 N4:RAIL2006 N5 N6 N1",
+        "N6 N1 N2 N3 N4 N5 N6 N1 N2",
+        "N1 N2 N3 N4 N5 N6 N1 N2 N3",
+        "N2 N3 N4 N5 N6 N1 N2 N3 N4",
+        "N3 N4 N5 N6 N1 N2 N3 N4 N5",
+    };
+    BoardHarness h(spec);
+    auto moving = std::make_shared<MapDataMovingSlot>(5, 3, 5, 3, 3, 2);
+    auto turning = std::make_shared<MapDataRotationSlot>(true, 2, 1, 2, true);
+    h.data().listMovingSlot.push_back(moving);
+    h.data().listRotationSlot.push_back(turning);
+    h.board().DrawMovingSlotOutlineEffect(*moving);
+    h.board().DrawRotationSlotOutlineEffect(*turning);
+    h.Step(40);
+    int portals = 0;
+    for (int x = 0; x < 6; ++x)
+        for (engine::Transform* t : h.SlotAt(x, 4)->transform()->children())
+            portals += t->gameObject()->name().rfind("EffPotal", 0) == 0;
+    EXPECT_EQ(portals, 6);
+    const std::string path = std::string(ZOBLE_BINARY_DIR) + "/board_moving_parts.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(h.WritePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 50000u);

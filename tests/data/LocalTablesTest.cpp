@@ -49,8 +49,8 @@ TEST_F(LocalTables, ThePackagedCopiesHoldTheStarterTables) {
   EXPECT_EQ(option[0]["option_id"], "MAX_LEVEL");
   const auto levels = json::parse(LocalDataManager::GetFileContents("LevelData.txt"));
   const auto maps = json::parse(LocalDataManager::GetFileContents("MapData.txt"));
-  ASSERT_EQ(levels.size(), 64u);
-  ASSERT_EQ(maps.size(), 64u);
+  ASSERT_EQ(levels.size(), 71u);
+  ASSERT_EQ(maps.size(), 71u);
   for (size_t i = 0; i < levels.size(); ++i) {
     EXPECT_EQ(levels[i]["gid"], static_cast<int>(i) + 1);
     EXPECT_FALSE(levels[i]["collect_data"].get<std::string>().empty()) << "level " << i + 1 << " has no goal";
@@ -64,8 +64,8 @@ TEST_F(LocalTables, ThePackagedCopiesHoldTheStarterTables) {
 TEST_F(LocalTables, EveryStarterLevelBuildsFromTheCatalogue) {
   ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
   ASSERT_TRUE(ServerDataTable::LoadGameMapDataFromLocalFile());
-  ASSERT_EQ(MapData::LevelCount(), 64);
-  for (int gid = 1; gid <= 64; ++gid) {
+  ASSERT_EQ(MapData::LevelCount(), 71);
+  for (int gid = 1; gid <= 71; ++gid) {
     auto level = MapData::Create(gid);
     ASSERT_TRUE(level) << gid;
     EXPECT_EQ(level->gid, gid);
@@ -107,10 +107,10 @@ TEST_F(LocalTables, ALocalFileThatDecryptsButIsNotItsTableUsesThePackagedTable) 
   WriteRaw("Option.txt", DataEncryption::EncryptString("{not json"));
   auto* table = ServerDataTable::Instance();
   table->LoadTableSpecOption();
-  EXPECT_EQ(table->m_dicTableOption.at("MAX_LEVEL"), "64");
+  EXPECT_EQ(table->m_dicTableOption.at("MAX_LEVEL"), "71");
   WriteRaw("LevelData.txt", DataEncryption::EncryptString("[{\"gid\":\"one\"}]"));
   EXPECT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
-  EXPECT_EQ(MapData::LevelCount(), 64);
+  EXPECT_EQ(MapData::LevelCount(), 71);
 }
 
 // A table save that fails part way (no room left) or at the rename (a folder stands where the file

@@ -118,11 +118,11 @@ TEST_F(PlayerData, EveryKeySurvivesARestart) {
 }
 
 TEST_F(PlayerData, TheAllClearedFlagSurvivesARestart) {
-  p->CurrentLevelNo = 64;
-  p->UpdateLevelScore(64, 100, 1);
+  p->CurrentLevelNo = 71;
+  p->UpdateLevelScore(71, 100, 1);
   Boot();
   EXPECT_TRUE(p->AllLevelCleared);
-  EXPECT_EQ(p->CurrentLevelNo, 64);
+  EXPECT_EQ(p->CurrentLevelNo, 71);
   EXPECT_EQ(store::GetString("LvS").substr(0, 1), "[");
 }
 
@@ -158,7 +158,7 @@ TEST_F(PlayerData, LevelClearsMoveProgressByTheRules) {
     bool allClearedAfter, bonus;
   };
   const std::vector<Case> cases = {
-      {10, false, 10, 11, false, true},  {10, true, 10, 11, true, false}, {64, false, 64, 64, true, false},
+      {10, false, 10, 11, false, true},  {10, true, 10, 11, true, false}, {71, false, 71, 71, true, false},
       {12, false, 5, 12, false, false},  {12, false, 13, 12, false, false}, {9, false, 9, 10, false, false},
   };
   for (const auto& c : cases) {

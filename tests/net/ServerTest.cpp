@@ -15,7 +15,7 @@ class Catalogue : public NetFixture {};
 
 TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
   PacketGameLevelData level;
-  level.gid = 65;
+  level.gid = 72;
   level.game_mode = 8;
   level.move_count = 22;
   level.map_count = 2;
@@ -28,11 +28,11 @@ TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
   });
   ASSERT_TRUE(WaitFor([&] { return saved; }));
   ASSERT_TRUE(saveReply);
-  EXPECT_EQ(saveReply->mid, "65");
+  EXPECT_EQ(saveReply->mid, "72");
 
   for (int mid : {1, 2}) {
     PacketGameMapData board;
-    board.gid = 65;
+    board.gid = 72;
     board.mid = mid;
     board.board_data = mid == 1 ? "R:J,R" : "E";
     bool done = false;
@@ -41,31 +41,31 @@ TEST_F(Catalogue, TheEditorSavesReloadsAndClearsALevel) {
   }
 
   std::shared_ptr<ResPacketLoadGameData> game;
-  NetRequestLoadGameData::Request(65, [&](auto r) { game = r; });
+  NetRequestLoadGameData::Request(72, [&](auto r) { game = r; });
   ASSERT_TRUE(WaitFor([&] { return game != nullptr; }));
   ASSERT_TRUE(game->game && game->game->size() == 1);
   EXPECT_EQ((*game->game)[0].collect_data, "J:10");
   EXPECT_EQ((*game->game)[0].game_mode, 8);
 
   std::shared_ptr<ResPacketLoadMapData> maps;
-  NetRequestLoadMapData::Request(65, [&](auto r) { maps = r; });
+  NetRequestLoadMapData::Request(72, [&](auto r) { maps = r; });
   ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
   ASSERT_TRUE(maps->map && maps->map->size() == 2);
   EXPECT_EQ((*maps->map)[0].board_data, "R:J,R");
 
   bool cleared = false;
-  NetRequestSaveMapData::RequestClearAllMap(Signed(std::make_shared<ReqPacketClearAllMapData>(65)),
+  NetRequestSaveMapData::RequestClearAllMap(Signed(std::make_shared<ReqPacketClearAllMapData>(72)),
                                             [&](auto) { cleared = true; });
   ASSERT_TRUE(WaitFor([&] { return cleared; }));
   maps.reset();
-  NetRequestLoadMapData::Request(65, [&](auto r) { maps = r; });
+  NetRequestLoadMapData::Request(72, [&](auto r) { maps = r; });
   ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
   EXPECT_TRUE(maps->map && maps->map->empty());
 
   std::shared_ptr<ResPacketLoadGameData> all;
   NetRequestLoadGameData::Request([&](auto r) { all = r; });
   ASSERT_TRUE(WaitFor([&] { return all != nullptr; }));
-  EXPECT_EQ(all->game->size(), 65u);
+  EXPECT_EQ(all->game->size(), 72u);
   EXPECT_GT(server->TableVersion("game"), 1) << "a saved level makes clients fetch the catalogue again";
 }
 
@@ -78,12 +78,12 @@ TEST_F(Catalogue, ASaveWithoutALevelIdIsRefused) {
   });
   ASSERT_TRUE(WaitFor([&] { return called; }));
   EXPECT_FALSE(reply) << "an error status is nothing usable";
-  EXPECT_EQ(server->LevelCount(), 64);
+  EXPECT_EQ(server->LevelCount(), 71);
 }
 
 TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
   PacketGameLevelData level;
-  level.gid = 66;
+  level.gid = 73;
   level.map_count = 1;
   const struct {
     const char* key;
@@ -100,12 +100,12 @@ TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
     });
     ASSERT_TRUE(WaitFor([&] { return called; })) << c.key;
     EXPECT_EQ(reply != nullptr, c.accepted) << c.key;
-    EXPECT_EQ(server->LevelCount(), c.accepted ? 65 : 64) << c.key;
+    EXPECT_EQ(server->LevelCount(), c.accepted ? 72 : 71) << c.key;
   }
   // Map number 0 is a board the catalogue does not hold yet: it is stored after the level's last.
   for (const char* text : {"R", "O"}) {
     PacketGameMapData board;
-    board.gid = 66;
+    board.gid = 73;
     board.mid = 0;
     board.board_data = text;
     bool done = false;
@@ -113,7 +113,7 @@ TEST_F(Catalogue, WritesNeedTheDesignersCredentialAndANewBoardGoesLast) {
     ASSERT_TRUE(WaitFor([&] { return done; }));
   }
   std::shared_ptr<ResPacketLoadMapData> maps;
-  NetRequestLoadMapData::Request(66, [&](auto r) { maps = r; });
+  NetRequestLoadMapData::Request(73, [&](auto r) { maps = r; });
   ASSERT_TRUE(WaitFor([&] { return maps != nullptr; }));
   ASSERT_TRUE(maps->map && maps->map->size() == 2);
   EXPECT_EQ((*maps->map)[0].mid, 1);
@@ -184,7 +184,7 @@ TEST(ServerProgram, StartsWithOneCommandAndPrintsItsAddress) {
   fclose(f);
   ASSERT_TRUE(got);
   EXPECT_NE(std::string(line).find("http://127.0.0.1:"), std::string::npos) << line;
-  EXPECT_NE(std::string(line).find("64 levels"), std::string::npos) << line;
+  EXPECT_NE(std::string(line).find("71 levels"), std::string::npos) << line;
 }
 
 }  // namespace

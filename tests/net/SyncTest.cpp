@@ -56,11 +56,11 @@ class Sync : public NetFixture {
   }
   void AddNextLevel() {
     server->PutLevel(
-        R"({"ab_test":"a","arrival_time":0,"collect_data":"N1:5","game_mode":0,"gid":65,"map_count":1,"map_mode":"",)"
+        R"({"ab_test":"a","arrival_time":0,"collect_data":"N1:5","game_mode":0,"gid":72,"map_count":1,"map_mode":"",)"
         R"("move_count":15,"res_level":0,"res_star":0,"star_point_1":100,"star_point_2":200,"star_point_3":300})",
-        R"([{"board_data":"","drop":"","drop_block_prob":"25,25,25,25,0,0","gid":65,"map_param":"","mid":1,)"
+        R"([{"board_data":"","drop":"","drop_block_prob":"25,25,25,25,0,0","gid":72,"map_param":"","mid":1,)"
         R"("moving":"","road":"-1-1:-1-1","rotation":""}])");
-    server->SetOption("MAX_LEVEL", "65");
+    server->SetOption("MAX_LEVEL", "72");
     server->SetTableVersion("game", 2);
     server->SetTableVersion("map", 2);
     server->SetTableVersion("option", 2);
@@ -73,11 +73,11 @@ class Sync : public NetFixture {
 
 TEST_F(Sync, StartUpWithoutLocalFilesUsesThePackagedTables) {
   EXPECT_FALSE(Exists(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA));
-  EXPECT_EQ(MapData::LevelCount(), 64);
-  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 64);
+  EXPECT_EQ(MapData::LevelCount(), 71);
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 71);
   EXPECT_EQ(ServerDataTable::Instance()->m_dicTableCoin.size(), 5u);
   EXPECT_EQ(ServerDataTable::Instance()->GetTutorialIndex(4), 1);
-  EXPECT_TRUE(MapData::HasServerMapData(64));
+  EXPECT_TRUE(MapData::HasServerMapData(71));
 }
 
 TEST_F(Sync, MissingLocalFilesAreFetchedThenOnlyNewerTables) {
@@ -90,8 +90,8 @@ TEST_F(Sync, MissingLocalFilesAreFetchedThenOnlyNewerTables) {
 
   AddNextLevel();
   EXPECT_EQ(RunSync(), "\"option,game,map\"");
-  EXPECT_EQ(MapData::LevelCount(), 65);
-  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 65);
+  EXPECT_EQ(MapData::LevelCount(), 72);
+  EXPECT_EQ(ServerDataTable::MAX_LEVEL, 72);
   EXPECT_EQ(LocalVersion("game"), 2);
 
   std::filesystem::remove(LocalDataManager::PersistentPath(LocalDataManager::FILE_NAME_TABLE_MAP_DATA));
@@ -125,17 +125,17 @@ TEST_F(Sync, AFailedDownloadMarksNoTableCurrent) {
   server->SetFailFilter([](const tools::RecordedRequest& r) { return r.Field("patch") == "0"; }, 500);
   EXPECT_EQ(RunSync(), "\"option,game,map\"");
   EXPECT_EQ(LocalVersion("game"), 1);
-  EXPECT_EQ(MapData::LevelCount(), 64);
+  EXPECT_EQ(MapData::LevelCount(), 71);
   server->SetFailFilter(nullptr);
   EXPECT_EQ(RunSync(), "\"option,game,map\"") << "the tables are fetched again";
-  EXPECT_EQ(MapData::LevelCount(), 65);
+  EXPECT_EQ(MapData::LevelCount(), 72);
 }
 
 TEST_F(Sync, OfflineStartUpPostsNothing) {
   checker()->ForceStatus(NetStatus::Offline);
   EXPECT_EQ(RunSync(false), "");
   EXPECT_TRUE(server->Requests().empty());
-  EXPECT_EQ(MapData::LevelCount(), 64);
+  EXPECT_EQ(MapData::LevelCount(), 71);
 }
 
 TEST_F(Sync, NewLevelsAreAnnouncedByTheRules) {

@@ -91,14 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MatchAnalysis, BirthCellFollowsHighestMovementId) {
     MatchGrid g = testgrid::Make({"RRRR"});
-    g.SetPiece(3, 0, chipkind::SimpleChip, 0, true, false, 0, 7);  // the swapped piece
+    g.SetPiece(3, 0, int(ChipType::SimpleChip), 0, true, false, 0, 7);  // the swapped piece
     g.Finish();
     auto s = g.Analyze(0, 0);
     ASSERT_TRUE(s);
     MatchCells mc = g.GatherMatch(*s);
     EXPECT_EQ(mc.cells[mc.birthIndex].x, 3);
     // Equal ids: the first in visiting order keeps it.
-    g.SetPiece(1, 0, chipkind::SimpleChip, 0, true, false, 0, 7);
+    g.SetPiece(1, 0, int(ChipType::SimpleChip), 0, true, false, 0, 7);
     g.Finish();
     mc = g.GatherMatch(*g.Analyze(0, 0));
     EXPECT_EQ(mc.cells[mc.birthIndex].x, 1);
@@ -140,17 +140,17 @@ TEST(MatchAnalysis, ResolverPicksHighestPotentialThenFirstFound) {
 
 TEST(BombPairTableTest, RowsAndOrderFreeLookup) {
     BombPairTable::ResetForTest();
-    EXPECT_FALSE(BombPairTable::Contains(chipkind::RainbowBomb, chipkind::SimpleChip));
+    EXPECT_FALSE(BombPairTable::Contains(int(ChipType::RainbowBomb), int(ChipType::SimpleChip)));
     BombPairTable::Initialize();
     BombPairTable::Initialize();
     EXPECT_EQ(BombPairTable::RowCount(), 16);
-    EXPECT_EQ(BombPairTable::Value(chipkind::VBomb, chipkind::HBomb), 31);
-    EXPECT_EQ(BombPairTable::Value(chipkind::HBomb, chipkind::VBomb), 31);
-    EXPECT_EQ(BombPairTable::Value(chipkind::SimpleChip, chipkind::RainbowBomb), 34);
-    EXPECT_EQ(BombPairTable::Value(chipkind::SimpleBomb, chipkind::HBomb), 32);
-    EXPECT_EQ(BombPairTable::Value(chipkind::VBomb, chipkind::SimpleBomb), 33);
-    EXPECT_FALSE(BombPairTable::Contains(chipkind::SimpleChip, chipkind::SimpleChip));
-    EXPECT_FALSE(BombPairTable::Contains(chipkind::CandyChip, chipkind::SimpleChip));
+    EXPECT_EQ(BombPairTable::Value(int(ChipType::VBomb), int(ChipType::HBomb)), 31);
+    EXPECT_EQ(BombPairTable::Value(int(ChipType::HBomb), int(ChipType::VBomb)), 31);
+    EXPECT_EQ(BombPairTable::Value(int(ChipType::SimpleChip), int(ChipType::RainbowBomb)), 34);
+    EXPECT_EQ(BombPairTable::Value(int(ChipType::SimpleBomb), int(ChipType::HBomb)), 32);
+    EXPECT_EQ(BombPairTable::Value(int(ChipType::VBomb), int(ChipType::SimpleBomb)), 33);
+    EXPECT_FALSE(BombPairTable::Contains(int(ChipType::SimpleChip), int(ChipType::SimpleChip)));
+    EXPECT_FALSE(BombPairTable::Contains(int(ChipType::CandyChip), int(ChipType::SimpleChip)));
     EXPECT_FALSE(BombPairTable::Contains(-1, 99));
     BombPair p(6, 7), q(7, 6);
     EXPECT_TRUE(p.Equals(q));

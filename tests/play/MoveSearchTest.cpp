@@ -114,13 +114,13 @@ TEST_F(MoveSearch, ShufflePassesKeepSpecialsAndEndWithAMove) {
     EXPECT_LT(passes, 1001);
     EXPECT_FALSE(moves.empty());
     EXPECT_TRUE(g.FindSolutions().empty());
-    EXPECT_EQ(g.Kind(2, 3), chipkind::SimpleBomb);  // the area bomb kept its cell
+    EXPECT_EQ(g.Kind(2, 3), int(ChipType::SimpleBomb));  // the area bomb kept its cell
     EXPECT_EQ(g.Origin(4, 2), MatchGrid::Index(4, 2));  // so did the piece under the obstacle
     // The colours are a permutation of the starting ones.
     int count[6] = {};
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 6; ++y)
-            if (g.Kind(x, y) == chipkind::SimpleChip && g.Color(x, y) >= 0) ++count[g.Color(x, y)];
+            if (g.Kind(x, y) == int(ChipType::SimpleChip) && g.Color(x, y) >= 0) ++count[g.Color(x, y)];
     EXPECT_EQ(count[0], 13);  // eleven R and the red piece under the obstacle
     EXPECT_GT(lastId, 0);
 }

@@ -2,8 +2,11 @@
 // end bonus's skip and the quiet-board wait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/Harness.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "board/Slot.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
@@ -78,6 +81,28 @@ TEST_F(PlayController, SpecialPieceGoalWithoutTemplateCountsAtOnce) {
     gm->isCollectMode = true;
     gm->DecreaseCollectMakeSpecialBlock(int(CollectBlockType::MakeRainbowChip), {}, 0);
     EXPECT_EQ(gm->countOfEachTargetCount[int(CollectBlockType::MakeRainbowChip)], 0);
+    EXPECT_EQ(gm->throwingCollectItemCount, 0);
+}
+
+// A goal item flying to the panel fades out before it lands, and is put away only once it has faded;
+// it counts as the fade begins.
+TEST_F(PlayController, AFlyingGoalItemFadesOutBeforeItIsPutAway) {
+    auto* item = engine::GameObject::Create("Item");
+    engine::Ref<engine::SpriteRenderer> sprite(item->AddComponent<engine::SpriteRenderer>());
+    engine::Ref<engine::GameObject> ref(item);
+    gm->ThrowCollectItem(item, 0, 0, nullptr);
+    float least = 1;
+    bool countedWhileShown = false;
+    for (int f = 0; f < 300 && ref; ++f) {
+        h.Step();
+        if (!ref) break;
+        least = std::min(least, sprite->color().a);
+        if (gm->countOfEachTargetCount[0] == 1 && sprite->color().a > 0.5f) countedWhileShown = true;
+    }
+    EXPECT_FALSE(ref) << "the item is never put away";
+    EXPECT_LT(least, 0.2f) << "the item vanished without fading";
+    EXPECT_TRUE(countedWhileShown);
+    EXPECT_EQ(gm->countOfEachTargetCount[0], 1);
     EXPECT_EQ(gm->throwingCollectItemCount, 0);
 }
 

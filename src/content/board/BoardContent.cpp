@@ -1,5 +1,6 @@
 #include "content/board/BoardContent.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 #include "ui/SoundSFX.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Animator.h"
 #include "engine/Rendering.h"
@@ -42,6 +45,18 @@ GameObject* Obj(const std::string& name, const std::string& sprite, int order, c
 }
 
 void Reg(const std::string& name, std::function<GameObject*()> build) { boardfx::RegisterTemplate(name, std::move(build)); }
+
+// The outline of a moving or rotating group breathes, so the player sees which cells will move.
+class OutlinePulse : public Component {
+protected:
+    void Update() override {
+        auto* r = GetComponent<SpriteRenderer>();
+        if (!r) return;
+        Color c = r->color();
+        c.a = 0.6f + 0.4f * (0.5f + 0.5f * std::sin(Time::unscaledTime() * 5.f));
+        r->color(c);
+    }
+};
 
 template <class T>
 void RegPiece(const std::string& name, const std::string& sprite, int colour, std::function<void(T*)> setup = {}) {
@@ -190,7 +205,11 @@ void RegGamePlaying() {
                            "Effect_Digging_Collect_Treasure_G2", "Effect_Digging_Collect_Treasure_G3",
                            "Obstacle_Pocket_collect_02", "Obstacle_chocolatejail_crush"};
     for (const char* n : names) RegEffect(n, "board/burst_white", 1.f);
-    Reg("Eff_board_light_04", [] { return Obj("Eff_board_light_04", "board/edge_light", kOrderBlock + 5); });
+    Reg("Eff_board_light_04", [] {
+        GameObject* go = Obj("Eff_board_light_04", "board/group_edge", kOrderBlock + 5);
+        go->AddComponent<OutlinePulse>();
+        return go;
+    });
 }
 
 void RegCells() {
@@ -205,6 +224,9 @@ void RegCells() {
     };
     cell("SlotEmpty", false);
     cell("SlotEmptyRail", true);
+    Reg("RailBed", [] { return Obj("RailBed", "board/rail_bed", kOrderCell); });
+    Reg("RailTrack", [] { return Obj("RailTrack", "board/rail_half", kOrderCell + 1); });
+    Reg("RailArrow", [] { return Obj("RailArrow", "board/rail_arrow", kOrderTile + 1); });
     Reg("Wall", [] {
         GameObject* go = Obj("Wall", "board/wall", kOrderBlock + 2);
         go->AddComponent<Wall>();
@@ -248,9 +270,8 @@ void RegCells() {
     for (int c = 0; c < 6; ++c) {
         const std::string name = std::string("EffPotal") + kL[c];
         Reg(name, [name, c] {
-            GameObject* go = Obj(name, "board/portal", kOrderBlock + 1);
+            GameObject* go = Obj(name, std::string("board/portal_") + kL[c], kOrderBlock + 1);
             go->AddComponent<AnimationRailPortal>();
-            boardfx::TintAllSprites(go, Color(0.6f + 0.08f * float(c), 0.8f, 1.f - 0.1f * float(c), 1));
             return go;
         });
     }

@@ -344,6 +344,38 @@ void RegisterBoardSprites() {
         SpriteDesc portal("board/portal", 68, 20);
         portal.Add(shape::Ellipse(34, 10, 60, 16).Fill(Rgba8(255, 255, 255, 150)).Outline(3, Hex("#7E57C2")));
         sheet.Register(std::move(portal));
+        // Rail portals: a glowing ring in one of six colours around the piece, its lip on the side it
+        // faces (the top at no turn).
+        for (int c = 0; c < 6; ++c) {
+            const Rgba8 f = Hex(kFills[c]);
+            SpriteDesc pr(std::string("board/portal_") + kLetters[c], 68, 68);
+            pr.Add(shape::Ring(34, 34, 29, 4).Fill(f).Glow(3, WithAlpha(Lighten(f, 0.45f), 190)));
+            pr.Add(shape::Ring(34, 34, 24, 1.5f).Fill(WithAlpha(Lighten(f, 0.6f), 150)));
+            pr.Add(shape::Ellipse(34, 6, 46, 9).Fill(Lighten(f, 0.35f)).Outline(2, Shade(f, 0.55f)));
+            sheet.Register(std::move(pr));
+        }
+        // Rails: a dark bed under a rail cell, a pair of silver tracks with sleepers from the middle of
+        // the cell to one edge (turned toward each linked neighbour), and a small arrow on the edge the
+        // loop runs over.
+        SpriteDesc bed("board/rail_bed", 68, 68);
+        bed.Add(shape::Rect(34, 34, 68, 68).Fill(Rgba8(22, 24, 52, 170)));
+        sheet.Register(std::move(bed));
+        SpriteDesc track("board/rail_half", 68, 68);
+        for (float x : {41.f, 55.f}) track.Add(shape::Rect(x, 34, 6, 30, 2).Fill(Rgba8(121, 85, 72, 220)));
+        track.Add(shape::Rect(34, 34, 12, 30, 3).Fill(Rgba8(121, 85, 72, 220)));
+        for (float y : {24.f, 44.f})
+            track.Add(shape::Rect(50, y, 38, 4, 1).Fill(Hex("#ECEFF1")).Outline(1, Hex("#78909C")));
+        sheet.Register(std::move(track));
+        SpriteDesc railArrow("board/rail_arrow", 16, 16);
+        railArrow.Add(shape::Triangle(8, 8, 10, 12).Rotate(90).Fill(Rgba8(255, 255, 255, 230)).Outline(1, Hex("#546E7A")));
+        sheet.Register(std::move(railArrow));
+        // Outline of a moving or rotating group: a dashed glowing line on an open edge of its cells.
+        SpriteDesc groupEdge("board/group_edge", 12, 68);
+        for (int k = 0; k < 5; ++k)
+            groupEdge.Add(shape::Rect(6, 6.f + 14.f * float(k), 5, 10, 2)
+                              .Fill(Hex("#E0F7FA"))
+                              .Glow(3, Rgba8(77, 208, 225, 200)));
+        sheet.Register(std::move(groupEdge));
         SpriteDesc gate("board/gate", 68, 40);
         gate.Add(shape::Rect(34, 20, 64, 36, 10).Fill(Hex("#BBDEFB")).Outline(3, Hex("#1565C0")));
         sheet.Register(std::move(gate));

@@ -46,18 +46,18 @@ inline MatchGrid Make(const std::vector<std::string>& rows) {
             if (c == '.') continue;
             const int col = ColorOf(c);
             if (col >= 0) {
-                g.SetPiece(x, y, chipkind::SimpleChip, col, true, c >= 'a' && c <= 'z', 0);
+                g.SetPiece(x, y, int(ChipType::SimpleChip), col, true, c >= 'a' && c <= 'z', 0);
                 continue;
             }
             switch (c) {
-                case 'X': g.SetPiece(x, y, chipkind::SimpleChip, -1); break;
-                case 'H': g.SetPiece(x, y, chipkind::HBomb, 0, true, false, 1); break;
-                case 'V': g.SetPiece(x, y, chipkind::VBomb, 0, true, false, 1); break;
-                case 'A': g.SetPiece(x, y, chipkind::SimpleBomb, 0, true, false, 3); break;
-                case 'W': g.SetPiece(x, y, chipkind::RainbowBomb, -1, true, false, 2); break;
-                case 'C': g.SetPiece(x, y, chipkind::CandyChip, -1, true, false, 0); break;
-                case 'K': g.SetPiece(x, y, chipkind::SimpleChip, 0); break;
-                case 'J': g.SetPiece(x, y, chipkind::SimpleChip, 0); break;
+                case 'X': g.SetPiece(x, y, int(ChipType::SimpleChip), -1); break;
+                case 'H': g.SetPiece(x, y, int(ChipType::HBomb), 0, true, false, 1); break;
+                case 'V': g.SetPiece(x, y, int(ChipType::VBomb), 0, true, false, 1); break;
+                case 'A': g.SetPiece(x, y, int(ChipType::SimpleBomb), 0, true, false, 3); break;
+                case 'W': g.SetPiece(x, y, int(ChipType::RainbowBomb), -1, true, false, 2); break;
+                case 'C': g.SetPiece(x, y, int(ChipType::CandyChip), -1, true, false, 0); break;
+                case 'K': g.SetPiece(x, y, int(ChipType::SimpleChip), 0); break;
+                case 'J': g.SetPiece(x, y, int(ChipType::SimpleChip), 0); break;
                 default: break;
             }
         }
