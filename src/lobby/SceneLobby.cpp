@@ -14,7 +14,9 @@
 #include "ui/popups/shop/PeriodEventData.h"
 #include "ui/EngineGlue.h"
 #include "data/GlobalSetting.h"
+#include "ui/PellMain.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneControlManager.h"
 #include "ui/UIManager.h"
 
 namespace zoble {
@@ -23,6 +25,10 @@ using namespace zoble::engine;
 
 void SceneLobby::OnEnable() {
   SceneClass::OnEnable();
+  Ref<SceneLobby> self(this);
+  Pell_main::refreshLobbyIcon = [self] {
+    if (self && SceneControlManager::Instance()->CurrentSceneType == SceneType::Lobby) self->RefreshCrossPromotionIcon();
+  };
   RefreshCrossPromotionIcon();
 }
 
@@ -162,9 +168,13 @@ void SceneLobby::LayoutRows() {
 void SceneLobby::LateUpdate() { LayoutRows(); }
 
 void SceneLobby::RefreshCrossPromotionIcon() {
-  // The legacy cross-promotion client never makes its request, so the icon's button stays hidden.
-  if (ImageQuorvaneCrossPromotionButtonIcon && ImageQuorvaneCrossPromotionButtonIcon->transform()->parent())
-    ImageQuorvaneCrossPromotionButtonIcon->transform()->parent()->gameObject()->SetActive(false);
+  // The older cross-promotion client never makes its request in this game, so the button stays hidden.
+  if (!ImageQuorvaneCrossPromotionButtonIcon || !ImageQuorvaneCrossPromotionButtonIcon->transform()->parent()) return;
+  Pell_main* older = Pell_main::instance();
+  const bool show =
+      ServerDataTable::Instance()->EnableQuorvaneCrossPromotion && older->isCrossPromotionSuceess && older->Pell_SmallIcon;
+  if (show) ImageQuorvaneCrossPromotionButtonIcon->texture = older->Pell_SmallIcon;
+  ImageQuorvaneCrossPromotionButtonIcon->transform()->parent()->gameObject()->SetActive(show);
 }
 
 void SceneLobby::CompletedQXCrossProtmotion() {

@@ -1,6 +1,7 @@
 #pragma once
 // The local record of what a session sent: one JSON line per event, appended to a file of the
 // persistent folder, so a person can read (or grep, or jq) what the game reported and when.
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "foundation/MonoSingleton.h"
 
 namespace zoble {
 
@@ -28,8 +31,16 @@ class AppEventParams {
 };
 
 /// Appends event lines to one file of the persistent folder. The file is opened for appending on
-/// first use (never truncated) and again whenever the persistent folder changes; every line is
-/// flushed, so a crash loses at most the line being written.
+/// first use (never truncated) and again whenever the persistent folder changes. The lines of a
+/// frame are written together at its end (or as soon as 64 KiB wait), so a crash loses at most
+/// that frame's lines.
+/// Writes the sinks' waiting lines at the end of every frame.
+class AnalyticsSinkFlusher : public MonoSingleton<AnalyticsSinkFlusher> {
+ protected:
+  void LateUpdate() override;
+  void OnDestroy() override;
+};
+
 class AnalyticsSink {
  public:
   explicit AnalyticsSink(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -42,6 +53,11 @@ class AnalyticsSink {
                                      const std::vector<std::pair<std::string, std::string>>& values);
   /// The file the sink writes to now (in the persistent folder).
   std::string Path() const;
+  /// Writes the waiting lines now.
+  void Flush();
+  /// Both sinks.
+  static void FlushAll();
+  static constexpr std::size_t kFlushBytes = 64 * 1024;
 
   /// The sink of app events ("analytics_app_events.jsonl").
   static AnalyticsSink& AppEvents();
@@ -56,6 +72,7 @@ class AnalyticsSink {
   std::string openDataDir_;  ///< the engine's data-folder setting the open file belongs to
   const void* openEngine_ = nullptr;
   std::ofstream out_;
+  std::string pending_;
 };
 
 }  // namespace zoble

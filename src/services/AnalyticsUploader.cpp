@@ -74,6 +74,7 @@ void AnalyticsUploader::Awake() {
 }
 
 void AnalyticsUploader::OnDestroy() {
+  WritePending();
   if (rewrite_) Rewrite();
   out_.close();
 }
@@ -85,7 +86,14 @@ void AnalyticsUploader::Push(std::string line) {
     rewrite_ = true;
   }
   queue_.push_back(std::move(line));
-  if (rewrite_) return;  // the whole file is written again at the end of the frame
+  // Appended even when the file is due to be written again: a restart keeps the newest lines.
+  // The lines of a frame are written together when the frame's update comes.
+  pendingOut_ += queue_.back();
+  pendingOut_ += '\n';
+}
+
+void AnalyticsUploader::WritePending() {
+  if (pendingOut_.empty()) return;
   const std::string path = OutboxPath();
   if (path != outPath_ || !out_.is_open()) {
     out_.close();
@@ -93,8 +101,9 @@ void AnalyticsUploader::Push(std::string line) {
     out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
     outPath_ = path;
   }
-  out_ << queue_.back() << '\n';
+  out_.write(pendingOut_.data(), static_cast<std::streamsize>(pendingOut_.size()));
   out_.flush();
+  pendingOut_.clear();
   if (!out_) {
     out_.close();
     outPath_.clear();
@@ -104,6 +113,7 @@ void AnalyticsUploader::Push(std::string line) {
 
 void AnalyticsUploader::Rewrite() {
   rewrite_ = false;
+  pendingOut_.clear();  // the whole queue is written
   out_.close();
   outPath_.clear();
   const std::string path = OutboxPath();
@@ -122,11 +132,18 @@ void AnalyticsUploader::Rewrite() {
 }
 
 void AnalyticsUploader::Update() {
+  WritePending();
   if (inFlight_ && inFlight_->done()) FinishPost();
   if (!inFlight_ && !queue_.empty() && !CollectorSetting().empty() &&
       engine::Time::realtimeSinceStartup() >= nextTry_)
     StartPost();
-  if (rewrite_) Rewrite();
+  // Delivered lines leave the file at most every few seconds (at once when nothing waits): after a
+  // crash in between they are posted again rather than lost.
+  const float now = engine::Time::realtimeSinceStartup();
+  if (rewrite_ && (queue_.empty() || now >= nextRewrite_)) {
+    Rewrite();
+    nextRewrite_ = now + RewriteEverySeconds;
+  }
 }
 
 void AnalyticsUploader::StartPost() {

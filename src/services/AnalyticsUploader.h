@@ -27,6 +27,8 @@ class AnalyticsUploader : public MonoSingleton<AnalyticsUploader> {
   /// The pause after a failed post, doubled after each further failure up to the longest.
   static inline float FirstRetrySeconds = 2.f;
   static inline float LongestRetrySeconds = 300.f;
+  /// The outbox file drops delivered events at most this often.
+  static inline float RewriteEverySeconds = 2.f;
 
   /// The collector's base address, ending with "/" (empty: nothing is queued or posted). From the
   /// setting ZOBLE_ANALYTICS_URL when it is allowed (https, or http on this machine).
@@ -53,15 +55,18 @@ class AnalyticsUploader : public MonoSingleton<AnalyticsUploader> {
   void StartPost();
   void FinishPost();
   void Rewrite();
+  void WritePending();
   std::string OutboxPath() const;
 
   std::deque<std::string> queue_;
   std::ofstream out_;
   std::string outPath_;
+  std::string pendingOut_;
   bool rewrite_ = false;
   std::shared_ptr<net::HttpRequest> inFlight_;
   std::size_t inFlightCount_ = 0;
   float nextTry_ = 0;
+  float nextRewrite_ = 0;
   float pause_ = 0;
   int delivered_ = 0;
 };

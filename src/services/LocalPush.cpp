@@ -33,7 +33,9 @@ class DbusSink : public NotificationSink {
  public:
   explicit DbusSink(DBusConnection* c) : conn_(c) {}
   ~DbusSink() override {
-    if (conn_ != nullptr) dbus_connection_unref(conn_);
+    if (conn_ == nullptr) return;
+    dbus_connection_close(conn_);  // a private connection is closed before its last reference goes
+    dbus_connection_unref(conn_);
   }
   bool Show(const ShownNotification& n) override {
     DBusMessage* msg = dbus_message_new_method_call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",

@@ -2,6 +2,8 @@
 
 #include "engine/Time.h"
 #include "engine/ui/Controls.h"
+#include "services/AppEventManager.h"
+#include "ui/PellMain.h"
 #include "ui/QXCrossPromotion.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
@@ -132,6 +134,40 @@ namespace zoble {
 void PopupAppQuitCrossPromotion::OnCloned(const engine::CloneMap& map) {
   Popup::OnCloned(map);
   ImageCrossPromotion = map.Map(ImageCrossPromotion);
+}
+
+}  // namespace zoble
+
+namespace zoble {
+
+void PopupCrossPromotion::Start() {
+  Pell_main* older = Pell_main::instance();
+  if (!older->isCrossPromotionSuceess || !older->Pell_LageBanner) {
+    // Closed through the manager, so the stack never keeps a popup that is gone.
+    CloseSelf();
+    return;
+  }
+  if (ImageBanner) ImageBanner->texture = older->Pell_LageBanner;
+  PopupCombination::Start();
+}
+
+void PopupCrossPromotion::OnEventClose() {
+  if (!isPressDownloadButton)
+    AppEventManager::Instance()->SendAppEventQuorvaneCrossPromotionConversionRate(true, "Corsspromotion Icon");
+  PopupCombination::OnEventClose();
+}
+
+void PopupCrossPromotion::OnEventOK() {
+  isPressDownloadButton = true;
+  AppEventManager::Instance()->SendAppEventQuorvaneCrossPromotionConversionRate(false, "Corsspromotion Icon");
+  const std::string url = Pell_main::instance()->TargetAppUrl;
+  PopupCombination::OnEventOK();
+  OpenUrl(url);
+}
+
+void PopupCrossPromotion::OnCloned(const engine::CloneMap& map) {
+  PopupCombination::OnCloned(map);
+  ImageBanner = map.Map(ImageBanner);
 }
 
 }  // namespace zoble

@@ -84,3 +84,25 @@ class PopupAppQuitCrossPromotion : public Popup {
 };
 
 }  // namespace zoble
+
+namespace zoble {
+
+/// The older cross-promotion client's popup (the lobby's cross-promotion button): its large banner, or,
+/// while that client has none (always, since nothing starts its request), it removes itself.
+class PopupCrossPromotion : public PopupCombination {
+ public:
+  engine::Ref<engine::RawImage> ImageBanner;
+  bool isPressDownloadButton = false;
+
+  PopupCrossPromotion() = default;
+  PopupCrossPromotion(const PopupCrossPromotion&) = default;
+
+  void OnEventClose() override;
+  void OnEventOK() override;
+
+ protected:
+  void Start() override;
+  void OnCloned(const engine::CloneMap& map) override;
+};
+
+}  // namespace zoble

@@ -14,7 +14,10 @@
 #include "engine/render/Png.h"
 #include "lobby/SceneLobby.h"
 #include "support/app/AppFixture.h"
+#include "data/ServerDataTable.h"
+#include "services/AppEventManager.h"
 #include "ui/EngineGlue.h"
+#include "ui/PellMain.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
 #include "ui/QXCrossPromotion.h"
@@ -195,6 +198,46 @@ TEST_F(CrossPromotion, NamesLinksAndPicturesFromTheServiceAreChecked) {
   EXPECT_TRUE(opened.empty()) << "no link, nothing to open";
   // Neither a texture nor a file comes from bytes that are not a PNG.
   EXPECT_EQ(DecodePromotionImage({'<', 'h', 't', 'm', 'l', '>'}), nullptr);
+}
+
+TEST_F(CrossPromotion, TheOlderClientStaysQuietUntilAskedAndItsPopupThenShowsItsBanner) {
+  auto app = Boot();
+  ASSERT_TRUE(WaitCompleted(*app));
+  auto* lobby = FindObjectOfType<SceneLobby>();
+  ASSERT_NE(lobby, nullptr);
+  GameObject* button = lobby->ImageQuorvaneCrossPromotionButtonIcon->transform()->parent()->gameObject();
+  EXPECT_FALSE(button->activeSelf()) << "nothing asks the older client, so its button stays hidden";
+  // Its popup has nothing to show: it goes at once, leaving no popup open.
+  PopupManager::Instance()->Open(PopupType::PopupQuorvaneCrossPromotion);
+  app->h().Step(3);
+  EXPECT_FALSE(PopupManager::Instance()->IsOpenPopupNow());
+
+  // Asked (as a deployment could), it fetches its banner and icon; with the option on the button shows.
+  ServerDataTable::Instance()->EnableQuorvaneCrossPromotion = true;
+  Pell_main* older = Pell_main::instance();
+  EXPECT_EQ(older->gameObject()->name(), "CallBannerInofo");
+  older->BannerURL = server->BaseUrl() + "mobile_xpromo/list.php";
+  older->callAppInfo(std::string("KVL"), std::nullopt, std::string("aos"));
+  for (int i = 0; i < 300 && !(older->Pell_LageBanner && older->Pell_SmallIcon); ++i) {
+    app->h().Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(older->Pell_LageBanner && older->Pell_SmallIcon);
+  EXPECT_TRUE(older->isCrossPromotionSuceess);
+  EXPECT_EQ(older->TargetProjectCode, "ZB2");
+  EXPECT_TRUE(button->activeSelf());
+  EXPECT_EQ(lobby->ImageQuorvaneCrossPromotionButtonIcon->texture, older->Pell_SmallIcon);
+  AppEventManager::Instance()->sent.clear();
+  lobby->OnPressQuorvanePromotion();
+  ASSERT_TRUE(app->WaitPopup(static_cast<int>(PopupType::PopupQuorvaneCrossPromotion), 60));
+  app->h().Step(30);
+  auto* popup = dynamic_cast<PopupCrossPromotion*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->ImageBanner->texture, older->Pell_LageBanner);
+  app->Tap(AppRun::FindPath("PopupCrossPromotion/ButtonDownload"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], server->BaseUrl() + "xpm/go?app=3");
+  EXPECT_EQ(AppEventManager::Instance()->sent, (std::vector<std::string>{"CROSS_PROMOTION_CONVERSION_RATE_M"}));
 }
 
 }  // namespace

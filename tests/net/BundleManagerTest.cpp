@@ -139,20 +139,19 @@ TEST_F(Packs, APackThatDoesNotMatchItsHashIsNeitherUsedNorCached) {
   EXPECT_FALSE(bm->IsBundleLoaded("episode_02"));
   EXPECT_FALSE(fs::exists(dir / "packs" / "episode_02"));
   // A cached file that changed on disk is not used either: it is fetched again.
-  // A copy: the manager that owns the manifest is replaced below.
-  const auto info = bm->Manifest()->bundles.at("common");
-  ASSERT_TRUE(BundleManager::IsCached("common", info.hash));
+  const std::string hash = bm->Manifest()->bundles.at("common").hash;  // outlives this run's manager
+  ASSERT_TRUE(BundleManager::IsCached("common", hash));
   {
-    std::ofstream f(dir / "packs" / "common" / info.hash, std::ios::trunc);
+    std::ofstream f(dir / "packs" / "common" / hash, std::ios::trunc);
     f << "changed";
   }
-  EXPECT_FALSE(BundleManager::IsCached("common", info.hash));
+  EXPECT_FALSE(BundleManager::IsCached("common", hash));
   Start();
   ASSERT_TRUE(Run(bm->LoadManifest()));
   ASSERT_TRUE(Run(bm->LoadBundle("common")));
   EXPECT_TRUE(bm->IsBundleLoaded("common"));
   EXPECT_EQ(bm->downloads, 1);
-  EXPECT_TRUE(BundleManager::IsCached("common", info.hash));
+  EXPECT_TRUE(BundleManager::IsCached("common", hash));
 }
 
 TEST_F(Packs, OfflineUsesTheCachedManifestOrHasNone) {

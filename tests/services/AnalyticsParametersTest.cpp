@@ -27,7 +27,9 @@ using CP = AppEventCommonParameters;
 using M = AppEventManager;
 using namespace std::chrono_literals;
 
+// What the file holds once the frame has ended.
 std::vector<Json> Lines(const std::string& path) {
+  AnalyticsSink::FlushAll();
   std::vector<Json> out;
   std::istringstream in(engine::File::ReadAllText(path).value_or(""));
   for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));

@@ -1,6 +1,13 @@
 // Local notifications on the fake clock: the calls the game makes, the schedule kept in the data folder
 // across runs, and what is shown when due.
+#include <dbus/dbus.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include <chrono>
 #include <cstdlib>
@@ -155,6 +162,121 @@ TEST_F(LocalPushFixture, NoSessionBusMeansNoDesktopService) {
   Pass(1s);
   EXPECT_EQ(Shown(), (std::vector<int>{9}));
   if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+}
+
+// A private session bus with a stand-in notification service answering on a thread of the test.
+class FakeNotificationService {
+ public:
+  bool Start() {
+    FILE* p = popen("dbus-daemon --session --print-address=1 --print-pid=1 --fork 2>/dev/null", "r");
+    if (p == nullptr) return false;
+    char line[512];
+    if (fgets(line, sizeof line, p)) address = line;
+    if (fgets(line, sizeof line, p)) pid = std::atoi(line);
+    pclose(p);
+    while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
+    if (address.empty() || pid <= 0) return false;
+    DBusError err;
+    dbus_error_init(&err);
+    conn = dbus_connection_open_private(address.c_str(), &err);
+    if (conn == nullptr || !dbus_bus_register(conn, &err) ||
+        dbus_bus_request_name(conn, "org.freedesktop.Notifications", DBUS_NAME_FLAG_DO_NOT_QUEUE, &err) !=
+            DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+      dbus_error_free(&err);
+      return false;
+    }
+    worker = std::thread([this] { Serve(); });
+    return true;
+  }
+  ~FakeNotificationService() {
+    stop = true;
+    if (worker.joinable()) worker.join();
+    if (conn != nullptr) {
+      dbus_connection_close(conn);
+      dbus_connection_unref(conn);
+    }
+    if (pid > 0) kill(pid, SIGTERM);
+  }
+  std::vector<std::string> Seen() {
+    std::lock_guard<std::mutex> lock(mu);
+    return seen;
+  }
+  std::string address;
+
+ private:
+  void Serve() {
+    while (!stop) {
+      dbus_connection_read_write(conn, 20);
+      while (DBusMessage* msg = dbus_connection_pop_message(conn)) {
+        DBusMessage* reply = nullptr;
+        if (dbus_message_is_method_call(msg, "org.freedesktop.Notifications", "Notify")) {
+          DBusMessageIter it;
+          std::vector<std::string> texts;
+          if (dbus_message_iter_init(msg, &it)) {
+            do {
+              if (dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_STRING) {
+                const char* s = nullptr;
+                dbus_message_iter_get_basic(&it, &s);
+                texts.emplace_back(s ? s : "");
+              }
+            } while (dbus_message_iter_next(&it));
+          }
+          {
+            std::lock_guard<std::mutex> lock(mu);
+            // app name, icon, summary, body
+            seen.push_back(texts.size() >= 4 ? texts[0] + "|" + texts[2] + "|" + texts[3] : "bad call");
+          }
+          reply = dbus_message_new_method_return(msg);
+          const dbus_uint32_t id = 41;
+          dbus_message_append_args(reply, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
+        } else if (dbus_message_is_method_call(msg, "org.freedesktop.Notifications", "CloseNotification")) {
+          dbus_uint32_t id = 0;
+          dbus_message_get_args(msg, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
+          {
+            std::lock_guard<std::mutex> lock(mu);
+            seen.push_back("close " + std::to_string(id));
+          }
+          reply = dbus_message_new_method_return(msg);
+        }
+        if (reply != nullptr) {
+          dbus_connection_send(conn, reply, nullptr);
+          dbus_message_unref(reply);
+        }
+        dbus_message_unref(msg);
+      }
+    }
+  }
+  DBusConnection* conn = nullptr;
+  int pid = 0;
+  std::thread worker;
+  std::atomic<bool> stop{false};
+  std::mutex mu;
+  std::vector<std::string> seen;
+};
+
+TEST_F(LocalPushFixture, DueNotificationsReachTheDesktopServiceOnTheSessionBus) {
+  if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-daemon";
+  FakeNotificationService service;
+  ASSERT_TRUE(service.Start());
+  const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string keep = saved ? saved : "";
+  setenv("DBUS_SESSION_BUS_ADDRESS", service.address.c_str(), 1);
+  LocalNotification::SetSink(nullptr);  // found again on the bus named now
+  LocalPush::Init_Notification();
+  LocalPush::SetNotification(4, "t", "Lives are full", "Come back and play", 0);
+  Pass(1s);
+  for (int i = 0; i < 100 && service.Seen().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(service.Seen(), (std::vector<std::string>{"zoble|Lives are full|Come back and play"}));
+  EXPECT_EQ(Shown(), (std::vector<int>{4}));
+  // The clean-up takes it off the desktop by the id the service gave.
+  LocalPush::DeleteAllNotification();
+  for (int i = 0; i < 100 && service.Seen().size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(service.Seen().back(), "close 41");
+  LocalNotification::SetSink(nullptr);
+  if (saved)
+    setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+  else
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

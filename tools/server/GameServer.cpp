@@ -515,6 +515,8 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
       png = PromotionBannerPng(variant);
     else if (drawn("popup_v"))
       png = PromotionPopupPng(variant);
+    else if (drawn("icon_v"))
+      png = PromotionIconPng(variant);
     if (png.empty()) {
       res.status = 404;
       res.set_content("not found", "text/plain");
@@ -538,6 +540,15 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
       return;
     }
     res.set_content(it->second, "application/octet-stream");
+  });
+  // The older cross-promotion list service: one promoted game with its store page and pictures.
+  impl_->http.Post("/mobile_xpromo/list.php", [this](const httplib::Request&, httplib::Response& res) {
+    const std::string base = BaseUrl();
+    ordered_json entry = {{"destination_app", "ZB2"},
+                          {"store_url", base + "xpm/go?app=3"},
+                          {"icon_url", base + "xpm/img/icon_v3.png"},
+                          {"image_url", base + "xpm/img/banner_v3.png"}};
+    res.set_content(ordered_json::array({entry}).dump(), "application/json");
   });
   impl_->http.Get("/xpm/go", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html><body><h1>Another zoble puzzle</h1><p>Coming soon to this machine.</p></body></html>",

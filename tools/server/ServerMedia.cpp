@@ -143,6 +143,15 @@ std::vector<std::uint8_t> PromotionPopupPng(int variant) {
   return c.Png();
 }
 
+std::vector<std::uint8_t> PromotionIconPng(int variant) {
+  Canvas c(128, 128);
+  float top[3], bottom[3];
+  Palette(variant, top, bottom);
+  c.RoundedGradient(24, top, bottom);
+  c.PlayMark(64, 64, 40);
+  return c.Png();
+}
+
 std::string Sha256Hex(const std::string& bytes) {
   unsigned char d[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), d);

@@ -14,6 +14,8 @@ std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, const std::vector
 /// so a new table version shows a visibly new picture.
 std::vector<std::uint8_t> PromotionBannerPng(int variant);
 std::vector<std::uint8_t> PromotionPopupPng(int variant);
+/// The promoted game's small icon (128 x 128).
+std::vector<std::uint8_t> PromotionIconPng(int variant);
 
 /// The content packs the server offers, by name (pack files), and the manifest pack that lists them
 /// with their dependencies and hashes. `packs` may be changed before the manifest is made, so the

@@ -184,12 +184,25 @@ void RegisterPopupTemplates() {
   });
   RegisterUiTemplate("PopupAppQuit", [] { return BuildAppQuit(); });
   RegisterUiTemplate("PopupAppQuitCrossPromotion", [] { return BuildAppQuitCrossPromotion(); });
+  RegisterUiTemplate("PopupCrossPromotion", [] {
+    GameObject* root = BuildCombination<PopupCrossPromotion>("PopupCrossPromotion", "New game", "");
+    auto* popup = root->GetComponent<PopupCrossPromotion>();
+    // The banner keeps its 660 x 168 proportions.
+    RectTransform* banner = MakeRect(root->transform(), "ImageBanner", 0, 10, 520, 132);
+    popup->ImageBanner = banner->gameObject()->AddComponent<RawImage>();
+    Ref<PopupCrossPromotion> self(popup);
+    MakeButton(root->transform(), "ButtonDownload", "UI/Button/Green", "Play now", 0, -185, 260, 84, [self] {
+      if (self) self->OnEventOK();
+    });
+    return root;
+  });
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonYesNo), "PopupCommonYesNo");
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonInfo), "PopupCommonInfo");
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonAlarm), "PopupCommonAlarm");
   AddPopupTemplate(static_cast<int>(PopupType::PopupConnectionLost), "PopupConnectionLost");
   AddPopupTemplate(static_cast<int>(PopupType::PopupAppQuit), "PopupAppQuit");
   AddPopupTemplate(static_cast<int>(PopupType::PopupAppQuitCrossPromotion), "PopupAppQuitCrossPromotion");
+  AddPopupTemplate(static_cast<int>(PopupType::PopupQuorvaneCrossPromotion), "PopupCrossPromotion");
 
   RegisterUiTemplate(kPopupListTemplate, [] {
     GameObject* go = GameObject::Create(kPopupListTemplate);
