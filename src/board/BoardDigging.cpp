@@ -38,20 +38,6 @@ bool IsDigType(IBlockType t) {
     return (v >= 21 && v <= 35) || (v >= 42 && v <= 50);
 }
 
-void ReturnPooled(Transform* root) {
-    if (!root) return;
-    const std::vector<Transform*> children = root->children();
-    for (Transform* c : children) {
-        GameObject* go = c->gameObject();
-        if (boardfx::IsSpawned(poolname::Blocks, go) || boardfx::IsSpawned(poolname::GameEffect, go) ||
-            boardfx::IsSpawned(poolname::GamePlaying, go)) {
-            boardfx::Despawn(go);
-            continue;
-        }
-        ReturnPooled(c);
-    }
-}
-
 }  // namespace
 
 bool BoardManager::IsDigBlock(int x, int y) const {
@@ -117,7 +103,7 @@ void BoardManager::DigDestroySlot(Slot* fromSlot, Slot* toSlot) {
     }
     // A leaving cell with nothing behind it goes as well: it is already out of the cell table and
     // the level grid, and would otherwise stay on screen beyond the board's edge.
-    ReturnPooled(fromSlot->transform());
+    boardfx::ReturnPooledBelow(fromSlot->transform());
     Destroy(fromSlot->gameObject());
 }
 

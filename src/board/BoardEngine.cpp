@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "board/BoardHooks.h"
+#include "board/SpawnString.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -39,6 +40,20 @@ bool IsSpawned(const char* pool, const GameObject* obj) {
 
 void DespawnAll(const char* pool) {
     if (SpawnPool* p = PoolManager::Get(pool)) p->DespawnAll();
+}
+
+void ReturnPooledBelow(Transform* root) {
+    if (!root) return;
+    const std::vector<Transform*> children = root->children();
+    for (Transform* c : children) {
+        GameObject* go = c->gameObject();
+        if (IsSpawned(poolname::Blocks, go) || IsSpawned(poolname::GameEffect, go) ||
+            IsSpawned(poolname::GamePlaying, go)) {
+            Despawn(go);
+            continue;
+        }
+        ReturnPooledBelow(c);
+    }
 }
 
 bool IsPoolRegistered(const char* pool) { return PoolManager::ContainsKey(pool); }

@@ -20,6 +20,9 @@ void Despawn(engine::GameObject* obj, float delay = 0);
 bool IsSpawned(const char* pool, const engine::GameObject* obj);
 /// Returns every object handed out by the named pool.
 void DespawnAll(const char* pool);
+/// Returns to its pool every object below `root` that a board pool (blocks, game effects, playing pieces)
+/// handed out; anything else stays, and goes with `root` when it is destroyed.
+void ReturnPooledBelow(engine::Transform* root);
 /// Whether a pool of that name is registered.
 bool IsPoolRegistered(const char* pool);
 /// The pool's own object (parent of its idle instances), or none.

@@ -25,22 +25,6 @@ namespace {
 
 GameMain* GM() { return GameMain::main.get(); }
 
-// Returns the pooled objects below `root` to the pool each came from; anything else stays (and goes
-// with `root` when it is destroyed).
-void ReturnPooledObjects(Transform* root) {
-    if (!root) return;
-    const std::vector<Transform*> children = root->children();
-    for (Transform* c : children) {
-        GameObject* go = c->gameObject();
-        if (boardfx::IsSpawned(poolname::Blocks, go) || boardfx::IsSpawned(poolname::GameEffect, go) ||
-            boardfx::IsSpawned(poolname::GamePlaying, go)) {
-            boardfx::Despawn(go);
-            continue;
-        }
-        ReturnPooledObjects(c);
-    }
-}
-
 Vector3 GateOffset(Side g) {
     switch (g) {
         case Side::Top: return {0, 1, 0};
@@ -105,7 +89,7 @@ Routine BoardManager::MoveNextMap() {
 
     if (oldOutline) Destroy(oldOutline.get());
     if (GameObject* old = oldSlotGroup.get()) {
-        ReturnPooledObjects(old->transform());
+        boardfx::ReturnPooledBelow(old->transform());
         Destroy(old);
     }
     oldSlotGroup = nullptr;
