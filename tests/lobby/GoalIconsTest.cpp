@@ -36,7 +36,8 @@ TEST(GoalIcons, EveryKindTheBoardDrawsIsAPictureOfItsBoardSprite) {
   // The kinds that play now, and the specials a goal can ask to make.
   const std::set<std::string> pictured = {"N1", "N2", "N3", "N4", "N5", "N6", "J", "B", "B1", "B2", "O1", "O2",
                                           "O2.1", "O2.2", "O2.3", "O11", "O11.1", "O11.6", "N0D", "N0O", "N0B",
-                                          "N0H", "N0V", "N0W", "N0L", "O4", "O6", "O7", "N0P", "RB", "O8"};
+                                          "N0H", "N0V", "N0W", "N0L", "O4", "O6", "O7", "N0P", "RB", "O8",
+                                          "O5", "N0R"};
   const auto tokens = content::GoalIconTokens();
   for (const std::string& t : pictured) {
     SCOPED_TRACE(t);

@@ -72,6 +72,8 @@ std::vector<Row> Table() {
       {"O8.3", {{"board/dig_5_1"}}},
       {"N0P", {{"board/pocket"}}},
       {"RB", {{"board/gingerman"}}},
+      {"O5", {{"board/gingerman"}}},
+      {"N0R", {{"board/piece_G", kPieceScale}, {"board/chameleon"}}},
   };
   for (int k = 1; k <= 6; ++k)
     t.push_back({"O11." + std::to_string(k), {{std::string("board/drink_") + kLetters[k - 1] + "3"}}});
