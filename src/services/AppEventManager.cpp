@@ -1140,6 +1140,15 @@ void FunnelStep(AppEventParams& p, M::PurchaseTypeOfPopup type, int coinBefore, 
 }
 }  // namespace
 
+void AppEventManager::SendFunnelStep(const char* name, PurchaseTypeOfPopup popupType, int coinBefore,
+                                     int listIndexByPosition, float priceDollar) {
+  const int secs = FunnelSeconds();
+  m_TempBox.PurchaseFunnelStepElapsedTime = CP::LocalNow();
+  AppEventParams p;
+  FunnelStep(p, popupType, coinBefore, listIndexByPosition, priceDollar, secs);
+  Send(name, std::nullopt, &p);
+}
+
 void AppEventManager::SendAppEventPurchaseFunnelPopupShown(PurchaseTypeOfPopup popupType) {
   m_TempBox.PurchaseFunnelStepElapsedTime = CP::LocalNow();
   AppEventParams p;
@@ -1151,29 +1160,19 @@ void AppEventManager::SendAppEventPurchaseFunnelPopupShown(PurchaseTypeOfPopup p
 
 void AppEventManager::SendAppEventPurchaseFunnelButtonClicked(PurchaseTypeOfPopup popupType, int listIndexByPosition,
                                                               float priceDollar) {
-  const int secs = FunnelSeconds();
-  m_TempBox.PurchaseFunnelStepElapsedTime = CP::LocalNow();
-  AppEventParams p;
-  FunnelStep(p, popupType, PlayerDataManager::Instance()->Coin(), listIndexByPosition, priceDollar, secs);
-  Send("PURCHASE_FUNNEL_BUTTON_CLICKED_M_1", std::nullopt, &p);
+  SendFunnelStep("PURCHASE_FUNNEL_BUTTON_CLICKED_M_1", popupType, PlayerDataManager::Instance()->Coin(),
+                 listIndexByPosition, priceDollar);
 }
 
 void AppEventManager::SendAppEventPurchaseFunnelCanceled(PurchaseTypeOfPopup popupType, int listIndexByPosition,
                                                          float priceDollar) {
-  const int secs = FunnelSeconds();
-  m_TempBox.PurchaseFunnelStepElapsedTime = CP::LocalNow();
-  AppEventParams p;
-  FunnelStep(p, popupType, PlayerDataManager::Instance()->Coin(), listIndexByPosition, priceDollar, secs);
-  Send("PURCHASE_FUNNEL_CANCELED_M_1", std::nullopt, &p);
+  SendFunnelStep("PURCHASE_FUNNEL_CANCELED_M_1", popupType, PlayerDataManager::Instance()->Coin(),
+                 listIndexByPosition, priceDollar);
 }
 
 void AppEventManager::SendAppEventPurchaseFunnelConfirmed(PurchaseTypeOfPopup popupType, int userCoinBefore,
                                                           int listIndexByPosition, float priceDollar) {
-  const int secs = FunnelSeconds();
-  m_TempBox.PurchaseFunnelStepElapsedTime = CP::LocalNow();
-  AppEventParams p;
-  FunnelStep(p, popupType, userCoinBefore, listIndexByPosition, priceDollar, secs);
-  Send("PURCHASE_FUNNEL_CONFIRMED_M_1", std::nullopt, &p);
+  SendFunnelStep("PURCHASE_FUNNEL_CONFIRMED_M_1", popupType, userCoinBefore, listIndexByPosition, priceDollar);
 }
 
 void AppEventManager::SendAppEventPurchaseFunnelConversionRate(PurchaseTypeOfPopup popupType, PurchaseReachedStep step,

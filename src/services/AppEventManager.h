@@ -275,6 +275,10 @@ class AppEventManager {
                                                 int popupOpenDurationTimeSec);
   /// Whole seconds since the context's purchase-funnel stamp (what a funnel step reports).
   static int FunnelSeconds();
+  /// One step of the purchase funnel after the popup was shown: the step's seconds since the last one,
+  /// then the clock restarted for the next step.
+  void SendFunnelStep(const char* name, PurchaseTypeOfPopup popupType, int coinBefore, int listIndexByPosition,
+                      float priceDollar);
 
   /// The event names the senders asked for, in order, whether or not the gate let them through
   /// (tests read it).
