@@ -70,7 +70,8 @@ TEST(UiKit, CaptionsAndMenuTextsKeepTheirOwnLooks) {
     ASSERT_NE(outline, nullptr) << c.what;
     EXPECT_EQ(outline->effectColor, c.look.outline) << c.what;
   }
-  Text* plain = MakeText(box, "Plain", "x", {100, 40}, {}, {.fontSize = 20, .alignment = TextAnchor::MiddleLeft});
+  Text* plain =
+      MakeText(box, "Plain", "x", {100, 40}, {}, {.fontSize = 20, .alignment = TextAnchor::MiddleLeft});
   EXPECT_EQ(plain->GetComponent<Outline>(), nullptr);
   EXPECT_EQ(plain->fontStyle(), FontStyle::Normal);
   EXPECT_EQ(plain->alignment(), TextAnchor::MiddleLeft);
