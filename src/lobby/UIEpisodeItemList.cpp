@@ -85,6 +85,15 @@ void UIEpisodeItemList::ResetClosed() {
 
 float UIEpisodeItemList::Height() const { return RectPanel ? RectPanel->sizeDelta().y : baseSizeDelta.y; }
 
+bool UIEpisodeItemList::ClosedAtRest() const {
+  return tweenState == EpisodeItemTweenState::Close && listObjLevelBalls.empty() && Height() == baseSizeDelta.y;
+}
+
+void UIEpisodeItemList::SettleForPool() {
+  if (ImageEpisodeState)
+    UILevelBallButtonEvent::EndShake(ImageEpisodeState->transform()->parent());
+}
+
 void UIEpisodeItemList::SetPanelHeight(float h) {
   if (RectPanel) RectPanel->sizeDelta(Vector2(baseSizeDelta.x, h));
 }

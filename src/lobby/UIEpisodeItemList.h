@@ -39,6 +39,10 @@ class UIEpisodeItemList : public engine::Component {
   void ResetClosed();
   /// The row's current height in the list.
   float Height() const;
+  /// Closed, not moving, and at its closed height: a row the list may put away and make again.
+  bool ClosedAtRest() const;
+  /// Ends what still moves on a closed row (a locked row's shake), so a row put away comes back at rest.
+  void SettleForPool();
   bool Locked() const { return locked_; }
 
  protected:
