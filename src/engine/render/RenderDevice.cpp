@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "engine/Log.h"
@@ -21,6 +22,10 @@ namespace zoble::engine {
 
 namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+// The off-screen surface stands in for a window's framebuffer, which has no alpha channel: drawn on
+// one with alpha, SDL's blender would store its own rounding of the destination alpha (a few levels
+// under opaque), and screenshots taken headless would not be those of a window.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_RGB888;
 // Text textures not drawn for this many frames are freed.
 constexpr std::uint64_t kTextMaxAge = 120;
 // Pictures kept at their drawn size: dropped when not drawn for this many frames, and made only while
@@ -68,7 +73,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int w, int h) {
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   d->logicalW_ = w;
   d->logicalH_ = h;
-  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kScreenFormat);
   if (!d->surface_) {
     Debug::LogError(std::string("cannot create off-screen surface: ") + SDL_GetError());
     return nullptr;
@@ -122,7 +127,23 @@ SDL_Window* OpenWindow(const std::string& title, int ww, int wh) {
 
 }  // namespace
 
+bool HasGraphicsDevice(const std::string& devDir) {
+  std::error_code ec;
+  const auto starts = [](const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; };
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(devDir) / "dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (starts(name, "card") || starts(name, "renderD")) return true;
+  }
+  ec.clear();
+  for (const auto& e : std::filesystem::directory_iterator(devDir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (starts(name, "nvidia") && name.size() > 6 && std::isdigit(static_cast<unsigned char>(name[6]))) return true;
+  }
+  return false;
+}
+
 std::string AcceleratedRendererInfo::Reason() const {
+  if (!notAsked.empty()) return notAsked;
   if (!available) return "no accelerated renderer could be made";
   if (name == "software") return "SDL offers no accelerated renderer";
   if (IsSoftwareGlRenderer(gl)) return "the accelerated renderer's OpenGL is " + gl + ", which draws on the processor";

@@ -38,11 +38,17 @@ bool ParseRendererChoice(std::string_view text, RendererChoice& out);
 /// costs more than SDL's own software renderer.
 bool IsSoftwareGlRenderer(std::string_view glRenderer);
 
+/// Whether the machine has a graphics device OpenGL could draw on: a DRM node (`dri/card*`,
+/// `dri/renderD*`) or an NVIDIA device (`nvidia0`...) under `devDir`. Without one every OpenGL draws on
+/// the processor, so there is no need to make one to find out (a software OpenGL costs some 80 MB to load).
+bool HasGraphicsDevice(const std::string& devDir = "/dev");
+
 /// What the accelerated renderer SDL offers turned out to be.
 struct AcceleratedRendererInfo {
   bool available = false;  ///< one could be made
   std::string name;        ///< SDL's name of it ("opengl", "opengles2", "software")
   std::string gl;          ///< its GL_RENDERER when it draws through OpenGL
+  std::string notAsked;    ///< why it was not made at all (then it counts as drawing on the processor)
   /// Whether drawing through it costs the processor more than SDL's own software renderer.
   bool DrawsOnProcessor() const { return !Reason().empty(); }
   /// Why it is not used ("" when it is fine).
@@ -86,7 +92,8 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
-  /// A device drawing with the software renderer into an off-screen surface of the logical size.
+  /// A device drawing with the software renderer into an off-screen surface of the logical size, of the
+  /// pixel format of a window's framebuffer, so that it shows what a window shows, pixel for pixel.
   /// Needs no display; nullptr only when SDL cannot make a surface.
   static std::unique_ptr<RenderDevice> CreateHeadless(int logicalWidth = 720, int logicalHeight = 1280);
   /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing. The renderer
@@ -117,7 +124,7 @@ class RenderDevice {
   void BeginFrame(Rgba8 clear);
   /// Shows the frame on the window (nothing when headless).
   void Present();
-  /// The current frame as an RGBA image of the logical size.
+  /// The current frame as an RGBA image of the logical size (opaque, as the screen shows it).
   Bitmap ReadPixels();
 
   /// Limits drawing to a canvas rectangle; an empty rectangle (w <= 0) draws nothing until ClearClip.
