@@ -22,6 +22,10 @@ namespace zoble::engine {
 
 namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+// The off-screen surface stands in for a window's framebuffer, which has no alpha channel: drawn on
+// one with alpha, SDL's blender would store its own rounding of the destination alpha (a few levels
+// under opaque), and screenshots taken headless would not be those of a window.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_RGB888;
 // Text textures not drawn for this many frames are freed.
 constexpr std::uint64_t kTextMaxAge = 120;
 // Pictures kept at their drawn size: dropped when not drawn for this many frames, and made only while
@@ -75,7 +79,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int w, int h) {
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   d->logicalW_ = w;
   d->logicalH_ = h;
-  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kScreenFormat);
   if (!d->surface_) {
     Debug::LogError(std::string("cannot create off-screen surface: ") + SDL_GetError());
     return nullptr;

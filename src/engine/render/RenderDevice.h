@@ -92,7 +92,8 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
-  /// A device drawing with the software renderer into an off-screen surface of the logical size.
+  /// A device drawing with the software renderer into an off-screen surface of the logical size, of the
+  /// pixel format of a window's framebuffer, so that it shows what a window shows, pixel for pixel.
   /// Needs no display; nullptr only when SDL cannot make a surface.
   static std::unique_ptr<RenderDevice> CreateHeadless(int logicalWidth = 720, int logicalHeight = 1280);
   /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing. The renderer
@@ -123,7 +124,7 @@ class RenderDevice {
   void BeginFrame(Rgba8 clear);
   /// Shows the frame on the window (nothing when headless).
   void Present();
-  /// The current frame as an RGBA image of the logical size.
+  /// The current frame as an RGBA image of the logical size (opaque, as the screen shows it).
   Bitmap ReadPixels();
 
   /// Limits drawing to a canvas rectangle; an empty rectangle (w <= 0) draws nothing until ClearClip.
