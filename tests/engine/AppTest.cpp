@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/AppOptions.h"
+#include "engine/render/RenderDevice.h"
 
 using namespace zoble::engine;
 
@@ -79,7 +80,9 @@ TEST(App, WindowRendererIsPickedAndLoggedOnce) {
     std::string env, args, expected;
   };
   const std::vector<Case> cases = {
-      {"", "", "software renderer (the accelerated renderer's OpenGL is"},
+      // Without a graphics device no OpenGL is made to find that out; with one, the one made says so.
+      {"", "", HasGraphicsDevice() ? "software renderer (the accelerated renderer's OpenGL is"
+                                   : "software renderer (no graphics device"},
       {"ZOBLE_RENDERER=accelerated", "", "renderer on "},
       {"ZOBLE_RENDERER=accelerated", "--renderer software", "software renderer (--renderer software)"},
       {"ZOBLE_RENDERER=software", "", "software renderer (ZOBLE_RENDERER=software)"},

@@ -132,6 +132,11 @@ TEST(LobbyRows, RowsComeIntoViewRightAtEveryFrameOfARealDrag) {
     f.h.Step(10);
     ExpectViewCovered(f, 1, 1, "back up");
     if (HasFatalFailure()) return;
+    // Rows made again above the others still draw in row order (an opening row's balls pass under the
+    // row below it).
+    for (size_t i = 1; i < f.lobby->listObj.size(); ++i)
+      EXPECT_LT(f.lobby->listObj[i - 1]->transform()->GetSiblingIndex(),
+                f.lobby->listObj[i]->transform()->GetSiblingIndex());
   }
   f.h.Step(60);
   UIEpisodeItemList* first = f.lobby->BuiltRow(1);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "engine/Log.h"
@@ -122,7 +123,23 @@ SDL_Window* OpenWindow(const std::string& title, int ww, int wh) {
 
 }  // namespace
 
+bool HasGraphicsDevice(const std::string& devDir) {
+  std::error_code ec;
+  const auto starts = [](const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; };
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(devDir) / "dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (starts(name, "card") || starts(name, "renderD")) return true;
+  }
+  ec.clear();
+  for (const auto& e : std::filesystem::directory_iterator(devDir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (starts(name, "nvidia") && name.size() > 6 && std::isdigit(static_cast<unsigned char>(name[6]))) return true;
+  }
+  return false;
+}
+
 std::string AcceleratedRendererInfo::Reason() const {
+  if (!notAsked.empty()) return notAsked;
   if (!available) return "no accelerated renderer could be made";
   if (name == "software") return "SDL offers no accelerated renderer";
   if (IsSoftwareGlRenderer(gl)) return "the accelerated renderer's OpenGL is " + gl + ", which draws on the processor";

@@ -38,11 +38,17 @@ bool ParseRendererChoice(std::string_view text, RendererChoice& out);
 /// costs more than SDL's own software renderer.
 bool IsSoftwareGlRenderer(std::string_view glRenderer);
 
+/// Whether the machine has a graphics device OpenGL could draw on: a DRM node (`dri/card*`,
+/// `dri/renderD*`) or an NVIDIA device (`nvidia0`...) under `devDir`. Without one every OpenGL draws on
+/// the processor, so there is no need to make one to find out (a software OpenGL costs some 80 MB to load).
+bool HasGraphicsDevice(const std::string& devDir = "/dev");
+
 /// What the accelerated renderer SDL offers turned out to be.
 struct AcceleratedRendererInfo {
   bool available = false;  ///< one could be made
   std::string name;        ///< SDL's name of it ("opengl", "opengles2", "software")
   std::string gl;          ///< its GL_RENDERER when it draws through OpenGL
+  std::string notAsked;    ///< why it was not made at all (then it counts as drawing on the processor)
   /// Whether drawing through it costs the processor more than SDL's own software renderer.
   bool DrawsOnProcessor() const { return !Reason().empty(); }
   /// Why it is not used ("" when it is fine).
