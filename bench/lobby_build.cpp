@@ -45,6 +45,7 @@ SceneLobby* BuildLobby(Engine& e) {
 void BM_LobbyBuild(benchmark::State& state) {
   content::RegisterLobbyContent();
   const int levels = static_cast<int>(state.range(0));
+  std::vector<double> builds;
   for (auto _ : state) {
     Engine e(Headless());
     ServerDataTable::MAX_LEVEL = levels;
@@ -54,8 +55,12 @@ void BM_LobbyBuild(benchmark::State& state) {
     auto t1 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(lobby);
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    builds.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     state.counters["rows_built"] = static_cast<double>(lobby->listObj.size());
   }
+  // The median too: on a shared machine one descheduled build can double the mean.
+  std::sort(builds.begin(), builds.end());
+  if (!builds.empty()) state.counters["median_ms"] = builds[builds.size() / 2];
 }
 // 400 levels is the catalogue of a young game; 10,000 the most the option table may ask; 2,000,000
 // (100,000 rows) is past that limit, set directly, to show the lobby's cost does not follow the catalogue.

@@ -313,6 +313,17 @@ void SceneLobby::LayoutRows() {
     }
     while (i < scratch_.size()) listObj.push_back(scratch_[i++]);
     scratch_.clear();
+    // Rows draw in row order, so the balls of a row that opens or closes pass under the row below it;
+    // a row handed out again above the others comes last among the children and is moved back.
+    int previous = -1;
+    bool ordered = true;
+    for (auto& o : listObj) {
+      const int at = o->transform()->GetSiblingIndex();
+      ordered = ordered && at > previous;
+      previous = at;
+    }
+    if (!ordered)
+      for (auto& o : listObj) o->transform()->SetAsLastSibling();
     for (auto& o : listObj) PlaceRow(o, o->GetComponent<UIEpisodeItemList>()->EpisodeNo - 1);
   }
   PlaceBannerAndSizeContent();
