@@ -54,7 +54,9 @@ TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
   ASSERT_TRUE(std::filesystem::exists(exe)) << "the zoble program is not built at " << exe;
   auto dir = std::filesystem::temp_directory_path() / ("zoble-app-" + std::to_string(::getpid()));
   std::string out;
-  EXPECT_EQ(RunCommand(exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0) << out;
+  // Offline: whatever game server runs on this machine stays out of the test.
+  EXPECT_EQ(RunCommand("ZOBLE_NET=offline " + exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0)
+      << out;
   EXPECT_TRUE(std::filesystem::exists(dir / "zoble.log"));
   out.clear();
   EXPECT_NE(RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " --frames 1", &out), 0);
