@@ -56,8 +56,19 @@ struct BigLobby {
       if (Content()->GetChild(i)->gameObject()->GetComponent<UIEpisodeItemList>()) ++n;
     return n;
   }
+  /// Screen point of a UI object's centre, as the next frame's input step sees it.
+  static Vector2 ScreenOf(GameObject* obj) {
+    auto* rt = dynamic_cast<RectTransform*>(obj->transform());
+    CollectCanvasBatches();
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    const Vector3 mid = (c[0] + c[2]) * 0.5f;
+    return obj->GetComponentInParent<Canvas>()->rootCanvas()->WorldToScreen(mid);
+  }
+  void Tap(GameObject* obj) { h.Tap(ScreenOf(obj)); }
   /// A finger drag on the list by dy screen pixels (upwards positive) over `frames` frames, then let go.
-  void Drag(float dy, int frames) {
+  /// Held still for `hold` frames before letting go, the list stops where the finger left it.
+  void Drag(float dy, int frames, int hold = 0) {
     const Vector2 from{360, dy > 0 ? 320.f : 960.f};
     h.PointerDown(from);
     h.Step();
@@ -65,6 +76,7 @@ struct BigLobby {
       h.PointerMove(from + Vector2(0, dy * static_cast<float>(i) / static_cast<float>(frames)));
       h.Step();
     }
+    h.Step(hold);
     h.PointerUp(from + Vector2(0, dy));
     h.Step();
   }
@@ -176,6 +188,57 @@ TEST(LobbyRows, ARowFarFromTheViewIsBuiltWhenAskedAndKeptWhileOpen) {
   f.h.Step(40);
   EXPECT_EQ(f.lobby->BuiltRow(5), nullptr);
   EXPECT_FLOAT_EQ(f.Content()->sizeDelta().y, before);
+}
+
+// Rows made from the template answer their own header: dragged into view, an unlocked row made for the
+// view opens with its balls marked for the player, and a locked one stays closed.
+TEST(LobbyRows, ARowMadeForTheViewOpensFromItsOwnHeader) {
+  BigLobby f(ServerDataTable::MaxLevelLimit, 5000);
+  ASSERT_EQ(f.lobby->BuiltRow(248), nullptr) << "two rows above the view";
+  f.Drag(-420, 6, 25);
+  f.h.Step(60);
+  UIEpisodeItemList* row = f.lobby->BuiltRow(248);
+  ASSERT_NE(row, nullptr);
+  EXPECT_NE(row->gameObject(), f.lobby->BaseEpisodeListItem.get());
+  const float top = -dynamic_cast<RectTransform*>(row->transform())->anchoredPosition().y;
+  ASSERT_GE(top, f.ScrollY()) << "row 248 should be in view";
+  ASSERT_LE(top + kClosed, f.ScrollY() + f.ViewHeight());
+  f.Tap(row->transform()->Find("Header")->gameObject());
+  EXPECT_EQ(row->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Opening);
+  f.h.Step(30);
+  EXPECT_EQ(row->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Open);
+  ASSERT_EQ(row->listObjLevelBalls.size(), 20u);
+  EXPECT_EQ(row->listObjLevelBalls.front()->name(), "4941");
+  EXPECT_TRUE(row->listObjLevelBalls.front()->transform()->Find("Cleared")->gameObject()->activeSelf());
+
+  UIEpisodeItemList* locked = f.lobby->BuiltRow(252);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_TRUE(locked->Locked());
+  f.Tap(locked->transform()->Find("Header")->gameObject());
+  f.h.Step(30);
+  EXPECT_EQ(locked->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Close);
+}
+
+// The promotion's banner row stands before the current level's row (before the last row near the
+// catalogue's end, first for a player in the first row), and the rows from there on lie lower by it.
+TEST(LobbyRows, TheBannerRowStandsBeforeTheCurrentRowAndPushesTheRowsBelow) {
+  constexpr float kBanner = 184.f;
+  struct Case { int current; int bannerBefore; };
+  for (const Case c : {Case{1, 0}, Case{30, 1}, Case{4321, 216}, Case{9981, 499}, Case{9999, 499}}) {
+    BigLobby f(ServerDataTable::MaxLevelLimit, c.current);
+    f.lobby->QXCPBannerListItem->SetActive(true);
+    f.lobby->CompletedQXCrossProtmotion();
+    f.h.Step(2);
+    const int currentRow = (c.current - 1) / 20 + 1;
+    auto topOf = [](Component* c) { return -dynamic_cast<RectTransform*>(c->transform())->anchoredPosition().y; };
+    // Every row above the current one is closed.
+    EXPECT_FLOAT_EQ(topOf(f.lobby->QXCPBannerListItem->transform()), c.bannerBefore * kClosed) << c.current;
+    UIEpisodeItemList* row = f.lobby->Row(currentRow);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FLOAT_EQ(topOf(row), (currentRow - 1) * kClosed + (currentRow - 1 >= c.bannerBefore ? kBanner : 0.f))
+        << c.current;
+    EXPECT_FLOAT_EQ(f.Content()->sizeDelta().y, 500 * kClosed + (kOpen - kClosed) + kBanner) << c.current;
+  }
 }
 
 // The whole game on a 10,000-level catalogue with the player at level 5000: the lobby comes up with the
