@@ -6,7 +6,6 @@
 #include "engine/Sound.h"
 #include "engine/Time.h"
 #include "engine/ui/Controls.h"
-#include "engine/ui/UIPass.h"
 #include "lobby/EpisodeMap.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "services/AdNetworkManager.h"
@@ -63,7 +62,6 @@ Routine SceneLobby::OnSceneShow() {
   if (rowIndex >= 0 && rowIndex < static_cast<int>(listObj.size()) && listObj[rowIndex])
     if (auto* row = listObj[rowIndex]->GetComponent<UIEpisodeItemList>()) row->OnPressButton(true);
   LayoutRows();
-  CollectCanvasBatches();  // lay the canvases out now, before the scroll position is set
   if (LevelBallScrollRect && LevelBallScrollRect->content)
     LevelBallScrollRect->content->anchoredPosition(Vector2(0, EpisodeMap::ScrollYForRow(rowIndex)));
   RefreshCrossPromotionIcon();
