@@ -268,14 +268,26 @@ protected:
     }
 
 private:
+    // The scale the effect was made at is its starting scale every time: a pooled effect comes back grown
+    // to the end of its last life, and starting from there would grow it further with each use.
     void Begin() {
         if (!sprite_) sprite_ = GetComponent<SpriteRenderer>();
         t_ = 0;
-        base_ = transform()->localScale().x;
-        if (base_ <= 0) base_ = 1;
+        if (!haveBase_) {
+            haveBase_ = true;
+            base_ = transform()->localScale().x;
+            if (base_ <= 0) base_ = 1;
+        }
+        transform()->localScale({base_, base_, 1});
+        if (sprite_) {
+            Color c = sprite_->color();
+            c.a = 1;
+            sprite_->color(c);
+        }
     }
     float t_ = 0;
     float base_ = 1;
+    bool haveBase_ = false;
     SpriteRenderer* sprite_ = nullptr;
 };
 }  // namespace

@@ -59,7 +59,8 @@ std::string GetSortingLayer(engine::GameObject* obj);
 
 /// Adds a sprite renderer showing a sprite by name on a sorting layer and order.
 void AddSprite(engine::GameObject* obj, const std::string& sprite, const char* layer, int order);
-/// Adds a fade: the object grows to `scaleTo` and fades out over `life` seconds from each hand-out.
+/// Adds a fade: the object grows to `scaleTo` times the scale it was made at and fades out over `life`
+/// seconds from each hand-out.
 void AddFadeOut(engine::GameObject* obj, float life, float scaleTo);
 
 // ---- animators ----

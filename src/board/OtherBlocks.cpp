@@ -399,6 +399,8 @@ Routine Dig::Destruction() {
             GameObject* candy = SpawnStringGamePlaying::GetSpawnObject(SpawnStringGamePlayingType::EffectDiggingCollect);
             if (candy) {
                 candy->transform()->position(at);
+                // A pooled candy may come back turned from an earlier flight.
+                candy->transform()->localEulerAngles({0, 0, 0});
                 candy->transform()->localScale({1, 1, 1});
                 boardfx::TintOwnSprite(candy, Color::white());
             }

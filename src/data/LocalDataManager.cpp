@@ -39,6 +39,10 @@ std::string LocalDataManager::GetFileContents(const std::string& fileName, bool 
       result.reset();
     } else {
       result = DataEncryption::DecryptString(ss.str());
+      // Cut short, written with another key, or not ours at all: say so (never what it holds), and let
+      // the packaged copy stand in until the next download replaces it.
+      if (!result || result->empty())
+        engine::Debug::LogWarning("local table file " + fileName + " cannot be decrypted; the packaged copy is used");
     }
   }
   if (!result || result->empty()) {

@@ -10,15 +10,18 @@ EpisodeMap::EpisodeMap(int maxLevel, int currentLevelNo, bool allLevelCleared)
 
 int EpisodeMap::RowCount() const {
   constexpr int n = EpisodeMapLayout::LevelsPerRow;
-  return (maxLevel_ + n - 1) / n;
+  // Rounded up without adding first, which would overflow near the largest count.
+  return maxLevel_ / n + (maxLevel_ % n != 0 ? 1 : 0);
 }
 
 EpisodeRowInfo EpisodeMap::Row(int episodeNo) const {
   constexpr int n = EpisodeMapLayout::LevelsPerRow;
   EpisodeRowInfo r;
   r.episodeNo = episodeNo;
-  r.firstLevel = n * episodeNo - (n - 1);
-  r.lastLevel = std::min(n * episodeNo, std::max(maxLevel_, r.firstLevel));
+  // In 64 bits: the last row of the largest count ends past what an int holds.
+  const long long last = static_cast<long long>(n) * episodeNo;
+  r.firstLevel = static_cast<int>(last - (n - 1));
+  r.lastLevel = static_cast<int>(std::min<long long>(last, std::max(maxLevel_, r.firstLevel)));
   r.locked = current_ < r.firstLevel;
   return r;
 }

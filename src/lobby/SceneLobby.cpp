@@ -1,5 +1,8 @@
 #include "lobby/SceneLobby.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "net/GameDataLoadManager.h"
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
@@ -31,11 +34,6 @@ void SceneLobby::OnEnable() {
   RefreshCrossPromotionIcon();
 }
 
-void SceneLobby::Start() {
-  if (ObjNoAdsButton) ObjNoAdsButton->SetActive(false);
-  SetLevelBallScrollView(false);
-}
-
 void SceneLobby::OnSceneHideEnd() {
   if (auto* ui = UIManager::Instance()) ui->HideCoinCurrentMenuLayer();
 }
@@ -59,11 +57,13 @@ Routine SceneLobby::OnSceneShow() {
   auto* pd = PlayerDataManager::Instance();
   const EpisodeMap map(ServerDataTable::MAX_LEVEL, pd->CurrentLevelNo, pd->AllLevelCleared);
   const int rowIndex = map.CurrentRowIndex();
-  if (rowIndex >= 0 && rowIndex < static_cast<int>(listObj.size()) && listObj[rowIndex])
-    if (auto* row = listObj[rowIndex]->GetComponent<UIEpisodeItemList>()) row->OnPressButton(true);
+  if (rowIndex >= 0)
+    if (auto* row = Row(rowIndex + 1)) row->OnPressButton(true);
   LayoutRows();
-  if (LevelBallScrollRect && LevelBallScrollRect->content)
+  if (LevelBallScrollRect && LevelBallScrollRect->content) {
     LevelBallScrollRect->content->anchoredPosition(Vector2(0, EpisodeMap::ScrollYForRow(rowIndex)));
+    LayoutRows();  // the rows around the current one, before the first frame shows them
+  }
   RefreshCrossPromotionIcon();
   pd->LoadLastDailyBonusDate();
   OpenArrivalPopup();
@@ -98,18 +98,36 @@ void SceneLobby::OpenArrivalPopup() {
   }
 }
 
+void SceneLobby::Start() {
+  if (ObjNoAdsButton) ObjNoAdsButton->SetActive(false);
+  SetLevelBallScrollView(false);
+  // The scroll view moves its content in its own late step, after ours: follow it there too, so a row
+  // coming into view is built in the frame it first shows.
+  if (LevelBallScrollRect) {
+    Ref<SceneLobby> self(this);
+    LevelBallScrollRect->onValueChanged.AddListener([self](Vector2) {
+      if (self) self->LayoutRows();
+    });
+  }
+}
+
 void SceneLobby::RemoveLevelBall() {
   // The first row is the template of the others: it is closed and kept rather than destroyed, so a
   // rebuild of a root that was kept still has rows to copy.
-  for (auto& o : listObj) {
-    if (!o) continue;
+  auto destroy = [this](Ref<GameObject>& o) {
+    if (!o) return;
     if (o == BaseEpisodeListItem) {
       if (auto* item = o->GetComponent<UIEpisodeItemList>()) item->ResetClosed();
     } else {
       DestroyObject(o);
     }
-  }
+  };
+  for (auto& o : listObj) destroy(o);
+  for (auto& o : rowPool_) destroy(o);
   listObj.clear();
+  rowPool_.clear();
+  extras_.clear();
+  rowCount_ = 0;
 }
 
 void SceneLobby::LoadLevelBallList() {
@@ -118,48 +136,210 @@ void SceneLobby::LoadLevelBallList() {
   const int maxLevel = ServerDataTable::MAX_LEVEL;
   GameDataLoadManager::Instance()->LobbyLoadedLevelBallCount = maxLevel;
   if (!base) return;
-  Transform* content = LevelBallScrollRect && LevelBallScrollRect->content ? LevelBallScrollRect->content.get()
-                                                                           : base->transform()->parent();
-  const EpisodeMap map(maxLevel, PlayerDataManager::Instance()->CurrentLevelNo, false);
-  for (int n = 1; n <= map.RowCount(); ++n) {
-    GameObject* row = n == 1 ? base : Instantiate(base, content);
-    if (!row) continue;
-    row->SetActive(true);
-    listObj.emplace_back(row);
-    if (auto* item = row->GetComponent<UIEpisodeItemList>()) item->SetData(n);
+  if (auto* item = base->GetComponent<UIEpisodeItemList>()) {
+    if (item->baseSizeDelta.y > 0) rowPitch_ = item->baseSizeDelta.y;
   }
+  if (!rowTemplate_) {
+    // Copied while the first row is closed and never shown, so every row made later starts closed
+    // whatever the first row does meanwhile.
+    rowTemplate_ = Instantiate(base, base->transform()->parent());
+    if (rowTemplate_) {
+      rowTemplate_->name(base->name() + "Template");
+      rowTemplate_->SetActive(false);
+    }
+  }
+  const EpisodeMap map(maxLevel, PlayerDataManager::Instance()->CurrentLevelNo, false);
+  rowCount_ = map.RowCount();
+  // Row 1 is shown by the window below when it is near the view.
+  base->SetActive(false);
   LayoutRows();
 }
 
-UIEpisodeItemList* SceneLobby::Row(int n) const {
-  if (n < 1 || n > static_cast<int>(listObj.size()) || !listObj[n - 1]) return nullptr;
-  return listObj[n - 1]->GetComponent<UIEpisodeItemList>();
+UIEpisodeItemList* SceneLobby::BuiltRow(int n) const {
+  auto it = std::lower_bound(listObj.begin(), listObj.end(), n, [](const Ref<GameObject>& o, int v) {
+    auto* item = o ? o->GetComponent<UIEpisodeItemList>() : nullptr;
+    return item && item->EpisodeNo < v;
+  });
+  if (it == listObj.end() || !*it) return nullptr;
+  auto* item = (*it)->GetComponent<UIEpisodeItemList>();
+  return item && item->EpisodeNo == n ? item : nullptr;
+}
+
+UIEpisodeItemList* SceneLobby::Row(int n) {
+  if (n < 1 || n > rowCount_) return nullptr;
+  if (auto* built = BuiltRow(n)) return built;
+  // Asked for a row that is not built (far from the view): build it where it belongs. It is closed, so
+  // the places of the others stay; the next layout puts it away again unless it opened.
+  UIEpisodeItemList* item = MakeRow(n);
+  if (!item) return nullptr;
+  auto it = std::lower_bound(listObj.begin(), listObj.end(), n, [](const Ref<GameObject>& o, int v) {
+    auto* i = o ? o->GetComponent<UIEpisodeItemList>() : nullptr;
+    return i && i->EpisodeNo < v;
+  });
+  listObj.insert(it, Ref<GameObject>(item->gameObject()));
+  MeasureExtras();
+  PlaceRow(item->gameObject(), n - 1);
+  return item;
+}
+
+UIEpisodeItemList* SceneLobby::MakeRow(int n) {
+  GameObject* row = nullptr;
+  if (n == 1 && BaseEpisodeListItem) {
+    row = BaseEpisodeListItem;
+  } else if (!rowPool_.empty()) {
+    row = rowPool_.back();
+    rowPool_.pop_back();
+  } else if (rowTemplate_) {
+    Transform* content = LevelBallScrollRect && LevelBallScrollRect->content
+                             ? LevelBallScrollRect->content.get()
+                             : rowTemplate_->transform()->parent();
+    row = Instantiate(rowTemplate_.get(), content);
+  }
+  if (!row) return nullptr;
+  row->SetActive(true);
+  auto* item = row->GetComponent<UIEpisodeItemList>();
+  if (item) item->SetData(n);
+  return item;
+}
+
+void SceneLobby::ReleaseRow(GameObject* row) {
+  if (!row) return;
+  if (auto* item = row->GetComponent<UIEpisodeItemList>()) item->SettleForPool();
+  row->SetActive(false);
+  // The first row stays the first row's object; every other one is handed out again.
+  if (row != BaseEpisodeListItem.get()) rowPool_.emplace_back(row);
+}
+
+void SceneLobby::MeasureExtras() {
+  extras_.clear();
+  for (auto& o : listObj) {
+    auto* item = o ? o->GetComponent<UIEpisodeItemList>() : nullptr;
+    if (!item) continue;
+    const float extra = item->Height() - rowPitch_;
+    if (extra != 0.f) extras_.push_back({item->EpisodeNo, extra, false});  // rows below the row's index
+  }
+  if (QXCPBannerListItem && QXCPBannerListItem->activeSelf())
+    if (auto* banner = dynamic_cast<RectTransform*>(QXCPBannerListItem->transform())) {
+      // After the extra of the row above it, which lies above the banner.
+      const ExtraHeight e{std::clamp(bannerRowIndex_, 0, rowCount_), banner->sizeDelta().y, true};
+      auto at = std::upper_bound(extras_.begin(), extras_.end(), e, [](const ExtraHeight& a, const ExtraHeight& b) {
+        return a.at < b.at || (a.at == b.at && a.banner < b.banner);
+      });
+      extras_.insert(at, e);
+    }
+}
+
+float SceneLobby::RowTop(int rowIndex) const {
+  float y = static_cast<float>(rowIndex) * rowPitch_;
+  for (const auto& e : extras_) {
+    if (e.at > rowIndex) break;
+    y += e.height;
+  }
+  return y;
+}
+
+int SceneLobby::RowIndexAt(float y) const {
+  if (rowCount_ <= 0) return -1;
+  int k0 = 0;
+  float y0 = 0;  // top of row k0
+  auto plain = [&](float at) { return k0 + static_cast<int>(std::floor((at - y0) / rowPitch_)); };
+  int k = -1;
+  for (const auto& e : extras_) {
+    const float extraTop = y0 + static_cast<float>(e.at - k0) * rowPitch_;
+    if (y < extraTop) {
+      k = plain(y);
+      break;
+    }
+    if (y < extraTop + e.height) {
+      k = e.banner ? e.at : e.at - 1;
+      break;
+    }
+    k0 = e.at;
+    y0 = extraTop + e.height;
+  }
+  if (k < 0) k = y < y0 ? k0 : plain(y);
+  return std::clamp(k, 0, rowCount_ - 1);
+}
+
+float SceneLobby::ViewHeight() const {
+  RectTransform* view = LevelBallScrollRect && LevelBallScrollRect->viewport ? LevelBallScrollRect->viewport.get()
+                                                                              : RTLevelBallScrollPanel.get();
+  const float h = view ? view->rect().height : 0.f;
+  return h > 0 ? h : 1280.f;
+}
+
+void SceneLobby::PlaceRow(GameObject* row, int rowIndex) {
+  if (auto* rt = dynamic_cast<RectTransform*>(row->transform())) {
+    const Vector2 p(0, -RowTop(rowIndex));
+    if (rt->anchoredPosition() != p) rt->anchoredPosition(p);
+  }
 }
 
 void SceneLobby::LayoutRows() {
-  float y = 0;
-  // The promotion's banner row takes its place among the rows by its sibling position.
-  auto* banner = QXCPBannerListItem && QXCPBannerListItem->activeSelf()
-                     ? dynamic_cast<RectTransform*>(QXCPBannerListItem->transform())
-                     : nullptr;
-  auto placeBanner = [&] {
-    banner->anchoredPosition(Vector2(0, -y));
-    y += banner->sizeDelta().y;
-    banner = nullptr;
-  };
-  for (auto& o : listObj) {
-    if (!o) continue;
-    auto* item = o->GetComponent<UIEpisodeItemList>();
-    auto* rt = dynamic_cast<RectTransform*>(o->transform());
-    if (!item || !rt) continue;
-    if (banner && banner->parent() == rt->parent() && banner->GetSiblingIndex() < rt->GetSiblingIndex()) placeBanner();
-    rt->anchoredPosition(Vector2(0, -y));
-    y += item->Height();
+  MeasureExtras();
+  if (rowCount_ > 0) {
+    // Rows are made a pitch before they reach the view and put away only well past it, so a small
+    // scroll back and forth neither makes nor puts away rows.
+    const float top = LevelBallScrollRect && LevelBallScrollRect->content
+                          ? LevelBallScrollRect->content->anchoredPosition().y
+                          : 0.f;
+    const float view = ViewHeight();
+    const int first = RowIndexAt(top - rowPitch_);
+    const int last = RowIndexAt(top + view + rowPitch_);
+    const int keepFirst = RowIndexAt(top - view - 2 * rowPitch_);
+    const int keepLast = RowIndexAt(top + 2 * view + 2 * rowPitch_);
+    scratch_.clear();
+    for (auto& o : listObj) {
+      auto* item = o ? o->GetComponent<UIEpisodeItemList>() : nullptr;
+      if (!item) continue;
+      const int k = item->EpisodeNo - 1;
+      if ((k < keepFirst || k > keepLast || k >= rowCount_) && item->ClosedAtRest())
+        ReleaseRow(o);
+      else
+        scratch_.push_back(o);
+    }
+    listObj.clear();
+    size_t i = 0;
+    auto indexOf = [this](size_t j) { return scratch_[j]->GetComponent<UIEpisodeItemList>()->EpisodeNo - 1; };
+    for (int k = first; k <= last; ++k) {
+      while (i < scratch_.size() && indexOf(i) < k) listObj.push_back(scratch_[i++]);
+      if (i < scratch_.size() && indexOf(i) == k) {
+        listObj.push_back(scratch_[i++]);
+        continue;
+      }
+      if (auto* item = MakeRow(k + 1)) listObj.emplace_back(item->gameObject());
+    }
+    while (i < scratch_.size()) listObj.push_back(scratch_[i++]);
+    scratch_.clear();
+    // Rows draw in row order, so the balls of a row that opens or closes pass under the row below it;
+    // a row handed out again above the others comes last among the children and is moved back.
+    int previous = -1;
+    bool ordered = true;
+    for (auto& o : listObj) {
+      const int at = o->transform()->GetSiblingIndex();
+      ordered = ordered && at > previous;
+      previous = at;
+    }
+    if (!ordered)
+      for (auto& o : listObj) o->transform()->SetAsLastSibling();
+    for (auto& o : listObj) PlaceRow(o, o->GetComponent<UIEpisodeItemList>()->EpisodeNo - 1);
   }
-  if (banner) placeBanner();
+  PlaceBannerAndSizeContent();
+}
+
+void SceneLobby::PlaceBannerAndSizeContent() {
+  float extra = 0;
+  for (const auto& e : extras_) extra += e.height;
+  if (auto* banner = QXCPBannerListItem && QXCPBannerListItem->activeSelf()
+                         ? dynamic_cast<RectTransform*>(QXCPBannerListItem->transform())
+                         : nullptr) {
+    const int at = std::clamp(bannerRowIndex_, 0, rowCount_);
+    banner->anchoredPosition(Vector2(0, -(RowTop(at) - banner->sizeDelta().y)));
+  }
   if (LevelBallScrollRect && LevelBallScrollRect->content) {
     RectTransform* c = LevelBallScrollRect->content;
-    c->sizeDelta(Vector2(c->sizeDelta().x, y));
+    const Vector2 size(c->sizeDelta().x, static_cast<float>(rowCount_) * rowPitch_ + extra);
+    if (c->sizeDelta() != size) c->sizeDelta(size);
   }
 }
 
@@ -180,10 +360,11 @@ void SceneLobby::CompletedQXCrossProtmotion() {
   const int current = PlayerDataManager::Instance()->CurrentLevelNo;
   Transform* t = QXCPBannerListItem->transform();
   if (!t->parent()) return;
+  // The banner stands before the current level's row, or before the last row near the catalogue's end.
   if (current > ServerDataTable::MAX_LEVEL - 20)
-    t->SetSiblingIndex(t->parent()->childCount() - 2);
+    bannerRowIndex_ = std::max(0, rowCount_ - 1);
   else if (current > 20)
-    t->SetSiblingIndex((current - 1) / 20);
+    bannerRowIndex_ = (current - 1) / 20;
   LayoutRows();
   // A banner that came in above the rows in view pushes them down: move the view with them, so the
   // current row stays where the player sees it.

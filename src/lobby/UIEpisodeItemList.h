@@ -1,13 +1,14 @@
 #pragma once
 // One episode row of the lobby: its title, its level range, the arrow and, while open, its 20 level balls.
+#include <functional>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "lobby/EpisodeMap.h"
-#include "ui/ingame/TweenSet.h"
 
 namespace zoble {
 
@@ -39,11 +40,14 @@ class UIEpisodeItemList : public engine::Component {
   void ResetClosed();
   /// The row's current height in the list.
   float Height() const;
+  /// Closed, not moving, and at its closed height: a row the list may put away and make again.
+  bool ClosedAtRest() const;
+  /// Ends what still moves on a closed row (a locked row's shake), so a row put away comes back at rest.
+  void SettleForPool();
   bool Locked() const { return locked_; }
 
  protected:
   void Awake() override;
-  void Update() override;
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
@@ -52,7 +56,9 @@ class UIEpisodeItemList : public engine::Component {
   void SetPanelHeight(float h);
   void SetArrow(float degrees);
   float ArrowAngle() const;
-  TweenSet tweens_;
+  /// A linear tween of the row's, filed under it, moving only while the row steps.
+  engine::Tween RowTween(std::function<float()> get, std::function<void(float)> set, float to,
+                         float duration);
   bool locked_ = false;
   bool baseKnown_ = false;
 };

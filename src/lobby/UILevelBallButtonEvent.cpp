@@ -55,6 +55,10 @@ void UILevelBallButtonEvent::ShakeLocked(Transform* t) {
   DOPunchPosition(t, Vector3(14, 0, 0), 0.4f, 14, 0.5f).SetTarget(t);
 }
 
+void UILevelBallButtonEvent::EndShake(Transform* t) {
+  if (t) DOTween::Kill(t, true);
+}
+
 void UILevelBallButtonEvent::GameStart() { StartLevel(level); }
 
 void UILevelBallButtonEvent::StartLevel(int lv) {

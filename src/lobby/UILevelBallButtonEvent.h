@@ -19,6 +19,8 @@ class UILevelBallButtonEvent : public engine::Component {
   static void StartLevel(int level);
   /// The answer of a locked ball or episode row to a tap: a short shake of `t`.
   static void ShakeLocked(engine::Transform* t);
+  /// Ends a shake of `t` at once, at rest.
+  static void EndShake(engine::Transform* t);
 
  protected:
   void Awake() override;

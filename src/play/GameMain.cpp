@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "foundation/Utils.h"
 #include "leveldata/MapBoardData.h"
 #include "play/PlayBoardAccess.h"
 #include "play/PlayHost.h"
@@ -584,10 +585,14 @@ void GameMain::ThrowCollectItem(GameObject* obj, int kind, float startDelay, con
     float landing;
     if (kind == int(CollectBlockType::DiggingCandy)) {
         playaccess::ThrowAlongCurve(this, obj, target, f);
+        if (obj) StartCoroutine(Utils::LookAtTarget(obj, f));
         landing = f + s;
     } else {
         const float e = kind == int(CollectBlockType::RescueGingerMan) ? 0.1f : 0.5f;
         playaccess::ThrowTweens(obj, target, f, s, l, kind < 6 ? -1.f : e, startDelay);
+        // Birds fly head first.
+        if (obj && (kind == int(CollectBlockType::Crow) || kind == int(CollectBlockType::MagicalCrow)))
+            StartCoroutine(Utils::LookAtTarget(obj, f));
         landing = f + s - l;
     }
     const float fade = kind == int(CollectBlockType::DiggingCandy) ? 0.f : playaccess::kThrowFadeTime;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/RecordJson.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -133,16 +134,28 @@ std::vector<Scheduled> LoadSchedule() {
   const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   const Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_array()) return out;
+  int unreadable = 0;
   for (const auto& e : j) {
-    if (!e.is_object()) continue;
-    Scheduled s;
-    s.id = e.value("id", 0);
-    s.ticker = e.value("ticker", std::string());
-    s.title = e.value("title", std::string());
-    s.body = e.value("body", std::string());
-    s.dueMs = e.value("due", std::int64_t{0});
-    out.push_back(std::move(s));
+    // An entry with a member of the wrong kind, or a number its field cannot hold, is dropped.
+    try {
+      if (!e.is_object()) throw Json::type_error::create(302, "entry is not an object", &e);
+      Scheduled s;
+      auto text = [&e](const char* key) {
+        auto it = e.find(key);
+        return it == e.end() ? std::string() : it->template get<std::string>();
+      };
+      if (auto it = e.find("id"); it != e.end()) s.id = recordjson::CheckedInt(*it, "id");
+      s.ticker = text("ticker");
+      s.title = text("title");
+      s.body = text("body");
+      if (auto it = e.find("due"); it != e.end()) s.dueMs = recordjson::CheckedWhole<std::int64_t>(*it, "due");
+      out.push_back(std::move(s));
+    } catch (const Json::exception&) {
+      ++unreadable;
+    }
   }
+  if (unreadable > 0)
+    Debug::LogWarning("local notifications: " + std::to_string(unreadable) + " unreadable entries of the schedule are dropped");
   return out;
 }
 

@@ -1,11 +1,14 @@
 #include "ui/QXCrossPromotion.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "data/GlobalSetting.h"
+#include "data/RecordJson.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -27,11 +30,25 @@ std::string ReadText(const Json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A whole number, or one written as text; anything else, or a number an int cannot hold, reads as 0.
 int ReadInt(const Json& j, const char* key) {
   auto it = j.find(key);
   if (it == j.end()) return 0;
-  if (it->is_number_integer()) return it->get<int>();
-  if (it->is_string()) return std::atoi(it->get<std::string>().c_str());
+  if (it->is_number_integer()) {
+    try {
+      return recordjson::CheckedInt(*it, key);
+    } catch (const nlohmann::json::exception&) {
+      return 0;
+    }
+  }
+  if (it->is_string()) {
+    const std::string text = it->get<std::string>();
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return 0;
+    return static_cast<int>(v);
+  }
   return 0;
 }
 

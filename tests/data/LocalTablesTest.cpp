@@ -103,7 +103,16 @@ TEST_F(LocalTables, AnUnreadableLocalFileFallsBackToThePackagedCopy) {
   };
   for (const auto& c : cases) {
     WriteRaw("Option.txt", c.content);
+    h->ClearLogs();
     EXPECT_EQ(LocalDataManager::GetFileContents("Option.txt"), packaged) << c.name;
+    // One warning that names the file, never what it holds.
+    EXPECT_EQ(h->CountLogs(engine::LogType::Warning), 1) << c.name;
+    EXPECT_TRUE(h->Logged(engine::LogType::Warning, "Option.txt")) << c.name;
+    for (const auto& m : h->logs()) {
+      if (!c.content.empty()) {
+        EXPECT_EQ(m.message.find(c.content.substr(0, 12)), std::string::npos) << m.message;
+      }
+    }
     EXPECT_TRUE(Exists("Option.txt")) << c.name << ": an undecryptable file stays in place";
     EXPECT_EQ(LocalDataManager::GetFileContents("Option.txt", true), "") << c.name;
   }
@@ -114,8 +123,12 @@ TEST_F(LocalTables, AnUnreadableLocalFileFallsBackToThePackagedCopy) {
 TEST_F(LocalTables, ALocalFileThatDecryptsButIsNotItsTableUsesThePackagedTable) {
   WriteRaw("Option.txt", DataEncryption::EncryptString("{not json"));
   auto* table = ServerDataTable::Instance();
+  h->ClearLogs();
   table->LoadTableSpecOption();
   EXPECT_EQ(table->m_dicTableOption.at("MAX_LEVEL"), std::to_string(kLevels));
+  EXPECT_EQ(h->CountLogs(engine::LogType::Warning), 1);
+  EXPECT_TRUE(h->Logged(engine::LogType::Warning, "Option.txt"));
+  EXPECT_FALSE(h->Logged(engine::LogType::Warning, "not json"));
   WriteRaw("LevelData.txt", DataEncryption::EncryptString("[{\"gid\":\"one\"}]"));
   EXPECT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
   EXPECT_EQ(MapData::LevelCount(), kLevels);

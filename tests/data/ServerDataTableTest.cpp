@@ -63,6 +63,12 @@ TEST_F(Tables, ALevelCountAboveTheLobbysLimitKeepsTheLevelCount) {
     Options({{"MAX_LEVEL", text}});
     EXPECT_EQ(ServerDataTable::MAX_LEVEL, expected) << text;
   }
+  // Each count refused leaves its line in the log, with the limit and the count kept.
+  for (const char* text : {"10001", "200000", "2147483647"})
+    EXPECT_TRUE(h->Logged(engine::LogType::Warning, std::string("option MAX_LEVEL ") + text +
+                                                        " is above the 10000 levels the lobby serves; kept 10000"))
+        << text;
+  EXPECT_FALSE(h->Logged(engine::LogType::Warning, "option MAX_LEVEL 10000 "));
 }
 
 TEST_F(Tables, BoostersMapToServerItemsAndBack) {

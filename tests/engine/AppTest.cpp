@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/AppOptions.h"
+#include "engine/render/RenderDevice.h"
 
 using namespace zoble::engine;
 
@@ -51,7 +52,9 @@ TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
   ASSERT_TRUE(std::filesystem::exists(exe)) << "the zoble program is not built at " << exe;
   auto dir = std::filesystem::temp_directory_path() / ("zoble-app-" + std::to_string(::getpid()));
   std::string out;
-  EXPECT_EQ(RunCommand(exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0) << out;
+  // Offline: whatever game server runs on this machine stays out of the test.
+  EXPECT_EQ(RunCommand("ZOBLE_NET=offline " + exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0)
+      << out;
   EXPECT_TRUE(std::filesystem::exists(dir / "zoble.log"));
   out.clear();
   EXPECT_NE(RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " --frames 1", &out), 0);
@@ -79,7 +82,9 @@ TEST(App, WindowRendererIsPickedAndLoggedOnce) {
     std::string env, args, expected;
   };
   const std::vector<Case> cases = {
-      {"", "", "software renderer (the accelerated renderer's OpenGL is"},
+      // Without a graphics device no OpenGL is made to find that out; with one, the one made says so.
+      {"", "", HasGraphicsDevice() ? "software renderer (the accelerated renderer's OpenGL is"
+                                   : "software renderer (no graphics device"},
       {"ZOBLE_RENDERER=accelerated", "", "renderer on "},
       {"ZOBLE_RENDERER=accelerated", "--renderer software", "software renderer (--renderer software)"},
       {"ZOBLE_RENDERER=software", "", "software renderer (ZOBLE_RENDERER=software)"},

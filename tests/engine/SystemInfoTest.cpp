@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Crypto.h"
 #include "engine/SystemInfo.h"
 
 namespace zoble::engine {
@@ -27,6 +28,9 @@ TEST(SystemInfo, DeviceIdIsASaltedHashOfTheFirstUsableMachineIdFile) {
   EXPECT_EQ(fromId.size(), 32u);
   EXPECT_EQ(fromId.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(fromId.find(raw.substr(0, 8)), std::string::npos) << "the raw id shows through";
+  // A bare hash of the machine id is the same id to anyone who has it: the salt must make it differ.
+  EXPECT_NE(fromId, Crypto::Sha256Hex(raw).substr(0, 32));
+  EXPECT_NE(fromId, Crypto::Sha256Hex(raw + "\n").substr(0, 32));
   struct Case {
     std::vector<std::string> files;
     std::string expected;

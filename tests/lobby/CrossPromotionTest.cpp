@@ -200,6 +200,30 @@ TEST_F(CrossPromotion, NamesLinksAndPicturesFromTheServiceAreChecked) {
   EXPECT_EQ(DecodePromotionImage({'<', 'h', 't', 'm', 'l', '>'}), nullptr);
 }
 
+// The reply's numbers (or numbers written as text) that an int cannot hold read as 0, as a member of the
+// wrong kind does; the rest of the reply is still read.
+TEST(CrossPromotionReply, NumbersAnIntCannotHoldReadAsZero) {
+  const struct {
+    const char* value;
+    int read;
+  } cases[] = {{"7", 7},         {"-3", -3},          {"2147483647", 2147483647}, {"2147483648", 0},
+               {"4294967297", 0}, {"-2147483649", 0}, {"18446744073709551615", 0}, {"1e300", 0},
+               {"7.5", 0},        {"\"12\"", 12},    {"\"99999999999\"", 0},   {"\"-99999999999999999999\"", 0},
+               {"\"x\"", 0},     {"true", 0},         {"null", 0}};
+  for (const auto& c : cases) {
+    const std::string v = c.value;
+    const std::string text = R"({"show_on":)" + v + R"(,"data_version":{"table_version":)" + v +
+                             R"(},"xpm_url":"https://x/","xpm_image_info":{"app_id":)" + v + R"(,"url":"u"}})";
+    QXCPData d;
+    ASSERT_TRUE(QXCPData::Parse(text, d)) << text;
+    EXPECT_EQ(d.show_on, c.read) << v;
+    EXPECT_EQ(d.data_version.table_version, c.read) << v;
+    EXPECT_EQ(d.xpm_image_info.app_id, c.read) << v;
+    EXPECT_EQ(d.xpm_url, "https://x/") << v;
+    EXPECT_EQ(d.xpm_image_info.url, "u") << v;
+  }
+}
+
 TEST_F(CrossPromotion, TheOlderClientStaysQuietUntilAskedAndItsPopupThenShowsItsBanner) {
   auto app = Boot();
   ASSERT_TRUE(WaitCompleted(*app));

@@ -8,7 +8,7 @@ namespace {
 TEST(EpisodeMap, RowCountShowsLastShorterRow) {
   struct Case { int maxLevel, rows, lastFirst, lastLast; };
   for (const Case c : {Case{40, 2, 21, 40}, Case{45, 3, 41, 45}, Case{400, 20, 381, 400}, Case{1, 1, 1, 1},
-                       Case{20, 1, 1, 20}}) {
+                       Case{20, 1, 1, 20}, Case{2147483647, 107374183, 2147483641, 2147483647}}) {
     EpisodeMap m(c.maxLevel, 1, false);
     EXPECT_EQ(m.RowCount(), c.rows) << c.maxLevel;
     const auto last = m.Row(c.rows);

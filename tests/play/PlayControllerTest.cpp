@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "support/Harness.h"
 #include "engine/GameObject.h"
@@ -104,6 +105,52 @@ TEST_F(PlayController, AFlyingGoalItemFadesOutBeforeItIsPutAway) {
     EXPECT_TRUE(countedWhileShown);
     EXPECT_EQ(gm->countOfEachTargetCount[0], 1);
     EXPECT_EQ(gm->throwingCollectItemCount, 0);
+}
+
+// Crows and the dig candy fly head first: while they fly to their goal icon their up axis follows their
+// motion. Other goal items keep upright.
+TEST_F(PlayController, CrowsAndTheDigCandyTurnTowardTheirFlight) {
+    struct Case {
+        CollectBlockType kind;
+        bool turns;
+    };
+    for (const Case c : {Case{CollectBlockType::Crow, true}, Case{CollectBlockType::MagicalCrow, true},
+                         Case{CollectBlockType::DiggingCandy, true}, Case{CollectBlockType::NormalRed, false},
+                         Case{CollectBlockType::PastryBag, false}}) {
+        const int kind = int(c.kind);
+        gm->countOfEachTargetCount[kind] = 1;
+        auto* item = engine::GameObject::Create("Item");
+        item->AddComponent<engine::SpriteRenderer>();
+        item->transform()->position({300, -400, 0});
+        engine::Ref<engine::GameObject> ref(item);
+        gm->ThrowCollectItem(item, kind, 0, nullptr);
+        int aligned = 0, moving = 0;
+        float largestTurn = 0;
+        engine::Vector3 last = item->transform()->position();
+        for (int f = 0; f < 300 && ref; ++f) {
+            h.Step();
+            if (!ref) break;
+            const engine::Vector3 now = ref->transform()->position();
+            const engine::Vector3 step = now - last;
+            last = now;
+            const float z = ref->transform()->localEulerAngles().z;
+            largestTurn = std::max(largestTurn, std::min(z, 360.f - z));
+            const float len = std::sqrt(step.x * step.x + step.y * step.y);
+            if (len < 2.f) continue;  // hardly moving: no heading to follow
+            ++moving;
+            const float rad = z / 57.29578f;
+            const float upX = -std::sin(rad), upY = std::cos(rad);
+            if ((upX * step.x + upY * step.y) / len > 0.9f) ++aligned;
+        }
+        EXPECT_FALSE(ref) << kind << ": never put away";
+        ASSERT_GT(moving, 5) << kind;
+        if (c.turns) {
+            EXPECT_GT(largestTurn, 10.f) << kind;
+            EXPECT_GE(aligned, moving * 3 / 4) << kind << ": heading off its flight";
+        } else {
+            EXPECT_LT(largestTurn, 0.01f) << kind;
+        }
+    }
 }
 
 TEST_F(PlayController, ThrowingTimeGrowsWithTheCubeRootOfDistance) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -218,4 +219,106 @@ TEST(DeviceDraw, APictureGrownFarPastTheScreenStretchesOnlyWhatShows) {
   auto bare = RenderDevice::CreateHeadless(kW, kH);
   Background(*bare);
   EXPECT_FALSE(got.rgba == bare->ReadPixels().rgba);  // the picture was drawn
+}
+
+namespace {
+
+// One thing drawn in a frame of a busy scene, and how it moves between frames.
+constexpr int kSceneW = 300, kSceneH = 220;
+
+struct Thing {
+  enum Kind { Copy, Stretched, Turned, Mirrored, Fill, Triangles } kind;
+  int picture;
+  SDL_FRect at;
+  Rgba8 tint;
+  bool clipped;
+};
+
+void DrawThings(RenderDevice& d, const std::vector<std::shared_ptr<DeviceTexture>>& pics, const std::vector<Thing>& things) {
+  d.BeginFrame(Rgba8{30, 60, 90, 255});
+  const SDL_Rect src{0, 0, 24, 20};
+  d.DrawTexture(*pics[0], src, SDL_FRect{0, 0, kSceneW, kSceneH}, 0, {0, 0}, false, false, Rgba8{255, 255, 255, 255});
+  for (const Thing& t : things) {
+    if (t.clipped) d.SetClip(SDL_Rect{28, 16, 210, 150});
+    const DeviceTexture& pic = *pics[static_cast<size_t>(t.picture)];
+    switch (t.kind) {
+      case Thing::Copy: d.DrawTexture(pic, src, SDL_FRect{t.at.x, t.at.y, 24, 20}, 0, {0, 0}, false, false, t.tint); break;
+      case Thing::Stretched: d.DrawTexture(pic, src, t.at, 0, {0, 0}, false, false, t.tint); break;
+      case Thing::Turned: d.DrawTexture(pic, src, t.at, 25 + t.at.x, {t.at.w / 2, t.at.h / 2}, false, false, t.tint); break;
+      case Thing::Mirrored: d.DrawTexture(pic, src, t.at, 0, {0, 0}, true, false, t.tint); break;
+      case Thing::Fill: d.FillRect(t.at, t.tint); break;
+      case Thing::Triangles:
+        d.DrawTriangles(&pic, {{t.at.x, t.at.y, 0, 0, t.tint}, {t.at.x + t.at.w, t.at.y + 3, 1, 0, t.tint},
+                               {t.at.x + 4, t.at.y + t.at.h, 0, 1, t.tint}}, {});
+        break;
+    }
+    d.ClearClip();
+  }
+}
+
+}  // namespace
+
+TEST(DeviceDraw, AFrameDrawnOnlyWhereItChangedHasThePixelsOfTheWholeFrame) {
+  // Some things of a busy scene move, grow, fade, come or go at every frame, as pieces fall and
+  // effects play; the device draws such a frame only around the changes. A device that draws every
+  // frame whole gives the pixels it must have.
+  auto patched = RenderDevice::CreateHeadless(kSceneW, kSceneH);
+  auto whole = RenderDevice::CreateHeadless(kSceneW, kSceneH);
+  ASSERT_TRUE(patched && whole);
+  whole->SetReplay(false);
+  const auto make = [](RenderDevice& d) {
+    return std::vector<std::shared_ptr<DeviceTexture>>{d.MakeTexture(Picture(24, 20, false, 255)),
+                                                       d.MakeTexture(Picture(24, 20, false, 140)),
+                                                       d.MakeTexture(Picture(24, 20, true, 255)),
+                                                       // not kept stretched: drawn stretched at every frame
+                                                       d.MakeTexture(Picture(24, 20, false, 170), false)};
+  };
+  const auto patchedPics = make(*patched), wholePics = make(*whole);
+  std::mt19937 rng(21);
+  const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const auto fresh = [&]() {
+    Thing t{static_cast<Thing::Kind>(pick(6)), pick(4),
+            SDL_FRect{pick(kSceneW + 20) - 20 + pick(10) / 10.f, pick(kSceneH + 20) - 20 + pick(10) / 4.f, 8.f + pick(50), 6.f + pick(40)},
+            Rgba8{255, 255, 255, 255}, pick(4) == 0};
+    if (pick(3) == 0) t.tint = Rgba8{static_cast<std::uint8_t>(pick(256)), 255, static_cast<std::uint8_t>(pick(256)),
+                                     static_cast<std::uint8_t>(1 + pick(255))};
+    if (t.kind == Thing::Fill) t.tint.a = static_cast<std::uint8_t>(pick(2) ? 255 : 1 + pick(254));
+    return t;
+  };
+  std::vector<Thing> things;
+  for (int i = 0; i < 40; ++i) things.push_back(fresh());
+  for (int frame = 0; frame < 120; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    DrawThings(*patched, patchedPics, things);
+    DrawThings(*whole, wholePics, things);
+    const Bitmap got = patched->ReadPixels(), want = whole->ReadPixels();
+    patched->Present();
+    patched->EndFrame();
+    whole->Present();
+    whole->EndFrame();
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    size_t differ = 0, first = got.rgba.size();
+    for (size_t i = 0; i < got.rgba.size(); ++i)
+      if (got.rgba[i] != want.rgba[i]) {
+        ++differ;
+        first = std::min(first, i);
+      }
+    ASSERT_EQ(differ, 0u) << "first at pixel " << first / 4 % kSceneW << "," << first / 4 / kSceneW;
+    // The next frame: one to three things move by a fraction of a pixel or a few, grow or fade; now
+    // and then one goes or a new one comes; every tenth frame nothing changes.
+    if (frame % 10 == 9) continue;
+    for (int n = 1 + pick(3); n > 0; --n) {
+      Thing& t = things[static_cast<size_t>(pick(static_cast<int>(things.size())))];
+      switch (pick(4)) {
+        case 0: t.at.y += 0.5f + pick(6); break;
+        case 1: t.at.x += pick(5) - 2 + 0.25f; break;
+        case 2: t.at.w += 1.5f; t.at.h += 1; break;
+        default: t.tint.a = static_cast<std::uint8_t>(std::max(1, t.tint.a - 20)); break;
+      }
+    }
+    if (pick(5) == 0) things.erase(things.begin() + pick(static_cast<int>(things.size())));
+    if (pick(5) == 0) things.insert(things.begin() + pick(static_cast<int>(things.size()) + 1), fresh());
+  }
+  EXPECT_GE(patched->PatchedFrames(), 80u);  // the short cut was taken
+  EXPECT_EQ(whole->PatchedFrames() + whole->ReplayedFrames(), 0u);
 }

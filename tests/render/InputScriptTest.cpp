@@ -3,12 +3,18 @@
 #include "UiFixture.h"
 #include "engine/sdl/InputScript.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <iterator>
 
 #include "engine/Input.h"
 #include "engine/render/Png.h"
+#include "engine/render/RenderDevice.h"
 
 using namespace zoble::engine;
 using zoble::test::UiScene;
@@ -112,6 +118,41 @@ TEST(DisplayArgs, ScreenshotsPairWithFramesAndOtherArgumentsStay) {
     EXPECT_EQ(o.screenshots.size(), c.shots);
     EXPECT_EQ(args, c.rest);
   }
+}
+
+TEST(RendererChoice, AGraphicsDeviceIsADrmNodeOrAnNvidiaDevice) {
+  struct Case {
+    std::vector<std::string> files;
+    bool device;
+  };
+  const std::vector<Case> cases = {
+      {{}, false},
+      {{"null", "tty0", "shm/x"}, false},
+      {{"dri/by-path/x"}, false},
+      {{"nvidiactl", "nvidia-modeset"}, false},  // the driver's control nodes without a card
+      {{"dri/card0"}, true},
+      {{"dri/renderD128"}, true},
+      {{"nvidia0", "nvidiactl"}, true},
+  };
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("zoble-dev-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::string names;
+    for (const std::string& f : c.files) {
+      std::filesystem::create_directories((root / f).parent_path());
+      std::ofstream(root / f).put('x');
+      names += f + " ";
+    }
+    EXPECT_EQ(HasGraphicsDevice(root.string()), c.device) << names;
+  }
+  std::filesystem::remove_all(root);
+  EXPECT_FALSE(HasGraphicsDevice((root / "missing").string()));
+  // Not looked for, a renderer counts as one that draws on the processor, for the reason given.
+  AcceleratedRendererInfo none;
+  none.notAsked = "no graphics device";
+  EXPECT_TRUE(none.DrawsOnProcessor());
+  EXPECT_EQ(none.Reason(), "no graphics device");
 }
 
 TEST(RendererChoice, SoftwareOpenGlIsRecognisedAndTheOptionWinsOverTheEnvironment) {

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/render/Png.h"
 #include "engine/render/RenderDevice.h"
@@ -25,6 +31,51 @@ TEST(Png, RoundTripKeepsEveryPixel) {
   EXPECT_EQ(back.width, 7);
   EXPECT_EQ(back.height, 5);
   EXPECT_EQ(back.rgba, img.rgba);
+}
+
+TEST(Png, WrittenInPiecesAsLargePicturesComeBackWhole) {
+  // A picture of noise does not compress, so it leaves in several data chunks; each must check out
+  // and the file on disk must be what EncodePng gives.
+  struct Case {
+    int w, h;
+    bool noise;
+  };
+  const std::string path = ::testing::TempDir() + "/png-pieces.png";
+  for (const Case c : {Case{1, 1, false}, Case{720, 3, false}, Case{300, 300, true}, Case{517, 333, true}}) {
+    Bitmap img;
+    img.width = c.w;
+    img.height = c.h;
+    img.rgba.resize(static_cast<size_t>(c.w) * c.h * 4);
+    std::uint32_t seed = 12345;
+    for (size_t i = 0; i < img.rgba.size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      img.rgba[i] = c.noise ? static_cast<std::uint8_t>(seed >> 24) : static_cast<std::uint8_t>(i % 251);
+    }
+    ASSERT_TRUE(WritePng(path, img)) << c.w << "x" << c.h;
+    std::ifstream f(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, EncodePng(img)) << c.w << "x" << c.h;
+    int chunks = 0;
+    for (size_t pos = 8; pos + 12 <= bytes.size();) {
+      const std::uint32_t len = (std::uint32_t(bytes[pos]) << 24) | (std::uint32_t(bytes[pos + 1]) << 16) |
+                                (std::uint32_t(bytes[pos + 2]) << 8) | bytes[pos + 3];
+      ASSERT_LE(pos + 12 + len, bytes.size());
+      const std::uint8_t* q = &bytes[pos + 8 + len];
+      const std::uint32_t crc = (std::uint32_t(q[0]) << 24) | (std::uint32_t(q[1]) << 16) | (std::uint32_t(q[2]) << 8) | q[3];
+      EXPECT_EQ(crc, crc32(crc32(0L, Z_NULL, 0), &bytes[pos + 4], len + 4)) << "chunk at " << pos;
+      if (std::memcmp(&bytes[pos + 4], "IDAT", 4) == 0) ++chunks;
+      pos += 12 + len;
+    }
+    if (c.noise) {
+      EXPECT_GT(chunks, 1) << c.w << "x" << c.h;
+    }
+    Bitmap back;
+    ASSERT_TRUE(DecodePng(bytes, back));
+    EXPECT_EQ(back.width, c.w);
+    EXPECT_EQ(back.height, c.h);
+    EXPECT_EQ(back.rgba, img.rgba) << c.w << "x" << c.h;
+  }
+  std::remove(path.c_str());
 }
 
 TEST(Png, RejectsGarbageAndEmptyImages) {

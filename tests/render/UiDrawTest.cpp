@@ -120,6 +120,44 @@ TEST(UiDraw, SlicedImageKeepsItsBorderAtAnySize) {
   EXPECT_EQ(Rgb(s.PixelAt(360, 685)), 0xFF0000u);
 }
 
+// A sliced picture scaled to any size (a popup growing in) is drawn without gaps between its nine pieces:
+// every pixel inside its outline is the picture's, at scales and offsets that put the slice edges at
+// fractions of a pixel.
+TEST(UiDraw, SlicedPiecesMeetWithoutSeamsAtAnyScale) {
+  SpriteSheet::Instance().Register(
+      SpriteDesc("Test/SeamFrame", 30, 30).Border(10).Add(shape::Rect(15, 15, 30, 30).Fill(Rgba8{255, 0, 0}))
+          .Add(shape::Rect(15, 15, 10, 10).Fill(Rgba8{200, 0, 0})));
+  struct Case {
+    float scale;
+    Vector2 offset;
+  };
+  const Case cases[] = {{0.05f, {0, 0}},       {0.137f, {0.3f, 0.6f}}, {0.31f, {0.45f, 0.2f}},
+                        {0.5f, {0.25f, 0.75f}}, {0.613f, {0.1f, 0.9f}}, {0.777f, {0.5f, 0.5f}},
+                        {0.9f, {0.33f, 0.67f}}, {1.f, {0.5f, 0.25f}},   {1.063f, {0.71f, 0.13f}},
+                        {1.37f, {0.2f, 0.4f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    UiScene s;
+    GameObject* popup = UiScene::Ui("popup", s.canvas->transform(), c.offset, {400, 200});
+    popup->transform()->localScale({c.scale, c.scale, 1});
+    Image* img = s.Box("button", popup->transform(), {-13.3f, 7.7f}, {301.7f, 97.3f}, Color::white());
+    img->sprite("Test/SeamFrame");
+    img->type(Image::Type::Sliced);
+    s.Frame();
+    const Bitmap f = s.renderer->LastFrame();
+    auto red = [&](int x, int y) { return (f.At(x, y) >> 24) >= 150; };
+    int x0 = 720, x1 = -1, y0 = 1280, y1 = -1;
+    for (int y = 0; y < 1280; ++y)
+      for (int x = 0; x < 720; ++x)
+        if (red(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_LE(x0, x1);
+    int holes = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) holes += !red(x, y);
+    EXPECT_EQ(holes, 0) << "pixels of the background inside " << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+  }
+}
+
 TEST(UiDraw, RectMaskClipsChildren) {
   UiScene s;
   GameObject* view = UiScene::Ui("view", s.canvas->transform(), {0, 0}, {100, 100});

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Time.h"
 #include "services/LocalPush.h"
@@ -125,6 +126,32 @@ TEST_F(LocalPushFixture, ScheduledNotificationsShowWhenDueAndOutliveTheRun) {
   Pass(3600s);
   EXPECT_EQ(Shown(), (std::vector<int>{2}));
   EXPECT_TRUE(LocalNotification::ScheduledIds().empty());
+}
+
+// A schedule file written by someone else: entries with a number their field cannot hold or a member of
+// the wrong kind are dropped with one warning; the good ones still show when due.
+TEST_F(LocalPushFixture, UnreadableEntriesOfTheScheduleFileAreDropped) {
+  LocalPush::Init_Notification();
+  const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         engine::WallClock::UtcNow().time_since_epoch()).count();
+  const std::string due = std::to_string(nowMs + 1000);
+  {
+    std::ofstream f(LocalNotification::SchedulePath(), std::ios::trunc);
+    f << "[{\"id\":1e300,\"title\":\"a\",\"due\":" << due << "},"
+      << "{\"id\":4294967297,\"due\":" << due << "},"
+      << "{\"id\":2,\"due\":1e300},"
+      << "{\"id\":3,\"due\":-1e19},"
+      << "{\"id\":4,\"title\":7,\"due\":" << due << "},"
+      << "{\"id\":\"5\",\"due\":" << due << "},"
+      << "17,"
+      << "{\"id\":6,\"title\":\"Good\",\"body\":\"b\",\"due\":" << due << "}]";
+  }
+  h->ClearLogs();
+  EXPECT_EQ(LocalNotification::ScheduledIds(), (std::vector<int>{6}));
+  EXPECT_EQ(h->CountLogs(engine::LogType::Warning), 1);
+  EXPECT_TRUE(h->Logged(engine::LogType::Warning, "7 unreadable entries"));
+  Pass(2s);
+  EXPECT_EQ(Shown(), (std::vector<int>{6}));
 }
 
 TEST_F(LocalPushFixture, DelayIsWorkedOutInThirtyTwoBitsAndARefusingDesktopFallsBackToTheLog) {

@@ -1,13 +1,51 @@
 #include "support/Harness.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "data/GlobalSetting.h"
 #include "engine/Time.h"
 
 namespace zoble::test {
 
+namespace {
+
+// The game's default server address is the local game server on this machine, which may well be running
+// while the tests run. Tests must not talk to whatever listens there: every test run gets an address on a
+// port of its own that nobody can listen on (bound, never listening, held for the life of the process), so
+// each request is refused at once, as with no server at all. Tests that want a server start their own and
+// point the game at it. Child processes the tests start inherit the address through ZOBLE_SERVER_URL.
+const std::string& RefusingServerURL() {
+  static const std::string url = [] {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+      // No socket at all: port 1 (tcpmux) is next to never served, and needs root to be.
+      if (fd >= 0) ::close(fd);
+      return std::string("http://127.0.0.1:1/");
+    }
+    // fd stays open on purpose: the port is ours until the process ends.
+    return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+  }();
+  return url;
+}
+
+}  // namespace
+
 Harness::Harness(HarnessOptions options) : logs_(std::make_shared<std::vector<engine::LogMessage>>()) {
+  ::setenv("ZOBLE_SERVER_URL", RefusingServerURL().c_str(), 1);
+  ZobleGameSettings::SetGameServerURL(RefusingServerURL());
   if (options.dataDir.empty()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zoble-test-XXXXXX").string();
     if (char* made = mkdtemp(tmpl.data())) {

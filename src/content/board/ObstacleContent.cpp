@@ -39,7 +39,7 @@ void RegEffect(const std::string& name, const std::string& sprite, float life, f
     Reg(name, [name, sprite, life, scaleTo, layer, scale] {
         GameObject* go = Obj(name, sprite, kOrderEffect, layer);
         go->transform()->localScale({scale, scale, 1});
-        boardfx::AddFadeOut(go, life, scaleTo * scale);
+        boardfx::AddFadeOut(go, life, scaleTo);
         return go;
     });
 }

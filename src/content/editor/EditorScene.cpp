@@ -191,14 +191,15 @@ void FillSpriteTable(MapToolManager* m) {
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, float x, float y, float w, float h,
             int size, TextAnchor anchor = TextAnchor::MiddleCenter, Color c = Color::white()) {
-  Text* t = MakeText(parent, name, text, x, y, w, h, size, true, c, anchor, false);
+  Text* t = MakeText(parent, name, text, {w, h}, {x, y},
+                     {.fontSize = size, .bold = true, .color = c, .alignment = anchor});
   t->raycastTarget(false);
   return t;
 }
 
 Dropdown* MakeDropdown(Transform* parent, const std::string& name, float x, float y, float w, float h = 34,
                        float itemHeight = 22) {
-  RectTransform* rt = MakeRect(parent, name, x, y, w, h);
+  RectTransform* rt = MakeRect(parent, name, {w, h}, {x, y});
   Image* bg = AddImage(rt->gameObject(), "UI/White", kField);
   Dropdown* d = rt->gameObject()->AddComponent<Dropdown>();
   d->targetGraphic(bg);
@@ -208,7 +209,7 @@ Dropdown* MakeDropdown(Transform* parent, const std::string& name, float x, floa
 }
 
 InputField* MakeInput(Transform* parent, const std::string& name, float x, float y, float w, float h = 30) {
-  RectTransform* rt = MakeRect(parent, name, x, y, w, h);
+  RectTransform* rt = MakeRect(parent, name, {w, h}, {x, y});
   Image* bg = AddImage(rt->gameObject(), "UI/White", kField);
   InputField* f = rt->gameObject()->AddComponent<InputField>();
   f->targetGraphic(bg);
@@ -220,20 +221,20 @@ InputField* MakeInput(Transform* parent, const std::string& name, float x, float
 
 Button* SmallButton(Transform* parent, const std::string& name, const std::string& label, float x, float y, float w,
                     float h, std::function<void()> fn, const char* sprite = "UI/Button/Orange") {
-  Button* b = MakeButton(parent, name, sprite, "", x, y, w, h, std::move(fn));
+  Button* b = MakeButton(parent, name, sprite, {w, h}, {x, y}, kCentre, {}, std::move(fn));
   Label(b->transform(), "Label", label, 0, 1, w - 6, h - 4, static_cast<int>(std::min(18.f, h * 0.45f)));
   return b;
 }
 
 Toggle* MakeToggle(Transform* parent, const std::string& name, const std::string& label, float x, float y, float w,
                    bool on) {
-  RectTransform* rt = MakeRect(parent, name, x, y, w, 28);
+  RectTransform* rt = MakeRect(parent, name, {w, 28}, {x, y});
   Image* bg = AddImage(rt->gameObject(), "UI/White", Color(1, 1, 1, 0.12f));
   Toggle* t = rt->gameObject()->AddComponent<Toggle>();
   t->targetGraphic(bg);
-  RectTransform* box = MakeRect(rt, "Box", -w * 0.5f + 14, 0, 22, 22);
+  RectTransform* box = MakeRect(rt, "Box", {22, 22}, {-w * 0.5f + 14, 0});
   AddImage(box->gameObject(), "UI/White", kField)->raycastTarget(false);
-  RectTransform* check = MakeRect(box, "Check", 0, 0, 14, 14);
+  RectTransform* check = MakeRect(box, "Check", {14, 14});
   Image* ci = AddImage(check->gameObject(), "UI/White", Color(0.26f, 0.63f, 0.28f, 1));
   ci->raycastTarget(false);
   t->graphic = ci;
@@ -244,7 +245,7 @@ Toggle* MakeToggle(Transform* parent, const std::string& name, const std::string
 
 GameObject* Panel(Transform* parent, const std::string& name, float x, float y, float w, float h,
                   Color c = kPanel) {
-  RectTransform* rt = MakeRect(parent, name, x, y, w, h);
+  RectTransform* rt = MakeRect(parent, name, {w, h}, {x, y});
   AddImage(rt->gameObject(), "UI/White", c);
   return rt->gameObject();
 }
@@ -252,9 +253,9 @@ GameObject* Panel(Transform* parent, const std::string& name, float x, float y, 
 // A palette item: an image named by its key that the palette's click handler selects.
 GameObject* Item(MapToolSelectObject* palette, Transform* parent, const std::string& key, float x, float y,
                  float size = 46) {
-  RectTransform* rt = MakeRect(parent, key, x, y, size, size);
+  RectTransform* rt = MakeRect(parent, key, {size, size}, {x, y});
   AddImage(rt->gameObject(), "UI/White", Color(1, 1, 1, 0.14f));
-  RectTransform* pic = MakeRect(rt, "Picture", 0, 0, size - 6, size - 6);
+  RectTransform* pic = MakeRect(rt, "Picture", {size - 6, size - 6});
   Image* img = AddImage(pic->gameObject(), MapToolManager::Instance()->GetBlockSprite(key));
   img->preserveAspect(true);
   img->raycastTarget(false);
@@ -280,7 +281,7 @@ MapToolSelectObject* Palette(GameObject* tabPanel, MenuType type) {
   auto* p = tabPanel->AddComponent<MapToolSelectObject>();
   p->menuType = type;
   p->layoutGroup = tabPanel->transform();
-  RectTransform* frame = MakeRect(tabPanel->transform(), "SelectedFrame", 0, 0, 52, 52);
+  RectTransform* frame = MakeRect(tabPanel->transform(), "SelectedFrame", {52, 52});
   AddImage(frame->gameObject(), "Editor/Frame")->raycastTarget(false);
   frame->gameObject()->SetActive(false);
   p->ObjSelectedObject = frame->gameObject();
@@ -291,17 +292,17 @@ MapToolSelectObject* Palette(GameObject* tabPanel, MenuType type) {
 
 GeneratorDropList* BuildGeneratorRow(Transform* parent) {
   const int n = parent->childCount();
-  RectTransform* rt = MakeRect(parent, "GeneratorRow", 0, 106 - 29.f * n, 440, 27);
+  RectTransform* rt = MakeRect(parent, "GeneratorRow", {440, 27}, {0, 106 - 29.f * n});
   AddImage(rt->gameObject(), "UI/White", Color(1, 1, 1, 0.1f));
   auto* row = rt->gameObject()->AddComponent<GeneratorDropList>();
   row->TextGeneratorIndex = Label(rt, "Index", "", -200, 0, 36, 26, 16, TextAnchor::MiddleCenter, Color(1, 0.73f, 0.35f, 1));
   for (int i = 0; i < MapData::MaxDropList; ++i) {
-    RectTransform* f = MakeRect(rt, "Entry" + std::to_string(i), -150 + 40.f * i, 0, 36, 25);
+    RectTransform* f = MakeRect(rt, "Entry" + std::to_string(i), {36, 25}, {-150 + 40.f * i, 0});
     Image* frame = AddImage(f->gameObject(), "UI/White", Color(1, 1, 1, 0.35f));
     Button* b = f->gameObject()->AddComponent<Button>();
     b->targetGraphic(frame);
     b->transition = Selectable::Transition::None;
-    RectTransform* pic = MakeRect(f, "Block", 0, 0, 23, 23);
+    RectTransform* pic = MakeRect(f, "Block", {23, 23});
     Image* img = AddImage(pic->gameObject(), "Editor/Random");
     img->preserveAspect(true);
     img->raycastTarget(false);
@@ -313,7 +314,7 @@ GeneratorDropList* BuildGeneratorRow(Transform* parent) {
 
 GeneratorSpecialDropList* BuildSpecialRow(Transform* parent) {
   const int n = parent->childCount();
-  RectTransform* rt = MakeRect(parent, "SpecialRow", 0, 40 - 120.f * n, 700, 116);
+  RectTransform* rt = MakeRect(parent, "SpecialRow", {700, 116}, {0, 40 - 120.f * n});
   AddImage(rt->gameObject(), "UI/White", Color(1, 1, 1, 0.1f));
   auto* row = rt->gameObject()->AddComponent<GeneratorSpecialDropList>();
   row->TextGeneratorIndex = Label(rt, "Index", "", -330, 30, 36, 30, 18, TextAnchor::MiddleCenter, Color(1, 0.73f, 0.35f, 1));
@@ -323,7 +324,7 @@ GeneratorSpecialDropList* BuildSpecialRow(Transform* parent) {
     const std::string name = MapToolGeneratorSpecialMenu::blockListNames[i];
     const float x = -270 + 66.f * static_cast<float>(i % 9);
     const float y = 36 - 38.f * static_cast<float>(i / 9);
-    RectTransform* icon = MakeRect(rt, "Icon" + name, x - 17, y, 26, 26);
+    RectTransform* icon = MakeRect(rt, "Icon" + name, {26, 26}, {x - 17, y});
     Image* img = AddImage(icon->gameObject(), MapToolManager::Instance()->GetBlockSprite(name));
     img->preserveAspect(true);
     img->raycastTarget(false);
@@ -384,8 +385,8 @@ void BuildEditorScene() {
   tm->ButtonPlay = SmallButton(t, "ButtonPlay", "Test play", 225, -14, 120, 36, [tmr] { if (tmr) tmr->OnPressButtonGamePlay(); }, "UI/Button/Green");
   SmallButton(t, "ButtonNewEpisode", "New episode", -270, -56, 150, 32, [tmr] { if (tmr) tmr->OnPressButtonNewEpisode(); });
   for (int i = 0; i < MapData::MaxCollect; ++i) {
-    RectTransform* info = MakeRect(t, "CollectInfo" + std::to_string(i), 180 + 44.f * i, -56, 40, 36);
-    Image* icon = AddImage(MakeRect(info, "Icon", 0, 4, 30, 30)->gameObject(), "");
+    RectTransform* info = MakeRect(t, "CollectInfo" + std::to_string(i), {40, 36}, {180 + 44.f * i, -56});
+    Image* icon = AddImage(MakeRect(info, "Icon", {30, 30}, {0, 4})->gameObject(), "");
     icon->preserveAspect(true);
     tm->ObjCollectInfos[static_cast<size_t>(i)] = info->gameObject();
     tm->ImageCollectBlock[static_cast<size_t>(i)] = icon;
@@ -410,8 +411,8 @@ void BuildEditorScene() {
   Ref<MapToolManager> mr(m);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 9; ++x) {
-      RectTransform* cell = MakeRect(bt, std::to_string(y) + "x" + std::to_string(x), (x - 4) * kCell, (y - 4) * kCell,
-                                     kCell - 2, kCell - 2);
+      RectTransform* cell = MakeRect(bt, std::to_string(y) + "x" + std::to_string(x), {kCell - 2, kCell - 2},
+                                     {(x - 4) * kCell, (y - 4) * kCell});
       AddImage(cell->gameObject(), "Editor/Cell");
       auto* trig = cell->gameObject()->AddComponent<EventTrigger>();
       trig->Add(EventTriggerType::PointerDown, [mr](PointerEventData& e) { if (mr) mr->OnSelectSlot(e); });
@@ -429,8 +430,8 @@ void BuildEditorScene() {
   m->GroupMovingPoint = moving->gameObject();
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 9; ++x) {
-      RectTransform* rt = MakeRect(moving, "Moving" + std::to_string(x) + std::to_string(y), (x - 4) * kCell,
-                                   (y - 4) * kCell, 22, 22);
+      RectTransform* rt = MakeRect(moving, "Moving" + std::to_string(x) + std::to_string(y), {22, 22},
+                                   {(x - 4) * kCell, (y - 4) * kCell});
       Image* img = AddImage(rt->gameObject(), "UI/White", Color(1, 1, 1, 0.55f));
       auto* mb = rt->gameObject()->AddComponent<MapToolMovingButton>();
       mb->posX = x;
@@ -438,13 +439,13 @@ void BuildEditorScene() {
       Button* b = rt->gameObject()->AddComponent<Button>();
       b->targetGraphic(img);
       mb->button = b;
-      RectTransform* sel = MakeRect(rt, "Selected", 0, 0, kCell, kCell);
+      RectTransform* sel = MakeRect(rt, "Selected", {kCell, kCell});
       mb->SelectedBackPanel = AddImage(sel->gameObject(), "UI/White", Color(0.36f, 0.42f, 0.75f, 0.45f));
       mb->SelectedBackPanel->raycastTarget(false);
       mb->RectTSelectedGroup = sel->gameObject();
       sel->gameObject()->SetActive(false);
       for (int d = 0; d < 4; ++d) {
-        RectTransform* a = MakeRect(rt, "Arrow" + std::to_string(d), 0, 0, 10, 10);
+        RectTransform* a = MakeRect(rt, "Arrow" + std::to_string(d), {10, 10});
         Image* ai = AddImage(a->gameObject(), "UI/White", Color(1, 0.92f, 0.23f, 0.9f));
         ai->raycastTarget(false);
         // Arrows grow from the anchor in their direction.
@@ -465,8 +466,9 @@ void BuildEditorScene() {
   auto addRotation = [&](int x, int y, bool grid) {
     const float px = grid ? (x - 4.5f) * kCell : (x - 4) * kCell;
     const float py = grid ? (y - 4.5f) * kCell : (y - 4) * kCell;
-    RectTransform* rt = MakeRect(rotation, std::string(grid ? "Grid" : "Centre") + std::to_string(x) + std::to_string(y),
-                                 px, py, 20, 20);
+    RectTransform* rt =
+        MakeRect(rotation, std::string(grid ? "Grid" : "Centre") + std::to_string(x) + std::to_string(y),
+                 {20, 20}, {px, py});
     Image* img = AddImage(rt->gameObject(), grid ? "Editor/RotateCCW" : "Editor/RotateCW", Color(1, 1, 1, 0.8f));
     auto* rb = rt->gameObject()->AddComponent<MapToolRotationButton>();
     rb->positionType = grid ? MapToolRotationButton::PositionType::Grid : MapToolRotationButton::PositionType::Cell;
@@ -475,11 +477,11 @@ void BuildEditorScene() {
     Button* b = rt->gameObject()->AddComponent<Button>();
     b->targetGraphic(img);
     rb->button = b;
-    RectTransform* sel = MakeRect(rt, "Selected", 0, 0, kCell * 2, kCell * 2);
+    RectTransform* sel = MakeRect(rt, "Selected", {kCell * 2, kCell * 2});
     Image* si = AddImage(sel->gameObject(), "UI/White", Color(0.56f, 0.14f, 0.67f, 0.35f));
     si->raycastTarget(false);
     rb->RectTSelectedGroup = sel->gameObject();
-    RectTransform* icon = MakeRect(sel, "Icon", 0, 0, 30, 30);
+    RectTransform* icon = MakeRect(sel, "Icon", {30, 30});
     rb->ImageRotation = AddImage(icon->gameObject(), "Editor/RotateCW");
     rb->ImageRotation->raycastTarget(false);
     sel->gameObject()->SetActive(false);
@@ -497,13 +499,13 @@ void BuildEditorScene() {
   GameObject* right = Panel(c, "SidePanel", 262, kBoardY, 184, kCell * 9 + 12);
   Transform* rtf = right->transform();
   Label(rtf, "TitleSelected", "Selected", 0, 215, 170, 24, 15);
-  RectTransform* selInfo = MakeRect(rtf, "SelectedItemInfo", 0, 160, 80, 80);
+  RectTransform* selInfo = MakeRect(rtf, "SelectedItemInfo", {80, 80}, {0, 160});
   AddImage(selInfo->gameObject(), "UI/White", Color(1, 1, 1, 0.15f));
-  m->ImageSelectedItemInfo = AddImage(MakeRect(selInfo, "Image", 0, 0, 70, 70)->gameObject(), "");
+  m->ImageSelectedItemInfo = AddImage(MakeRect(selInfo, "Image", {70, 70})->gameObject(), "");
   m->ImageSelectedItemInfo->preserveAspect(true);
   m->ObjSelectedItemInfo = selInfo->gameObject();
   selInfo->gameObject()->SetActive(false);
-  RectTransform* layers = MakeRect(rtf, "GroupLayerMenu", 0, 40, 170, 130);
+  RectTransform* layers = MakeRect(rtf, "GroupLayerMenu", {170, 130}, {0, 40});
   m->ObjGroupLayerMenu = layers->gameObject();
   Label(layers, "Title", "Layers", 0, 56, 160, 22, 14);
   const char* names[4] = {"Drop direction", "Moving areas", "Rotation areas", "Rescue figures"};
@@ -535,7 +537,8 @@ void BuildEditorScene() {
     panels[static_cast<size_t>(i)] = p->gameObject();
   }
   for (int i = 0; i < 7; ++i) {
-    RectTransform* rt = MakeRect(tabs->transform(), std::string("Toggle") + tabNames[i], -306 + 102.f * i, 0, 98, 36);
+    RectTransform* rt =
+        MakeRect(tabs->transform(), std::string("Toggle") + tabNames[i], {98, 36}, {-306 + 102.f * i, 0});
     Image* bg = AddImage(rt->gameObject(), "UI/Button/Grey", Color::white(), true);
     Toggle* tg = rt->gameObject()->AddComponent<Toggle>();
     tg->targetGraphic(bg);
@@ -564,8 +567,9 @@ void BuildEditorScene() {
     Label(p, "Title", "Colour weights of random pieces (board)", 0, 240, 600, 30, 18);
     for (int i = 0; i < 6; ++i) {
       const float x = -250 + 100.f * i;
-      drop->ImageBlocks[static_cast<size_t>(i)] = AddImage(MakeRect(p, "Colour" + std::to_string(i), x, 180, 52, 52)->gameObject(),
-                                                           m->GetBlockSprite("N" + std::to_string(i + 1)));
+      drop->ImageBlocks[static_cast<size_t>(i)] =
+          AddImage(MakeRect(p, "Colour" + std::to_string(i), {52, 52}, {x, 180})->gameObject(),
+                   m->GetBlockSprite("N" + std::to_string(i + 1)));
       drop->InputBlockProb[static_cast<size_t>(i)] = MakeInput(p, "Prob" + std::to_string(i), x, 130, 60);
       drop->InputBlockProb[static_cast<size_t>(i)]->onEndEdit.AddListener([dr, i](const std::string&) { if (dr) dr->OnChangedInputText(i); });
       const std::string less = std::to_string(i) + "L", more = std::to_string(i) + "M";
@@ -573,7 +577,7 @@ void BuildEditorScene() {
       SmallButton(p, more, "+", x + 22, 92, 36, 30, [dr, more] { if (dr) dr->OnPressControlProbButton(more); });
     }
     drop->TextTotalProb = Label(p, "Total", "", 0, 40, 200, 34, 24);
-    RectTransform* graph = MakeRect(p, "Graph", 0, -10, 600, 30);
+    RectTransform* graph = MakeRect(p, "Graph", {600, 30}, {0, -10});
     drop->groupGraph = graph->gameObject()->AddComponent<CanvasGroup>();
     const Color colours[6] = {{0.9f, 0.22f, 0.21f, 1}, {0.98f, 0.55f, 0, 1}, {0.99f, 0.85f, 0.21f, 1},
                               {0.26f, 0.63f, 0.28f, 1}, {0.12f, 0.53f, 0.9f, 1}, {0.56f, 0.14f, 0.67f, 1}};
@@ -653,7 +657,7 @@ void BuildEditorScene() {
     Items(pal, p, {"Eraser", "G", "GS", "GateEnter", "GateExit", "BDS", "BDE", "Rail", "Tutorial", "Safe", "YARN",
                    "ImgRail", "ImgTunnel", "ImgRibbon", "ImgYarn"},
           -320, 240);
-    RectTransform* dirGroupRt = MakeRect(p, "GroupDirection", -14, 188, 340, 52);
+    RectTransform* dirGroupRt = MakeRect(p, "GroupDirection", {340, 52}, {-14, 188});
     GameObject* dirGroup = dirGroupRt->gameObject();
     const char* dk[4] = {"DD", "DR", "DL", "DU"};
     for (int i = 0; i < 4; ++i) Item(pal, dirGroupRt, dk[i], -150 + 52.f * i, 0);
@@ -690,17 +694,18 @@ void BuildEditorScene() {
     m->generatorMenu = gen;
     Ref<MapToolGeneratorMenu> genr(gen);
     Label(gm->transform(), "Title", "Drop lists: pick an entry, then a piece (or keys 1-6)", -110, 132, 470, 26, 14);
-    RectTransform* content = MakeRect(gm->transform(), "Rows", -120, -10, 440, 240);
+    RectTransform* content = MakeRect(gm->transform(), "Rows", {440, 240}, {-120, -10});
     gen->ObjGeneratorListContent = content;
     std::vector<std::string> blocks = {"RA", "N1", "N2", "N3", "N4", "N5", "N6", "N1H", "N2H", "N3H", "N4H", "N5H",
                                        "N6H", "N1V", "N2V", "N3V", "N4V", "N5V", "N6V", "N1B", "N2B", "N3B", "N4B",
                                        "N5B", "N6B", "N0W", "N0L", "N0R", "N0D"};
     for (size_t i = 0; i < blocks.size(); ++i) {
       const std::string name = blocks[i];
-      RectTransform* br = MakeRect(gm->transform(), name, 160 + 42.f * static_cast<float>(i % 5),
-                                   100 - 42.f * static_cast<float>(i / 5), 38, 38);
+      RectTransform* br =
+          MakeRect(gm->transform(), name, {38, 38},
+                   {160 + 42.f * static_cast<float>(i % 5), 100 - 42.f * static_cast<float>(i / 5)});
       Image* bg = AddImage(br->gameObject(), "UI/White", Color(1, 1, 1, 0.15f));
-      Image* img = AddImage(MakeRect(br, "Picture", 0, 0, 32, 32)->gameObject(), m->GetBlockSprite(name));
+      Image* img = AddImage(MakeRect(br, "Picture", {32, 32})->gameObject(), m->GetBlockSprite(name));
       img->preserveAspect(true);
       img->raycastTarget(false);
       Button* b = br->gameObject()->AddComponent<Button>();
@@ -714,7 +719,7 @@ void BuildEditorScene() {
     auto* spec = sm->AddComponent<MapToolGeneratorSpecialMenu>();
     m->generatorSpecialMenu = spec;
     Label(sm->transform(), "Title", "Weighted drop lists (the weights of a list should add up to 100)", 0, 132, 680, 26, 14);
-    spec->ObjGeneratorListContent = MakeRect(sm->transform(), "Rows", 0, 0, 700, 240);
+    spec->ObjGeneratorListContent = MakeRect(sm->transform(), "Rows", {700, 240});
     sm->SetActive(false);
     pal->subLists["GS"] = sm;
   }
@@ -788,7 +793,8 @@ void BuildEditorScene() {
     const char* bd[3] = {"board/bringdown_hat", "board/bringdown_bag", "board/bringdown_shoes"};
     for (int i = 0; i < 3; ++i) {
       const float x = -250 + 110.f * i;
-      AddImage(MakeRect(p, "BringIcon" + std::to_string(i), x - 36, 40, 36, 36)->gameObject(), bd[i])->preserveAspect(true);
+      AddImage(MakeRect(p, "BringIcon" + std::to_string(i), {36, 36}, {x - 36, 40})->gameObject(), bd[i])
+          ->preserveAspect(true);
       mode->InputBringDownProb[static_cast<size_t>(i)] = MakeInput(p, "BringProb" + std::to_string(i), x + 10, 40, 50);
       mode->InputBringDownProb[static_cast<size_t>(i)]->onEndEdit.AddListener([mor, i](const std::string&) { if (mor) mor->OnChangedInputText(i); });
     }
@@ -799,7 +805,9 @@ void BuildEditorScene() {
     const char* boss[6] = {"O1", "O2.1", "O2.2", "O2.3", "O4", "O7"};
     for (int i = 0; i < 6; ++i) {
       const float x = -270 + 100.f * i;
-      AddImage(MakeRect(p, "BossIcon" + std::to_string(i), x - 26, -46, 34, 34)->gameObject(), m->GetBlockSprite(boss[i]))->preserveAspect(true);
+      AddImage(MakeRect(p, "BossIcon" + std::to_string(i), {34, 34}, {x - 26, -46})->gameObject(),
+               m->GetBlockSprite(boss[i]))
+          ->preserveAspect(true);
       mode->InputBossThrowObsProb[static_cast<size_t>(i)] = MakeInput(p, "BossProb" + std::to_string(i), x + 18, -46, 46);
       mode->InputBossThrowObsProb[static_cast<size_t>(i)]->onEndEdit.AddListener([mor, i](const std::string&) { if (mor) mor->OnChangedBossThrowProbInputText(i); });
     }
@@ -818,7 +826,8 @@ void BuildEditorScene() {
       Toggle* tg = MakeToggle(p, "ToggleGoal" + std::to_string(i), "Goal " + std::to_string(i + 1), x, 200, 120, false);
       tg->onValueChanged.AddListener([cr, i](bool) { if (cr) cr->OnChangedToggleBlocks(i); });
       col->ToggleCollectBlocks[static_cast<size_t>(i)] = tg;
-      col->ImageBlocks[static_cast<size_t>(i)] = AddImage(MakeRect(p, "GoalImage" + std::to_string(i), x - 30, 150, 50, 50)->gameObject(), "");
+      col->ImageBlocks[static_cast<size_t>(i)] =
+          AddImage(MakeRect(p, "GoalImage" + std::to_string(i), {50, 50}, {x - 30, 150})->gameObject(), "");
       col->ImageBlocks[static_cast<size_t>(i)]->preserveAspect(true);
       col->InputCollectCount[static_cast<size_t>(i)] = MakeInput(p, "GoalCount" + std::to_string(i), x + 30, 150, 60);
       col->InputCollectCount[static_cast<size_t>(i)]->onEndEdit.AddListener([cr, i](const std::string&) { if (cr) cr->OnChangedInputText(i); });
@@ -832,10 +841,11 @@ void BuildEditorScene() {
                                       "O7", "O8", "O11", "O13", "N0D", "N0W", "N0L", "N0R", "N0O", "RB"};
     for (size_t i = 0; i < goals.size(); ++i) {
       const std::string name = goals[i];
-      RectTransform* br = MakeRect(list->transform(), name, -320 + 54.f * static_cast<float>(i % 12),
-                                   24 - 50.f * static_cast<float>(i / 12), 46, 46);
+      RectTransform* br =
+          MakeRect(list->transform(), name, {46, 46},
+                   {-320 + 54.f * static_cast<float>(i % 12), 24 - 50.f * static_cast<float>(i / 12)});
       Image* bg = AddImage(br->gameObject(), "UI/White", Color(1, 1, 1, 0.15f));
-      Image* img = AddImage(MakeRect(br, "Picture", 0, 0, 40, 40)->gameObject(), m->GetBlockSprite(name));
+      Image* img = AddImage(MakeRect(br, "Picture", {40, 40})->gameObject(), m->GetBlockSprite(name));
       img->preserveAspect(true);
       img->raycastTarget(false);
       Button* b = br->gameObject()->AddComponent<Button>();
@@ -860,7 +870,7 @@ void BuildEditorScene() {
   }
 
   // ---- Message line ----
-  RectTransform* msg = MakeRect(c, "MessageLine", -80, -628, 540, 22);
+  RectTransform* msg = MakeRect(c, "MessageLine", {540, 22}, {-80, -628});
   m->TextMessageLog = Label(msg, "Text", "", 0, 0, 540, 22, 15, TextAnchor::MiddleLeft);
 }
 

@@ -1,10 +1,9 @@
-#include "content/ingame/BoosterContent.h"
-
 #include <cmath>
 #include <string>
 
-#include "content/ingame/UiBuild.h"
+#include "content/ingame/BoosterContent.h"
 #include "content/ui/PopupTemplates.h"
+#include "content/ui/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "ui/EngineGlue.h"
@@ -13,7 +12,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-namespace b = zoble::content::build;
+using namespace zoble::content::ui;
 
 namespace {
 
@@ -46,37 +45,39 @@ RectTransform* PopupRoot(const std::string& name) {
 GameObject* BuildBonusLevelClearReward() {
   RectTransform* root = PopupRoot("PopupBonusLevelClearReward");
   auto* popup = root->gameObject()->AddComponent<PopupBonusLevelClearReward>();
-  auto* panel = b::Image(root, "Panel", "UI/Panel", {660, 640}, {0, 20});
-  auto* band = b::Image(panel->transform(), "TitleBand", "UI/PopupTitleBand", {500, 96}, {0, 300});
-  b::Label(band->transform(), "Title", "Bonus Level!", 46, {480, 90}, {0, 2});
-  b::Label(panel->transform(), "Message", "Open a box for a reward.\nThe first one is free!", 30, {580, 100}, {0, 190},
-           kBody, false);
-  RectTransform* boxes = b::Rect(panel->transform(), "Boxes", {0.5f, 0.5f}, {600, 260}, {0, -10});
+  auto* panel = MakeImage(root, "Panel", "UI/Panel", {660, 640}, {0, 20});
+  auto* band = MakeImage(panel->transform(), "TitleBand", "UI/PopupTitleBand", {500, 96}, {0, 300});
+  MakeText(band->transform(), "Title", "Bonus Level!", {480, 90}, {0, 2}, Caption(46));
+  MakeText(panel->transform(), "Message", "Open a box for a reward.\nThe first one is free!", {580, 100},
+           {0, 190}, Caption(30, kBody, false));
+  RectTransform* boxes = MakeRect(panel->transform(), "Boxes", {600, 260}, {0, -10});
   Ref<PopupBonusLevelClearReward> self(popup);
   for (int i = 0; i < 3; ++i) {
     const float x = -200.f + 200.f * static_cast<float>(i);
-    auto* anim = b::Image(boxes, "Opening" + std::to_string(i), "UI/StarBurst", {200, 200}, {x, 10});
+    auto* anim = MakeImage(boxes, "Opening" + std::to_string(i), "UI/StarBurst", {200, 200}, {x, 10});
     anim->raycastTarget(false);
     anim->gameObject()->AddComponent<BoxOpening>();
     popup->ObjRewardBoxOpenAnimation[static_cast<size_t>(i)] = anim->gameObject();
-    auto* box = b::ImageButton(boxes, std::to_string(i), "Lobby/RewardBox", {150, 150}, {x, 10});
+    auto* box = MakeButton(boxes, std::to_string(i), "Lobby/RewardBox", {150, 150}, {x, 10});
     Ref<GameObject> boxRef(box->gameObject());
     box->onClick.AddListener([self, boxRef] {
       if (self && boxRef) self->OnOpenRewardBox(boxRef.get());
     });
-    auto* badge = b::Image(boxes, "Price" + std::to_string(i), "UI/ButtonOrange", {120, 52}, {x, -100});
+    auto* badge = MakeImage(boxes, "Price" + std::to_string(i), "UI/ButtonOrange", {120, 52}, {x, -100});
     badge->raycastTarget(false);
-    b::Image(badge->transform(), "Coin", "UI/Coin", {36, 36}, {-30, 1});
-    popup->TextPriceCoin[static_cast<size_t>(i)] = b::Label(badge->transform(), "TextPriceCoin", "3", 30, {60, 48}, {16, 1});
+    MakeImage(badge->transform(), "Coin", "UI/Coin", {36, 36}, {-30, 1});
+    popup->TextPriceCoin[static_cast<size_t>(i)] =
+        MakeText(badge->transform(), "TextPriceCoin", "3", {60, 48}, {16, 1}, Caption(30));
   }
   // The reward shown in an opened box: its picture, a shine, its count.
-  RectTransform* reward = b::Rect(boxes, "RewardItem", {0.5f, 0.5f}, {150, 170});
-  b::Image(reward, "Image", "UI/Coin", {110, 110}, {0, 20})->raycastTarget(false);
-  b::Image(reward, "Shine", "UI/StarBurst", {60, 60}, {44, 62})->raycastTarget(false);
-  b::Label(reward, "Count", "x 1", 34, {150, 44}, {0, -60});
+  RectTransform* reward = MakeRect(boxes, "RewardItem", {150, 170});
+  MakeImage(reward, "Image", "UI/Coin", {110, 110}, {0, 20})->raycastTarget(false);
+  MakeImage(reward, "Shine", "UI/StarBurst", {60, 60}, {44, 62})->raycastTarget(false);
+  MakeText(reward, "Count", "x 1", {150, 44}, {0, -60}, Caption(34));
   reward->gameObject()->SetActive(false);
   popup->ObjBaseRewardItem = reward->gameObject();
-  auto* close = b::PillButton(panel->transform(), "ButtonClose", "UI/ButtonGreen", "OK", {260, 96}, {0, -240});
+  auto* close = MakeButton(panel->transform(), "ButtonClose", "UI/ButtonGreen", {260, 96}, {0, -240}, kCentre,
+                           CaptionLabel("OK"));
   close->onClick.AddListener([self] {
     if (self) self->OnEventClose();
   });

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "board/BoardEngine.h"
-#include "content/ingame/UiBuild.h"
 #include "content/ui/PopupTemplates.h"
+#include "content/ui/UiBuild.h"
 #include "engine/Engine.h"
+#include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "engine/render/SpriteDesc.h"
-#include "engine/Rendering.h"
 #include "play/Booster.h"
 #include "ui/EngineGlue.h"
 #include "ui/ingame/BoosterGuide.h"
@@ -19,7 +19,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-namespace b = zoble::content::build;
+using namespace zoble::content::ui;
 
 namespace {
 
@@ -183,42 +183,45 @@ RectTransform* PopupRoot(const std::string& name) {
 GameObject* BuildItemStore() {
   RectTransform* root = PopupRoot("PopupInGameItemStore");
   auto* popup = root->gameObject()->AddComponent<PopupInGameItemStore>();
-  auto* panel = b::Image(root, "Panel", "UI/Panel", {640, 940}, {0, 0});
-  auto* band = b::Image(panel->transform(), "TitleBand", "UI/PopupTitleBand", {480, 96}, {0, 450});
-  popup->TextTitle = b::Label(band->transform(), "TextTitle", "Magic Hammer", 42, {460, 90}, {0, 2});
-  popup->TextDesc = b::Label(panel->transform(), "TextDesc", "", 28, {560, 90}, {0, 350}, kBody, false);
-  RectTransform* list = b::Rect(panel->transform(), "List", {0.5f, 0.5f}, {580, 640}, {0, -40});
+  auto* panel = MakeImage(root, "Panel", "UI/Panel", {640, 940}, {0, 0});
+  auto* band = MakeImage(panel->transform(), "TitleBand", "UI/PopupTitleBand", {480, 96}, {0, 450});
+  popup->TextTitle = MakeText(band->transform(), "TextTitle", "Magic Hammer", {460, 90}, {0, 2}, Caption(42));
+  popup->TextDesc =
+      MakeText(panel->transform(), "TextDesc", "", {560, 90}, {0, 350}, Caption(28, kBody, false));
+  RectTransform* list = MakeRect(panel->transform(), "List", {580, 640}, {0, -40});
   list->gameObject()->AddComponent<VerticalLayoutGroup>()->spacing = 16;
-  RectTransform* row = b::Rect(list, "Item", {0.5f, 0.5f}, {560, 146});
+  RectTransform* row = MakeRect(list, "Item", {560, 146});
   auto* item = row->gameObject()->AddComponent<ItemsInGameStore>();
-  b::Image(row, "Back", "InGame/GoalSlot", {560, 146});
+  MakeImage(row, "Back", "InGame/GoalSlot", {560, 146});
   for (int t = 0; t < 8; ++t) {
-    auto* icon = b::Image(row, std::string("Icon") + kBoosterNames[t], "InGame/Booster/" + std::string(kBoosterNames[t]),
-                          {96, 96}, {-200, 0});
+    auto* icon = MakeImage(row, std::string("Icon") + kBoosterNames[t],
+                           "InGame/Booster/" + std::string(kBoosterNames[t]), {96, 96}, {-200, 0});
     item->ObjsBoosterIcon[static_cast<size_t>(t)] = icon->gameObject();
   }
-  item->TextCount = b::Label(row, "TextCount", "1", 40, {120, 60}, {-70, 0}, kBody);
-  b::Label(row, "CountX", "x", 30, {30, 40}, {-118, -2}, kBody);
+  item->TextCount = MakeText(row, "TextCount", "1", {120, 60}, {-70, 0}, Caption(40, kBody));
+  MakeText(row, "CountX", "x", {30, 40}, {-118, -2}, Caption(30, kBody));
   const char* marks[2] = {"best", "popular"};
   for (int m = 0; m < 2; ++m) {
-    auto* bg = b::Image(row, std::string("MarkBG") + std::to_string(m + 1), m == 0 ? "UI/ButtonGreen" : "UI/ButtonOrange",
-                        {120, 36}, {-200, 58});
+    auto* bg = MakeImage(row, std::string("MarkBG") + std::to_string(m + 1),
+                         m == 0 ? "UI/ButtonGreen" : "UI/ButtonOrange", {120, 36}, {-200, 58});
     item->ObjsMarkBG[static_cast<size_t>(m)] = bg->gameObject();
-    auto* label = b::Label(row, std::string("Mark") + std::to_string(m + 1), marks[m], 22, {120, 36}, {-200, 58});
+    auto* label = MakeText(row, std::string("Mark") + std::to_string(m + 1), marks[m], {120, 36}, {-200, 58},
+                           Caption(22));
     item->ObjsMark[static_cast<size_t>(m)] = label->gameObject();
   }
-  auto* badge = b::Image(row, "DiscountBadge", "InGame/CountBadge", {78, 78}, {244, 48});
-  item->TextDiscount = b::Label(badge->transform(), "TextDiscount", "16%\noff", 20, {78, 70});
-  auto* buy = b::PillButton(row, "ButtonBuy", "UI/ButtonOrange", "", {200, 84}, {140, -4});
+  auto* badge = MakeImage(row, "DiscountBadge", "InGame/CountBadge", {78, 78}, {244, 48});
+  item->TextDiscount = MakeText(badge->transform(), "TextDiscount", "16%\noff", {78, 70}, {}, Caption(20));
+  auto* buy =
+      MakeButton(row, "ButtonBuy", "UI/ButtonOrange", {200, 84}, {140, -4}, kCentre, CaptionLabel(""));
   item->ButtonBuy = buy;
-  b::Image(buy->transform(), "Coin", "UI/Coin", {44, 44}, {-56, 2});
-  item->TextCost = b::Label(buy->transform(), "TextCost", "12", 36, {110, 60}, {22, 2});
+  MakeImage(buy->transform(), "Coin", "UI/Coin", {44, 44}, {-56, 2});
+  item->TextCost = MakeText(buy->transform(), "TextCost", "12", {110, 60}, {22, 2}, Caption(36));
   Ref<ItemsInGameStore> rowRef(item);
   buy->onClick.AddListener([rowRef] {
     if (rowRef) rowRef->OnPressBuyItem();
   });
   popup->ObjBaseItem = item;
-  auto* close = b::ImageButton(panel->transform(), "ButtonClose", "UI/ButtonClose", {76, 76}, {290, 440});
+  auto* close = MakeButton(panel->transform(), "ButtonClose", "UI/ButtonClose", {76, 76}, {290, 440});
   Ref<PopupInGameItemStore> self(popup);
   close->onClick.AddListener([self] {
     if (self) self->OnEventClose();
@@ -231,45 +234,46 @@ GameObject* BuildItemStore() {
 
 void AddBoosterButtonParts(Transform* root) {
   // Armed glow, under the picture.
-  auto* armed = b::Image(root, "Eff_Item_use", "InGame/BoosterArmed", {112, 112});
+  auto* armed = MakeImage(root, "Eff_Item_use", "InGame/BoosterArmed", {112, 112});
   armed->raycastTarget(false);
-  b::Image(armed->transform(), "Check", "InGame/Check", {36, 36}, {30, 30})->gameObject()->SetActive(false);
+  MakeImage(armed->transform(), "Check", "InGame/Check", {36, 36}, {30, 30})->gameObject()->SetActive(false);
   armed->gameObject()->SetActive(false);
   armed->transform()->SetSiblingIndex(0);
   // The shuffle's price when its stock is empty.
-  auto* price = b::Image(root, "Button_buy_bg", "InGame/PriceBadge", {76, 32}, {0, -40});
-  b::Label(price->transform(), "Text", "x 3", 22, {76, 32});
+  auto* price = MakeImage(root, "Button_buy_bg", "InGame/PriceBadge", {76, 32}, {0, -40});
+  MakeText(price->transform(), "Text", "x 3", {76, 32}, {}, Caption(22));
   price->gameObject()->SetActive(false);
 }
 
 void AddPreBoosterRow(Transform* panel, Vector2 pos) {
-  RectTransform* row = b::Rect(panel, "PreBoosters", {0.5f, 0.5f}, {420, 120}, pos);
+  RectTransform* row = MakeRect(panel, "PreBoosters", {420, 120}, pos);
   const BoosterType types[3] = {BoosterType::PrePlusMove, BoosterType::PreHBomb, BoosterType::PreSimpleBomb};
   for (int i = 0; i < 3; ++i) {
     const std::string name = kBoosterNames[static_cast<int>(types[i])];
-    RectTransform* root = b::Rect(row, "PreBooster" + std::to_string(i), {0.5f, 0.5f}, {104, 104},
-                                  {-130.f + 130.f * static_cast<float>(i), 0});
+    RectTransform* root = MakeRect(row, "PreBooster" + std::to_string(i), {104, 104},
+                                   {-130.f + 130.f * static_cast<float>(i), 0});
     auto* base = root->gameObject()->AddComponent<Image>();
     base->sprite("InGame/BoosterButton");
     base->raycastTarget(true);
     auto* button = root->gameObject()->AddComponent<Button>();
     button->targetGraphic(base);
-    auto* armed = b::Image(root, "Eff_Item_use", "InGame/BoosterArmed", {130, 130});
+    auto* armed = MakeImage(root, "Eff_Item_use", "InGame/BoosterArmed", {130, 130});
     armed->raycastTarget(false);
-    b::Image(armed->transform(), "Check", "InGame/Check", {40, 40}, {36, 36});
+    MakeImage(armed->transform(), "Check", "InGame/Check", {40, 40}, {36, 36});
     armed->gameObject()->SetActive(false);
-    auto* item = b::Image(root, "Item", "InGame/Booster/" + name, {72, 72});
+    auto* item = MakeImage(root, "Item", "InGame/Booster/" + name, {72, 72});
     item->raycastTarget(false);
-    if (types[i] == BoosterType::PrePlusMove) b::Label(item->transform(), "Plus", "+3", 30, {72, 40}, {0, -4});
-    auto* badge = b::Image(root, "Button_number", "InGame/CountBadge", {38, 38}, {34, -34});
+    if (types[i] == BoosterType::PrePlusMove)
+      MakeText(item->transform(), "Plus", "+3", {72, 40}, {0, -4}, Caption(30));
+    auto* badge = MakeImage(root, "Button_number", "InGame/CountBadge", {38, 38}, {34, -34});
     badge->raycastTarget(false);
-    b::Label(badge->transform(), "Text", "0", 24, {38, 38});
-    auto* buy = b::Image(root, "Button_buy", "InGame/BuyBadge", {38, 38}, {34, -34});
+    MakeText(badge->transform(), "Text", "0", {38, 38}, {}, Caption(24));
+    auto* buy = MakeImage(root, "Button_buy", "InGame/BuyBadge", {38, 38}, {34, -34});
     buy->gameObject()->SetActive(false);
-    auto* price = b::Image(root, "PriceSetForPreBooster", "InGame/PriceBadge", {84, 34}, {0, -50});
+    auto* price = MakeImage(root, "PriceSetForPreBooster", "InGame/PriceBadge", {84, 34}, {0, -50});
     price->raycastTarget(false);
-    b::Image(price->transform(), "Coin", "UI/Coin", {26, 26}, {-22, 0});
-    b::Label(price->transform(), "Text", "3", 24, {40, 34}, {12, 0});
+    MakeImage(price->transform(), "Coin", "UI/Coin", {26, 26}, {-22, 0});
+    MakeText(price->transform(), "Text", "3", {40, 34}, {12, 0}, Caption(24));
     price->gameObject()->SetActive(false);
     auto* pre = root->gameObject()->AddComponent<PreBooster>();
     pre->boosterType = types[i];
@@ -281,22 +285,23 @@ void AddPreBoosterRow(Transform* panel, Vector2 pos) {
 }
 
 void AddBoosterGuide(Transform* body, Transform* beforeSibling) {
-  RectTransform* guideRt = b::Stretch(body, "ItemGuide_top");
+  RectTransform* guideRt = MakeStretch(body, "ItemGuide_top");
   auto* guide = guideRt->gameObject()->AddComponent<InGameUIBoosterUsingGuide>();
   // Dims the board a little; taps go through to it.
-  auto* dim = b::Image(guideRt, "bg", "UI/White", {0, 0});
+  auto* dim = MakeImage(guideRt, "bg", "UI/White", {0, 0});
   dim->rectTransform()->anchorMin({0, 0});
   dim->rectTransform()->anchorMax({1, 1});
   dim->color(Color(0.05f, 0.02f, 0.12f, 0.28f));
   dim->raycastTarget(false);
   guide->bg = dim->gameObject();
-  auto* back = b::Image(guideRt, "GuideBack", "InGame/GuideBack", {560, 96}, {-30, 196}, {0.5f, 0.f});
+  auto* back = MakeImage(guideRt, "GuideBack", "InGame/GuideBack", {560, 96}, {-30, 196}, {0.5f, 0.f});
   back->raycastTarget(false);
-  guide->boosterIconShadow = b::Image(back->transform(), "IconShadow", "InGame/Booster/Hammer", {72, 72}, {-228, -3});
+  guide->boosterIconShadow =
+      MakeImage(back->transform(), "IconShadow", "InGame/Booster/Hammer", {72, 72}, {-228, -3});
   guide->boosterIconShadow->color(Color(0, 0, 0, 0.35f));
-  guide->boosterIcon = b::Image(back->transform(), "Icon", "InGame/Booster/Hammer", {72, 72}, {-230, 0});
-  guide->textGuide = b::Label(back->transform(), "TextGuide", "", 28, {440, 90}, {40, 0});
-  auto* circle = b::Image(guideRt, "Circle", "InGame/GuideRing", {118, 118});
+  guide->boosterIcon = MakeImage(back->transform(), "Icon", "InGame/Booster/Hammer", {72, 72}, {-230, 0});
+  guide->textGuide = MakeText(back->transform(), "TextGuide", "", {440, 90}, {40, 0}, Caption(28));
+  auto* circle = MakeImage(guideRt, "Circle", "InGame/GuideRing", {118, 118});
   circle->raycastTarget(false);
   circle->gameObject()->SetActive(false);
   guide->circle = circle->gameObject();

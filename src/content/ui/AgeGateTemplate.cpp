@@ -37,38 +37,43 @@ GameObject* BuildAgeGate() {
   RectTransform* view = MakeStretch(root->transform(), "View");
   gate->ObjView = view->gameObject();
   AddImage(view->gameObject(), "UI/White", Color(0.05f, 0.02f, 0.12f, 0.78f));
-  RectTransform* panel = MakeRect(view, "Panel", 0, 0, 620, 700);
+  RectTransform* panel = MakeRect(view, "Panel", {620, 700});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, 298, 540, 72);
+  RectTransform* band = MakeRect(panel, "TitleBand", {540, 72}, {0, 298});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  gate->TextInputAge = MakeText(band, "TextInputAge", "", 0, 2, 500, 64, 34, true, Color::white(), TextAnchor::MiddleCenter, true);
-  gate->TextDesc = MakeText(panel, "TextDesc", "", 0, 150, 540, 170, 26, false, kBody, TextAnchor::MiddleCenter);
+  gate->TextInputAge = MakeText(band, "TextInputAge", "", {500, 64}, {0, 2},
+                                {.fontSize = 34, .bold = true, .outline = kMenuOutline});
+  gate->TextDesc = MakeText(panel, "TextDesc", "", {540, 170}, {0, 150}, {.fontSize = 26, .color = kBody});
 
-  RectTransform* fieldRect = MakeRect(panel, "AgeField", 0, 10, 240, 90);
+  RectTransform* fieldRect = MakeRect(panel, "AgeField", {240, 90}, {0, 10});
   Image* fieldBg = AddImage(fieldRect->gameObject(), "UI/White", Color(0.88f, 0.84f, 0.96f, 1));
   auto* field = fieldRect->gameObject()->AddComponent<InputField>();
   field->targetGraphic(fieldBg);
   field->contentType = InputField::ContentType::IntegerNumber;
   field->characterLimit = 3;
-  field->textComponent = MakeText(fieldRect, "Text", "", 0, 0, 220, 80, 44, true, kBody, TextAnchor::MiddleCenter);
-  field->placeholder = MakeText(fieldRect, "Placeholder", "Age", 0, 0, 220, 80, 40, false, Color(0.6f, 0.55f, 0.7f, 1),
-                                TextAnchor::MiddleCenter);
+  field->textComponent =
+      MakeText(fieldRect, "Text", "", {220, 80}, {0, 0}, {.fontSize = 44, .bold = true, .color = kBody});
+  field->placeholder = MakeText(fieldRect, "Placeholder", "Age", {220, 80}, {0, 0},
+                                {.fontSize = 40, .color = Color(0.6f, 0.55f, 0.7f, 1)});
   field->onValueChanged.AddListener([self](const std::string& text) {
     if (self) self->OnInputAgeChanged(text);
   });
 
-  Button* accept = MakeButton(panel, "ButtonAccept", "UI/Button/Green", "", 0, -120, 360, 90, [self] {
-    if (self) self->OnPressAccept();
-  });
+  Button* accept =
+      MakeButton(panel, "ButtonAccept", "UI/Button/Green", {360, 90}, {0, -120}, kCentre, {}, [self] {
+        if (self) self->OnPressAccept();
+      });
   gate->ButtonAccept = accept;
-  gate->TextButtonAccept =
-      MakeText(accept->transform(), "Label", "", 0, 2, 340, 80, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
-  MakeButton(panel, "ButtonPrivacy", "UI/Button/Grey", "Privacy policy", -145, -250, 270, 64, [self] {
-    if (self) self->OnPressOutLinkPP();
-  });
-  MakeButton(panel, "ButtonTerms", "UI/Button/Grey", "Terms of service", 145, -250, 270, 64, [self] {
-    if (self) self->OnPressOutLinkTS();
-  });
+  gate->TextButtonAccept = MakeText(accept->transform(), "Label", "", {340, 80}, {0, 2},
+                                    {.fontSize = 30, .bold = true, .outline = kMenuOutline});
+  MakeButton(panel, "ButtonPrivacy", "UI/Button/Grey", {270, 64}, {-145, -250}, kCentre,
+             MenuLabel("Privacy policy", 64), [self] {
+               if (self) self->OnPressOutLinkPP();
+             });
+  MakeButton(panel, "ButtonTerms", "UI/Button/Grey", {270, 64}, {145, -250}, kCentre,
+             MenuLabel("Terms of service", 64), [self] {
+               if (self) self->OnPressOutLinkTS();
+             });
   return root;
 }
 

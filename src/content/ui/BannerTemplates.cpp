@@ -22,7 +22,7 @@ GameObject* BuildUpdateBanner() {
   rt->sizeDelta(Vector2(0, 110));
   auto* banner = root->AddComponent<BannerUpdateNotification>();
 
-  RectTransform* view = MakeRect(rt, "ObjectMainView", 0, 55, 720, 110);
+  RectTransform* view = MakeRect(rt, "ObjectMainView", {720, 110}, {0, 55});
   view->anchorMin(Vector2(0, 1));
   view->anchorMax(Vector2(1, 1));
   view->sizeDelta(Vector2(0, 110));
@@ -30,12 +30,13 @@ GameObject* BuildUpdateBanner() {
   bg->offsetMin(Vector2(0, 4));
   bg->offsetMax(Vector2(0, -4));
   AddImage(bg->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(bg, "TextNotice", "A new version is ready!", -95, 0, 470, 80, 30, true, Color::white(),
-           TextAnchor::MiddleLeft, true);
+  MakeText(bg, "TextNotice", "A new version is ready!", {470, 80}, {-95, 0},
+           {.fontSize = 30, .bold = true, .alignment = TextAnchor::MiddleLeft, .outline = kMenuOutline});
   Ref<BannerUpdateNotification> self(banner);
-  Button* go = MakeButton(bg, "ButtonGoToMarket", "UI/Button/Green", "Update", 0, 0, 180, 72, [self] {
-    if (self) self->PressGoToMarketButton();
-  });
+  Button* go = MakeButton(bg, "ButtonGoToMarket", "UI/Button/Green", {180, 72}, {0, 0}, kCentre,
+                          MenuLabel("Update", 72), [self] {
+                            if (self) self->PressGoToMarketButton();
+                          });
   auto* goRect = static_cast<RectTransform*>(go->transform());
   goRect->anchorMin(Vector2(1, 0.5f));
   goRect->anchorMax(Vector2(1, 0.5f));

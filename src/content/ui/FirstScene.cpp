@@ -44,17 +44,18 @@ constexpr int kSceneCoverLayer = 30;
 
 GameObject* BuildCoinLayer(UIManager* shell) {
   GameObject* layer = MakeCanvas("CoinCurrency", 1);
-  RectTransform* bar = MakeRect(layer->transform(), "CoinBar", 0, 0, 250, 64);
+  RectTransform* bar = MakeRect(layer->transform(), "CoinBar", {250, 64});
   bar->anchorMin(Vector2(0.5f, 1));
   bar->anchorMax(Vector2(0.5f, 1));
   bar->anchoredPosition(Vector2(150, -60));
   AddImage(bar->gameObject(), "UI/CoinBar", Color::white(), true);
-  RectTransform* icon = MakeRect(bar, "CoinIcon", -100, 0, 60, 60);
+  RectTransform* icon = MakeRect(bar, "CoinIcon", {60, 60}, {-100, 0});
   AddImage(icon->gameObject(), "UI/Coin");
-  Text* count = MakeText(bar, "CoinCount", "0", 10, 0, 150, 50, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
+  Text* count = MakeText(bar, "CoinCount", "0", {150, 50}, {10, 0},
+                         {.fontSize = 30, .bold = true, .outline = kMenuOutline});
   count->gameObject()->AddComponent<UpdateCoin>();
   Ref<UIManager> ref(shell);
-  Button* plus = MakeButton(bar, "ButtonAddCoin", "UI/CoinPlus", "", 100, 0, 52, 52);
+  Button* plus = MakeButton(bar, "ButtonAddCoin", "UI/CoinPlus", {52, 52}, {100, 0});
   Button* plusRef = plus;
   plus->onClick.AddListener([ref, plusRef] {
     if (ref) ref->OnPopupShopCoin(plusRef);
@@ -68,9 +69,10 @@ GameObject* BuildModalLoading(UIManager* shell) {
   RectTransform* cover = MakeStretch(canvas->transform(), "ModalLoading");
   auto* group = cover->gameObject()->AddComponent<CanvasGroup>();
   AddImage(cover->gameObject(), "UI/White", Color(0.08f, 0.05f, 0.16f, 0.72f));
-  RectTransform* spinner = MakeRect(cover, "Spinner", 0, 40, 120, 120);
+  RectTransform* spinner = MakeRect(cover, "Spinner", {120, 120}, {0, 40});
   AddImage(spinner->gameObject(), "UI/LoadingSpinner");
-  MakeText(cover, "LoadingText", "Loading...", 0, -70, 400, 60, 36, true, Color::white(), TextAnchor::MiddleCenter, true);
+  MakeText(cover, "LoadingText", "Loading...", {400, 60}, {0, -70},
+           {.fontSize = 36, .bold = true, .outline = kMenuOutline});
   auto* modal = cover->gameObject()->AddComponent<UIModalLoading>();
   modal->PanelObject = group;
   cover->gameObject()->SetActive(false);

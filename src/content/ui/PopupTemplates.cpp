@@ -25,12 +25,13 @@ const Color kBodyColour(0.24f, 0.16f, 0.36f, 1);
 
 // The panel every popup shares: a rounded lilac panel, a title band and a close button.
 RectTransform* MakePanel(GameObject* root, float w, float h, Text** title, Button** close) {
-  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, w, h);
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {w, h});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, h / 2 - 52, w - 80, 72);
+  RectTransform* band = MakeRect(panel, "TitleBand", {w - 80, 72}, {0, h / 2 - 52});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  *title = MakeText(band, "TextTitle", "", 0, 2, w - 120, 64, 38, true, kTitleColour, TextAnchor::MiddleCenter, true);
-  *close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", w / 2 - 30, h / 2 - 30, 68, 68);
+  *title = MakeText(band, "TextTitle", "", {w - 120, 64}, {0, 2},
+                    {.fontSize = 38, .bold = true, .color = kTitleColour, .outline = kMenuOutline});
+  *close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", {68, 68}, {w / 2 - 30, h / 2 - 30});
   return panel;
 }
 
@@ -43,7 +44,8 @@ GameObject* BuildCommon(const char* name, bool twoButtons) {
   Text* title = nullptr;
   Button* close = nullptr;
   RectTransform* panel = MakePanel(root, 600, 460, &title, &close);
-  Text* message = MakeText(panel, "TextMessage", "", 0, 10, 520, 220, 30, false, kBodyColour, TextAnchor::MiddleCenter);
+  Text* message =
+      MakeText(panel, "TextMessage", "", {520, 220}, {0, 10}, {.fontSize = 30, .color = kBodyColour});
   popup->TextTitle = title;
   popup->TextMessage = message;
   Ref<Popup> self(popup);
@@ -52,17 +54,20 @@ GameObject* BuildCommon(const char* name, bool twoButtons) {
   });
   popup->CloseTweeningButtons.push_back(close->gameObject());
   if (twoButtons) {
-    Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", "Yes", 130, -160, 220, 84, [self] {
-      if (self) self->OnEventOK();
-    });
-    Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", "No", -130, -160, 220, 84, [self] {
-      if (self) self->OnEventNegative();
-    });
+    Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", {220, 84}, {130, -160}, kCentre,
+                             MenuLabel("Yes", 84), [self] {
+                               if (self) self->OnEventOK();
+                             });
+    Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", {220, 84}, {-130, -160}, kCentre,
+                            MenuLabel("No", 84), [self] {
+                              if (self) self->OnEventNegative();
+                            });
     popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
   } else {
-    Button* ok = MakeButton(panel, "ButtonOK", "UI/Button/Green", "OK", 0, -160, 260, 84, [self] {
-      if (self) self->OnEventOK();
-    });
+    Button* ok = MakeButton(panel, "ButtonOK", "UI/Button/Green", {260, 84}, {0, -160}, kCentre,
+                            MenuLabel("OK", 84), [self] {
+                              if (self) self->OnEventOK();
+                            });
     popup->TextButton = ok->GetComponentInChildren<Text>(true);
     popup->DefaultTweeningButtons = {ok->gameObject()};
   }
@@ -78,19 +83,21 @@ GameObject* BuildAppQuit() {
   Button* close = nullptr;
   RectTransform* panel = MakePanel(root, 600, 460, &title, &close);
   title->text("Quit");
-  MakeText(panel, "TextMessage", "Do you want to quit the game?", 0, 10, 520, 220, 30, false, kBodyColour,
-           TextAnchor::MiddleCenter);
+  MakeText(panel, "TextMessage", "Do you want to quit the game?", {520, 220}, {0, 10},
+           {.fontSize = 30, .color = kBodyColour});
   Ref<Popup> self(popup);
   close->onClick.AddListener([self] {
     if (self) self->OnEventClose();
   });
   popup->CloseTweeningButtons.push_back(close->gameObject());
-  Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", "Yes", 130, -160, 220, 84, [self] {
-    if (self) self->OnEventOK();
-  });
-  Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", "No", -130, -160, 220, 84, [self] {
-    if (self) self->OnEventNegative();
-  });
+  Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", {220, 84}, {130, -160}, kCentre,
+                           MenuLabel("Yes", 84), [self] {
+                             if (self) self->OnEventOK();
+                           });
+  Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", {220, 84}, {-130, -160}, kCentre,
+                          MenuLabel("No", 84), [self] {
+                            if (self) self->OnEventNegative();
+                          });
   popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
   return root;
 }
@@ -105,7 +112,7 @@ GameObject* BuildAppQuitCrossPromotion() {
   Button* close = nullptr;
   RectTransform* panel = MakePanel(root, 640, 960, &title, &close);
   title->text("See you soon!");
-  RectTransform* picture = MakeRect(panel, "ImageCrossPromotion", 0, 10, 560, 640);
+  RectTransform* picture = MakeRect(panel, "ImageCrossPromotion", {560, 640}, {0, 10});
   popup->ImageCrossPromotion = picture->gameObject()->AddComponent<RawImage>();
   popup->ImageCrossPromotion->raycastTarget(true);
   Ref<PopupAppQuitCrossPromotion> self(popup);
@@ -118,12 +125,14 @@ GameObject* BuildAppQuitCrossPromotion() {
     if (self) self->OnEventClose();
   });
   popup->CloseTweeningButtons.push_back(close->gameObject());
-  Button* download = MakeButton(panel, "ButtonDownload", "UI/Button/Green", "Play now", 140, -400, 240, 84, [self] {
-    if (self) self->OnPressDownload();
-  });
-  Button* quit = MakeButton(panel, "ButtonQuit", "UI/Button/Grey", "Quit", -140, -400, 240, 84, [self] {
-    if (self) self->OnEventOK();
-  });
+  Button* download = MakeButton(panel, "ButtonDownload", "UI/Button/Green", {240, 84}, {140, -400}, kCentre,
+                                MenuLabel("Play now", 84), [self] {
+                                  if (self) self->OnPressDownload();
+                                });
+  Button* quit = MakeButton(panel, "ButtonQuit", "UI/Button/Grey", {240, 84}, {-140, -400}, kCentre,
+                            MenuLabel("Quit", 84), [self] {
+                              if (self) self->OnEventOK();
+                            });
   popup->DefaultTweeningButtons = {quit->gameObject(), download->gameObject()};
   return root;
 }
@@ -132,12 +141,13 @@ GameObject* BuildAppQuitCrossPromotion() {
 GameObject* BuildCombinationBg() {
   GameObject* root = GameObject::Create("PopupCombinationBG");
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
-  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 460);
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {600, 460});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 270, 200, 68, 68);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, 178, 520, 72);
+  MakeButton(panel, "ButtonClose", "UI/ButtonClose", {68, 68}, {270, 200});
+  RectTransform* band = MakeRect(panel, "TitleBand", {520, 72}, {0, 178});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", "", 0, 2, 480, 64, 38, true, kTitleColour, TextAnchor::MiddleCenter, true);
+  MakeText(band, "TextTitle", "", {480, 64}, {0, 2},
+           {.fontSize = 38, .bold = true, .color = kTitleColour, .outline = kMenuOutline});
   return root;
 }
 
@@ -148,8 +158,8 @@ GameObject* BuildCombination(const char* name, const char* title, const char* de
   auto* popup = root->AddComponent<T>();
   popup->strTitle = title;
   popup->strDesc = desc;
-  popup->TextDesc = MakeText(root->transform(), "TextDesc", "", 0, 0, 520, 240, 30, false, kBodyColour,
-                             TextAnchor::MiddleCenter);
+  popup->TextDesc =
+      MakeText(root->transform(), "TextDesc", "", {520, 240}, {0, 0}, {.fontSize = 30, .color = kBodyColour});
   return root;
 }
 
@@ -188,12 +198,13 @@ void RegisterPopupTemplates() {
     GameObject* root = BuildCombination<PopupCrossPromotion>("PopupCrossPromotion", "New game", "");
     auto* popup = root->GetComponent<PopupCrossPromotion>();
     // The banner keeps its 660 x 168 proportions.
-    RectTransform* banner = MakeRect(root->transform(), "ImageBanner", 0, 10, 520, 132);
+    RectTransform* banner = MakeRect(root->transform(), "ImageBanner", {520, 132}, {0, 10});
     popup->ImageBanner = banner->gameObject()->AddComponent<RawImage>();
     Ref<PopupCrossPromotion> self(popup);
-    MakeButton(root->transform(), "ButtonDownload", "UI/Button/Green", "Play now", 0, -185, 260, 84, [self] {
-      if (self) self->OnEventOK();
-    });
+    MakeButton(root->transform(), "ButtonDownload", "UI/Button/Green", {260, 84}, {0, -185}, kCentre,
+               MenuLabel("Play now", 84), [self] {
+                 if (self) self->OnEventOK();
+               });
     return root;
   });
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonYesNo), "PopupCommonYesNo");

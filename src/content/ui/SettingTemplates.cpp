@@ -19,10 +19,11 @@ const Color kRowBand(1, 1, 1, 0.55f);
 
 // A labelled row with a switch on the right; the switch is a toggle whose "on" means muted.
 Toggle* SwitchRow(Transform* parent, const std::string& name, const std::string& label, float y, Ref<Text>* state) {
-  RectTransform* row = MakeRect(parent, name, 0, y, 500, 92);
+  RectTransform* row = MakeRect(parent, name, {500, 92}, {0, y});
   AddImage(row->gameObject(), "UI/White", kRowBand);
-  MakeText(row, "Label", label, -90, 0, 280, 80, 34, true, kBody, TextAnchor::MiddleLeft);
-  RectTransform* sw = MakeRect(row, "Switch", 160, 0, 150, 68);
+  MakeText(row, "Label", label, {280, 80}, {-90, 0},
+           {.fontSize = 34, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+  RectTransform* sw = MakeRect(row, "Switch", {150, 68}, {160, 0});
   Image* bg = AddImage(sw->gameObject(), "UI/Button/Green", Color::white(), true);
   auto* toggle = sw->gameObject()->AddComponent<Toggle>();
   toggle->targetGraphic(bg);
@@ -30,7 +31,8 @@ Toggle* SwitchRow(Transform* parent, const std::string& name, const std::string&
   Image* muted = AddImage(off->gameObject(), "UI/Button/Grey", Color::white(), true);
   muted->raycastTarget(false);
   toggle->graphic = muted;
-  *state = MakeText(sw, "State", "ON", 0, 2, 140, 60, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
+  *state =
+      MakeText(sw, "State", "ON", {140, 60}, {0, 2}, {.fontSize = 30, .bold = true, .outline = kMenuOutline});
   toggle->SetIsOnWithoutNotify(false);
   return toggle;
 }
@@ -41,17 +43,19 @@ GameObject* BuildSetting() {
   auto* popup = root->AddComponent<PopupSetting>();
   Ref<PopupSetting> self(popup);
 
-  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 900);
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {600, 900});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, 398, 520, 72);
+  RectTransform* band = MakeRect(panel, "TitleBand", {520, 72}, {0, 398});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", "Settings", 0, 2, 480, 64, 38, true, Color::white(), TextAnchor::MiddleCenter, true);
-  Button* close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 270, 420, 68, 68, [self] {
-    if (self) self->OnEventClose();
-  });
+  MakeText(band, "TextTitle", "Settings", {480, 64}, {0, 2},
+           {.fontSize = 38, .bold = true, .outline = kMenuOutline});
+  Button* close =
+      MakeButton(panel, "ButtonClose", "UI/ButtonClose", {68, 68}, {270, 420}, kCentre, {}, [self] {
+        if (self) self->OnEventClose();
+      });
   popup->CloseTweeningButtons.push_back(close->gameObject());
 
-  RectTransform* group = MakeRect(panel, "GroupOption", 0, 0, 600, 900);
+  RectTransform* group = MakeRect(panel, "GroupOption", {600, 900});
   popup->ObjGroupOption = group->gameObject();
   Ref<Text> musicState, soundState;
   Toggle* music = SwitchRow(group, "RowMusic", "Music", 280, &musicState);
@@ -67,33 +71,39 @@ GameObject* BuildSetting() {
   popup->TextMusicState = musicState;
   popup->TextSoundState = soundState;
 
-  Button* login = MakeButton(group, "ButtonFacebook", "UI/Button/Orange", "Log in", 0, 55, 420, 84, [self] {
-    if (self) self->OnPressButtonFacebook();
-  });
+  Button* login = MakeButton(group, "ButtonFacebook", "UI/Button/Orange", {420, 84}, {0, 55}, kCentre,
+                             MenuLabel("Log in", 84), [self] {
+                               if (self) self->OnPressButtonFacebook();
+                             });
   popup->TextLoginButton = login->GetComponentInChildren<Text>(true);
-  MakeButton(group, "ButtonHelp", "UI/Button/Green", "Help", 0, -50, 420, 84, [self] {
-    if (self) self->OnPressHelpShiftFAQ();
-  });
+  MakeButton(group, "ButtonHelp", "UI/Button/Green", {420, 84}, {0, -50}, kCentre, MenuLabel("Help", 84),
+             [self] {
+               if (self) self->OnPressHelpShiftFAQ();
+             });
 
-  RectTransform* idRow = MakeRect(group, "RowDeviceID", 0, -160, 500, 84);
+  RectTransform* idRow = MakeRect(group, "RowDeviceID", {500, 84}, {0, -160});
   AddImage(idRow->gameObject(), "UI/White", kRowBand);
-  popup->deviceID = MakeText(idRow, "TextDeviceID", "", -72, 0, 330, 76, 18, false, kBody, TextAnchor::MiddleLeft);
-  MakeButton(idRow, "ButtonCopy", "UI/Button/Grey", "Copy", 175, 0, 130, 60, [self] {
-    if (self) self->OnPressCopyToClipboard();
-  });
+  popup->deviceID = MakeText(idRow, "TextDeviceID", "", {330, 76}, {-72, 0},
+                             {.fontSize = 18, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+  MakeButton(idRow, "ButtonCopy", "UI/Button/Grey", {130, 60}, {175, 0}, kCentre, MenuLabel("Copy", 60),
+             [self] {
+               if (self) self->OnPressCopyToClipboard();
+             });
 
-  Button* home = MakeButton(group, "ButtonHome", "UI/Button/Grey", "Quit game", 0, -270, 420, 84, [self] {
-    if (self) self->OnPressTitle();
-  });
-  Button* quit = MakeButton(group, "ButtonQuit", "UI/Button/Grey", "Quit level", 0, -270, 420, 84, [self] {
-    if (self) self->OnPressGameQuit();
-  });
+  Button* home = MakeButton(group, "ButtonHome", "UI/Button/Grey", {420, 84}, {0, -270}, kCentre,
+                            MenuLabel("Quit game", 84), [self] {
+                              if (self) self->OnPressTitle();
+                            });
+  Button* quit = MakeButton(group, "ButtonQuit", "UI/Button/Grey", {420, 84}, {0, -270}, kCentre,
+                            MenuLabel("Quit level", 84), [self] {
+                              if (self) self->OnPressGameQuit();
+                            });
   popup->buttonHome = home->gameObject();
   popup->buttonQuit = quit->gameObject();
 
-  RectTransform* versionRow = MakeRect(group, "VersionLabel", 0, -375, 520, 40);
-  popup->DebugBuildVersion =
-      MakeText(versionRow, "TextVersion", "", 0, 0, 520, 40, 20, false, Color(0.4f, 0.32f, 0.5f, 1), TextAnchor::MiddleCenter);
+  RectTransform* versionRow = MakeRect(group, "VersionLabel", {520, 40}, {0, -375});
+  popup->DebugBuildVersion = MakeText(versionRow, "TextVersion", "", {520, 40}, {0, 0},
+                                      {.fontSize = 20, .color = Color(0.4f, 0.32f, 0.5f, 1)});
   versionRow->gameObject()->SetActive(false);
   popup->DefaultTweeningButtons = {login->gameObject(), home->gameObject(), quit->gameObject()};
   return root;
@@ -104,34 +114,40 @@ GameObject* BuildLoginPrompt() {
   auto* view = root->AddComponent<SocialLoginPromptView>();
   RectTransform* dim = MakeStretch(root->transform(), "Dim");
   AddImage(dim->gameObject(), "UI/White", Color(0.05f, 0.02f, 0.12f, 0.7f));
-  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 60, 600, 440);
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {600, 440}, {0, 60});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, 168, 520, 72);
+  RectTransform* band = MakeRect(panel, "TitleBand", {520, 72}, {0, 168});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", "Log in", 0, 2, 480, 64, 38, true, Color::white(), TextAnchor::MiddleCenter, true);
-  MakeText(panel, "TextAsk", "Your name in the game:", 0, 80, 520, 50, 30, false, kBody, TextAnchor::MiddleCenter);
-  RectTransform* fieldRect = MakeRect(panel, "NameField", 0, 0, 480, 80);
+  MakeText(band, "TextTitle", "Log in", {480, 64}, {0, 2},
+           {.fontSize = 38, .bold = true, .outline = kMenuOutline});
+  MakeText(panel, "TextAsk", "Your name in the game:", {520, 50}, {0, 80}, {.fontSize = 30, .color = kBody});
+  RectTransform* fieldRect = MakeRect(panel, "NameField", {480, 80});
   Image* fieldBg = AddImage(fieldRect->gameObject(), "UI/White", Color(0.88f, 0.84f, 0.96f, 1));
   auto* field = fieldRect->gameObject()->AddComponent<InputField>();
   field->targetGraphic(fieldBg);
   field->characterLimit = 40;
-  field->textComponent = MakeText(fieldRect, "Text", "", 0, 0, 450, 70, 32, false, kBody, TextAnchor::MiddleLeft);
-  Text* hint = MakeText(fieldRect, "Placeholder", "Type a name", 0, 0, 450, 70, 32, false, Color(0.6f, 0.55f, 0.7f, 1),
-                        TextAnchor::MiddleLeft);
+  field->textComponent = MakeText(fieldRect, "Text", "", {450, 70}, {0, 0},
+                                  {.fontSize = 32, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+  Text* hint =
+      MakeText(fieldRect, "Placeholder", "Type a name", {450, 70}, {0, 0},
+               {.fontSize = 32, .color = Color(0.6f, 0.55f, 0.7f, 1), .alignment = TextAnchor::MiddleLeft});
   field->placeholder = hint;
   view->nameField = field;
-  view->buttonLogin = MakeButton(panel, "ButtonLogin", "UI/Button/Green", "Log in", 130, -130, 220, 84);
-  view->buttonCancel = MakeButton(panel, "ButtonCancel", "UI/Button/Grey", "Cancel", -130, -130, 220, 84);
+  view->buttonLogin = MakeButton(panel, "ButtonLogin", "UI/Button/Green", {220, 84}, {130, -130}, kCentre,
+                                 MenuLabel("Log in", 84));
+  view->buttonCancel = MakeButton(panel, "ButtonCancel", "UI/Button/Grey", {220, 84}, {-130, -130}, kCentre,
+                                  MenuLabel("Cancel", 84));
   return root;
 }
 
 GameObject* BuildToast() {
   GameObject* root = MakeCanvas(ToastView::kTemplate, 45);
   auto* view = root->AddComponent<ToastView>();
-  RectTransform* strip = MakeRect(root->transform(), "Strip", 0, -470, 520, 80);
+  RectTransform* strip = MakeRect(root->transform(), "Strip", {520, 80}, {0, -470});
   Image* bg = AddImage(strip->gameObject(), "UI/CoinBar", Color::white(), true);
   bg->raycastTarget(false);
-  view->message = MakeText(strip, "TextMessage", "", 0, 0, 500, 70, 30, true, Color::white(), TextAnchor::MiddleCenter, true);
+  view->message = MakeText(strip, "TextMessage", "", {500, 70}, {0, 0},
+                           {.fontSize = 30, .bold = true, .outline = kMenuOutline});
   return root;
 }
 

@@ -28,67 +28,83 @@ RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* tit
                         Color(0, 0, 0, 0));
   dim->raycastTarget(false);
   popup->ImageBackBlocking = dim;
-  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, -10, 660, 1160);
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {660, 1160}, {0, -10});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, 545, 480, 92);
+  RectTransform* band = MakeRect(panel, "TitleBand", {480, 92}, {0, 545});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", titleText, 0, 2, 460, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
+  MakeText(band, "TextTitle", titleText, {460, 84}, {0, 2},
+           {.fontSize = 44, .bold = true, .outline = kMenuOutline});
   Ref<Popup> self(popup);
-  Button* close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 296, 546, 76, 76, [self] {
-    if (self) self->OnEventClose();
-  });
+  Button* close =
+      MakeButton(panel, "ButtonClose", "UI/ButtonClose", {76, 76}, {296, 546}, kCentre, {}, [self] {
+        if (self) self->OnEventClose();
+      });
   popup->CloseTweeningButtons.emplace_back(close->gameObject());
   return panel;
 }
 
 void CoinRows(RectTransform* panel, PopupShopCoin* popup, bool doubleShop) {
   Ref<PopupShopCoin> self(popup);
-  MakeText(panel, "CoinsHeader", "Coins", -230, 395, 160, 40, 30, true, kBody, TextAnchor::MiddleLeft);
+  MakeText(panel, "CoinsHeader", "Coins", {160, 40}, {-230, 395},
+           {.fontSize = 30, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
   for (int i = 0; i < PopupShopCoin::kMaxCoinRows; ++i) {
     const float y = 330 - i * 100.f;
-    RectTransform* row = MakeRect(panel, "CoinItem" + std::to_string(i + 1), 0, y, 600, 90);
+    RectTransform* row = MakeRect(panel, "CoinItem" + std::to_string(i + 1), {600, 90}, {0, y});
     AddImage(row->gameObject(), "UI/Panel", kRowColour, true);
-    AddImage(MakeRect(row, "Icon", -250, 0, 64, 64)->gameObject(), "UI/Coin");
+    AddImage(MakeRect(row, "Icon", {64, 64}, {-250, 0})->gameObject(), "UI/Coin");
     ShopCoinRow r;
     r.obj = row->gameObject();
-    r.TextPrice2 = MakeText(row, "Text_Price2", "", -130, 0, 150, 70, 40, true, kBody, TextAnchor::MiddleLeft);
-    r.TextX2 = MakeText(row, "Text_X2", "", -10, 0, 130, 60, 34, true, Color(0.85f, 0.3f, 0.1f, 1),
-                        TextAnchor::MiddleLeft);
+    r.TextPrice2 =
+        MakeText(row, "Text_Price2", "", {150, 70}, {-130, 0},
+                 {.fontSize = 40, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+    r.TextX2 = MakeText(row, "Text_X2", "", {130, 60}, {-10, 0},
+                        {.fontSize = 34,
+                         .bold = true,
+                         .color = Color(0.85f, 0.3f, 0.1f, 1),
+                         .alignment = TextAnchor::MiddleLeft});
     r.TextX2->gameObject()->SetActive(doubleShop);
-    RectTransform* tween = MakeRect(row, "Tween", 40, 0, 120, 60);
-    RectTransform* group = MakeRect(tween, "GroupRateMore", 0, 0, 110, 50);
+    RectTransform* tween = MakeRect(row, "Tween", {120, 60}, {40, 0});
+    RectTransform* group = MakeRect(tween, "GroupRateMore", {110, 50});
     AddImage(group->gameObject(), "UI/ButtonOrange", Color::white(), true);
     r.GroupRateMore = group->gameObject();
-    r.TextRatePercent = MakeText(group, "Text_RatePercent", "", 0, 1, 104, 44, 26, true, Color::white(),
-                                 TextAnchor::MiddleCenter, true);
+    r.TextRatePercent = MakeText(group, "Text_RatePercent", "", {104, 44}, {0, 1},
+                                 {.fontSize = 26, .bold = true, .outline = kMenuOutline});
     if (doubleShop) tween->gameObject()->SetActive(false);
     const int index = i;
-    r.ButtonBuy = MakeButton(row, "Button_Buy", "UI/ButtonGreen", "", 200, 0, 180, 72, [self, index] {
-      if (self) self->OnPressPurchaseButton(index);
-    });
-    r.TextBuy = MakeText(r.ButtonBuy->transform(), "Text", "", 0, 2, 170, 64, 30, true, Color::white(),
-                         TextAnchor::MiddleCenter, true);
+    r.ButtonBuy =
+        MakeButton(row, "Button_Buy", "UI/ButtonGreen", {180, 72}, {200, 0}, kCentre, {}, [self, index] {
+          if (self) self->OnPressPurchaseButton(index);
+        });
+    r.TextBuy = MakeText(r.ButtonBuy->transform(), "Text", "", {170, 64}, {0, 2},
+                         {.fontSize = 30, .bold = true, .outline = kMenuOutline});
     popup->listItem.push_back(r);
   }
 }
 
 void BundleRows(RectTransform* panel, PopupShopCoin* popup) {
-  MakeText(panel, "BundlesHeader", "Bundles", -215, -140, 190, 40, 30, true, kBody, TextAnchor::MiddleLeft);
+  MakeText(panel, "BundlesHeader", "Bundles", {190, 40}, {-215, -140},
+           {.fontSize = 30, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
   for (int i = 0; i < 5; ++i) {
     const float y = -195 - i * 72.f;
-    RectTransform* row = MakeRect(panel, "Bundle" + std::to_string(i + 1), 0, y, 600, 64);
+    RectTransform* row = MakeRect(panel, "Bundle" + std::to_string(i + 1), {600, 64}, {0, y});
     AddImage(row->gameObject(), "UI/Panel", kBundleColour, true);
     auto* item = row->gameObject()->AddComponent<ItemsShopCoinPackage>();
-    item->TextName = MakeText(row, "TextName", "", -175, 0, 230, 56, 26, true, kBody, TextAnchor::MiddleLeft);
-    AddImage(MakeRect(row, "Icon", -45, 0, 40, 40)->gameObject(), "UI/Coin");
-    item->TextRewardCoin = MakeText(row, "TextRewardCoin", "", 12, 0, 70, 50, 24, true, kBody, TextAnchor::MiddleLeft);
-    MakeText(row, "TextItems", "+7 items", 100, 0, 100, 50, 17, false, kBody, TextAnchor::MiddleLeft);
+    item->TextName =
+        MakeText(row, "TextName", "", {230, 56}, {-175, 0},
+                 {.fontSize = 26, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+    AddImage(MakeRect(row, "Icon", {40, 40}, {-45, 0})->gameObject(), "UI/Coin");
+    item->TextRewardCoin =
+        MakeText(row, "TextRewardCoin", "", {70, 50}, {12, 0},
+                 {.fontSize = 24, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+    MakeText(row, "TextItems", "+7 items", {100, 50}, {100, 0},
+             {.fontSize = 17, .color = kBody, .alignment = TextAnchor::MiddleLeft});
     Ref<ItemsShopCoinPackage> self(item);
-    item->ButtonPurchase = MakeButton(row, "ButtonPurchase", "UI/ButtonGreen", "", 220, 0, 150, 54, [self] {
-      if (self) self->OnPressPurchaseButton();
-    });
-    item->TextPrice = MakeText(item->ButtonPurchase->transform(), "TextPrice", "", 0, 2, 140, 48, 24, true,
-                               Color::white(), TextAnchor::MiddleCenter, true);
+    item->ButtonPurchase =
+        MakeButton(row, "ButtonPurchase", "UI/ButtonGreen", {150, 54}, {220, 0}, kCentre, {}, [self] {
+          if (self) self->OnPressPurchaseButton();
+        });
+    item->TextPrice = MakeText(item->ButtonPurchase->transform(), "TextPrice", "", {140, 48}, {0, 2},
+                               {.fontSize = 24, .bold = true, .outline = kMenuOutline});
     popup->shopCoinPackageBehavior.emplace_back(item);
   }
 }
@@ -100,10 +116,11 @@ GameObject* BuildShop(const char* name, bool doubleShop) {
   popup->coinShopType = doubleShop ? PopupShopCoin::CoinShopType::DoubleCoin : PopupShopCoin::CoinShopType::Regular;
   RectTransform* panel = ShopPanel(root, popup, doubleShop ? "Double Coins!" : "Coin Shop");
   if (doubleShop)
-    MakeText(panel, "DoubleNote", "Every coin pack gives twice the coins, once", 0, 460, 600, 40, 26, false, kBody);
+    MakeText(panel, "DoubleNote", "Every coin pack gives twice the coins, once", {600, 40}, {0, 460},
+             {.fontSize = 26, .color = kBody});
   Ref<PopupShopCoin> self(popup);
-  Button* free = MakeButton(panel, "ButtonDailyFreeCoin", "UI/ButtonOrange", "Free 2 coins: watch a video", 0, 455,
-                            440, 64, [self] {
+  Button* free = MakeButton(panel, "ButtonDailyFreeCoin", "UI/ButtonOrange", {440, 64}, {0, 455}, kCentre,
+                            MenuLabel("Free 2 coins: watch a video", 64), [self] {
                               if (self) self->OnPressDailyFreeCoin();
                             });
   if (!doubleShop) popup->ObjDailyFreeCoin = free->gameObject();
@@ -143,45 +160,52 @@ GameObject* BuildDailySpin() {
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   auto* popup = root->AddComponent<PopupDailySpinReward>();
   // A full-width band: its side insets follow the screen's shape every frame.
-  RectTransform* bg = MakeRect(root->transform(), "BG", 0, 0, 0, 1000);
+  RectTransform* bg = MakeRect(root->transform(), "BG", {0, 1000});
   bg->anchorMin(Vector2(0, 0.5f));
   bg->anchorMax(Vector2(1, 0.5f));
   bg->sizeDelta(Vector2(0, 1000));
   AddImage(bg->gameObject(), "UI/White", Color(0.22f, 0.14f, 0.38f, 0.92f), true);
   popup->BGRectTransform = bg;
-  RectTransform* band = MakeRect(bg, "TitleBand", 0, 460, 480, 92);
+  RectTransform* band = MakeRect(bg, "TitleBand", {480, 92}, {0, 460});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", "Daily Spin", 0, 2, 460, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
-  MakeText(bg, "TextInfo", "One free spin every day!", 0, 385, 560, 50, 30, true, Color(1, 0.92f, 0.6f, 1));
-  RectTransform* body = MakeRect(bg, "RouletteBody", 0, 40, 560, 560);
+  MakeText(band, "TextTitle", "Daily Spin", {460, 84}, {0, 2},
+           {.fontSize = 44, .bold = true, .outline = kMenuOutline});
+  MakeText(bg, "TextInfo", "One free spin every day!", {560, 50}, {0, 385},
+           {.fontSize = 30, .bold = true, .color = Color(1, 0.92f, 0.6f, 1)});
+  RectTransform* body = MakeRect(bg, "RouletteBody", {560, 560}, {0, 40});
   AddImage(body->gameObject(), "Spin/Wheel");
   popup->rouletteBody = body;
   constexpr float kPi = 3.14159265f;
   for (int i = 0; i < PopupDailySpinReward::MaxItem; ++i) {
     const float a = 45.f * static_cast<float>(i) * kPi / 180.f;
-    RectTransform* slot = MakeRect(body, "Slot" + std::to_string(i), 190 * std::sin(a), 190 * std::cos(a), 110, 130);
+    RectTransform* slot =
+        MakeRect(body, "Slot" + std::to_string(i), {110, 130}, {190 * std::sin(a), 190 * std::cos(a)});
     slot->localEulerAngles(Vector3(0, 0, -45.f * static_cast<float>(i)));
-    popup->ImageRewardItems.emplace_back(AddImage(MakeRect(slot, "Image", 0, 18, 72, 72)->gameObject(), ""));
-    popup->TextRewardItemValues.emplace_back(MakeText(slot, "Text", "", 0, -40, 110, 40, 28, true, Color::white(),
-                                                      TextAnchor::MiddleCenter, true));
+    popup->ImageRewardItems.emplace_back(
+        AddImage(MakeRect(slot, "Image", {72, 72}, {0, 18})->gameObject(), ""));
+    popup->TextRewardItemValues.emplace_back(MakeText(
+        slot, "Text", "", {110, 40}, {0, -40}, {.fontSize = 28, .bold = true, .outline = kMenuOutline}));
   }
-  RectTransform* bar = MakeRect(bg, "SelectBar", 0, 330, 64, 80);
+  RectTransform* bar = MakeRect(bg, "SelectBar", {64, 80}, {0, 330});
   bar->pivot(Vector2(0.5f, 0.8f));
   AddImage(bar->gameObject(), "Spin/Pointer");
   popup->selectBar = bar;
   Ref<PopupDailySpinReward> self(popup);
-  Button* free = MakeButton(bg, "ButtonSpinFree", "UI/ButtonGreen", "Free Spin!", 0, -370, 320, 100, [self] {
-    if (self) self->OnPressSpin();
-  });
-  Button* paid = MakeButton(bg, "ButtonSpinCoin", "UI/ButtonOrange", "", 0, -370, 320, 100, [self] {
-    if (self) self->OnPressSpin();
-  });
-  MakeText(paid->transform(), "Label", "Spin", -60, 2, 140, 80, 42, true, Color::white(), TextAnchor::MiddleCenter, true);
-  AddImage(MakeRect(paid->transform(), "Coin", 35, 0, 52, 52)->gameObject(), "UI/Coin");
-  popup->TextRetryCoinCount = MakeText(paid->transform(), "TextRetryCoinCount", "", 100, 2, 90, 70, 36, true,
-                                       Color::white(), TextAnchor::MiddleCenter, true);
+  Button* free = MakeButton(bg, "ButtonSpinFree", "UI/ButtonGreen", {320, 100}, {0, -370}, kCentre,
+                            MenuLabel("Free Spin!", 100), [self] {
+                              if (self) self->OnPressSpin();
+                            });
+  Button* paid =
+      MakeButton(bg, "ButtonSpinCoin", "UI/ButtonOrange", {320, 100}, {0, -370}, kCentre, {}, [self] {
+        if (self) self->OnPressSpin();
+      });
+  MakeText(paid->transform(), "Label", "Spin", {140, 80}, {-60, 2},
+           {.fontSize = 42, .bold = true, .outline = kMenuOutline});
+  AddImage(MakeRect(paid->transform(), "Coin", {52, 52}, {35, 0})->gameObject(), "UI/Coin");
+  popup->TextRetryCoinCount = MakeText(paid->transform(), "TextRetryCoinCount", "", {90, 70}, {100, 2},
+                                       {.fontSize = 36, .bold = true, .outline = kMenuOutline});
   popup->ObjsSpinButton = {free->gameObject(), paid->gameObject()};
-  Button* close = MakeButton(bg, "ButtonClose", "UI/ButtonClose", "", 296, 460, 76, 76, [self] {
+  Button* close = MakeButton(bg, "ButtonClose", "UI/ButtonClose", {76, 76}, {296, 460}, kCentre, {}, [self] {
     if (self) self->OnEventClose();
   });
   popup->objCloseButton = close->gameObject();
@@ -193,27 +217,33 @@ GameObject* BuildRewardItems() {
   GameObject* root = GameObject::Create("PopupRewardItems");
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   auto* popup = root->AddComponent<PopupRewardItems>();
-  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, 560);
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {600, 560});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, 250, 460, 92);
+  RectTransform* band = MakeRect(panel, "TitleBand", {460, 92}, {0, 250});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", "Reward!", 0, 2, 440, 84, 44, true, Color::white(), TextAnchor::MiddleCenter, true);
-  RectTransform* grid = MakeRect(panel, "Grid", 0, 60, 10, 10);
+  MakeText(band, "TextTitle", "Reward!", {440, 84}, {0, 2},
+           {.fontSize = 44, .bold = true, .outline = kMenuOutline});
+  RectTransform* grid = MakeRect(panel, "Grid", {10, 10}, {0, 60});
   popup->gridRoot = grid;
   for (int i = 0; i < 3; ++i) {
-    RectTransform* item = MakeRect(grid, "Item" + std::to_string(i), 200.f * static_cast<float>(i), 0, 170, 190);
+    RectTransform* item =
+        MakeRect(grid, "Item" + std::to_string(i), {170, 190}, {200.f * static_cast<float>(i), 0});
     AddImage(item->gameObject(), "UI/Panel", kBundleColour, true);
     popup->items.emplace_back(item->gameObject());
-    popup->ImageRewardItem.emplace_back(AddImage(MakeRect(item, "Image", 0, 25, 100, 100)->gameObject(), ""));
-    popup->TextRewardValue.emplace_back(MakeText(item, "Text", "", 0, -60, 160, 50, 36, true, kBody));
+    popup->ImageRewardItem.emplace_back(
+        AddImage(MakeRect(item, "Image", {100, 100}, {0, 25})->gameObject(), ""));
+    popup->TextRewardValue.emplace_back(
+        MakeText(item, "Text", "", {160, 50}, {0, -60}, {.fontSize = 36, .bold = true, .color = kBody}));
   }
   Ref<PopupRewardItems> self(popup);
-  Button* claim = MakeButton(panel, "ButtonClaim", "UI/ButtonGreen", "Claim", -130, -190, 240, 90, [self] {
-    if (self) self->OnPressClaim();
-  });
-  Button* video = MakeButton(panel, "ButtonVideo", "UI/ButtonOrange", "x2 Video", 130, -190, 240, 90, [self] {
-    if (self) self->OnPressDoubleRewardForWatchAD();
-  });
+  Button* claim = MakeButton(panel, "ButtonClaim", "UI/ButtonGreen", {240, 90}, {-130, -190}, kCentre,
+                             MenuLabel("Claim", 90), [self] {
+                               if (self) self->OnPressClaim();
+                             });
+  Button* video = MakeButton(panel, "ButtonVideo", "UI/ButtonOrange", {240, 90}, {130, -190}, kCentre,
+                             MenuLabel("x2 Video", 90), [self] {
+                               if (self) self->OnPressDoubleRewardForWatchAD();
+                             });
   popup->ObjButtonRewardVideoAD = video->gameObject();
   video->gameObject()->SetActive(false);  // shown only for a reward the video can double
   popup->DefaultTweeningButtons = {claim->gameObject()};
@@ -224,43 +254,47 @@ GameObject* BuildRewardItems() {
 RectTransform* PackFrame(GameObject* root, PackPopup* popup, const std::string& title, const std::string& oldPrice,
                          float h) {
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
-  RectTransform* panel = MakeRect(root->transform(), "Panel", 0, 0, 600, h);
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {600, h});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
-  RectTransform* band = MakeRect(panel, "TitleBand", 0, h / 2 - 10, 480, 92);
+  RectTransform* band = MakeRect(panel, "TitleBand", {480, 92}, {0, h / 2 - 10});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", title, 0, 2, 460, 84, 40, true, Color::white(), TextAnchor::MiddleCenter, true);
+  MakeText(band, "TextTitle", title, {460, 84}, {0, 2},
+           {.fontSize = 40, .bold = true, .outline = kMenuOutline});
   Ref<PackPopup> self(popup);
-  Button* close = MakeButton(panel, "ButtonClose", "UI/ButtonClose", "", 270, h / 2 - 10, 76, 76, [self] {
-    if (self) self->OnEventClose();
-  });
+  Button* close =
+      MakeButton(panel, "ButtonClose", "UI/ButtonClose", {76, 76}, {270, h / 2 - 10}, kCentre, {}, [self] {
+        if (self) self->OnEventClose();
+      });
   popup->CloseTweeningButtons.emplace_back(close->gameObject());
-  popup->textOldPrice = MakeText(panel, "TextOldPrice", oldPrice, 0, -h / 2 + 175, 400, 40, 28, false,
-                                 Color(0.55f, 0.5f, 0.6f, 1));
-  AddImage(MakeRect(popup->textOldPrice->transform(), "Strike", 0, 0, 150, 3)->gameObject(), "UI/White",
+  popup->textOldPrice = MakeText(panel, "TextOldPrice", oldPrice, {400, 40}, {0, -h / 2 + 175},
+                                 {.fontSize = 28, .color = Color(0.55f, 0.5f, 0.6f, 1)});
+  AddImage(MakeRect(popup->textOldPrice->transform(), "Strike", {150, 3})->gameObject(), "UI/White",
            Color(0.8f, 0.2f, 0.2f, 1));
-  Button* buy = MakeButton(panel, "ButtonBuy", "UI/ButtonGreen", "", 0, -h / 2 + 95, 300, 100, [self] {
-    if (self) self->OnPressButtonBuy();
-  });
-  popup->textRatedPrice = MakeText(buy->transform(), "TextRatedPrice", "", 0, 2, 280, 90, 40, true, Color::white(),
-                                   TextAnchor::MiddleCenter, true);
+  Button* buy =
+      MakeButton(panel, "ButtonBuy", "UI/ButtonGreen", {300, 100}, {0, -h / 2 + 95}, kCentre, {}, [self] {
+        if (self) self->OnPressButtonBuy();
+      });
+  popup->textRatedPrice = MakeText(buy->transform(), "TextRatedPrice", "", {280, 90}, {0, 2},
+                                   {.fontSize = 40, .bold = true, .outline = kMenuOutline});
   popup->DefaultTweeningButtons.emplace_back(buy->gameObject());
   return panel;
 }
 
 // One reward tile: picture and count.
 Text* RewardTile(RectTransform* parent, const std::string& name, const std::string& sprite, float x, float y, Image** img) {
-  RectTransform* tile = MakeRect(parent, name, x, y, 120, 140);
+  RectTransform* tile = MakeRect(parent, name, {120, 140}, {x, y});
   AddImage(tile->gameObject(), "UI/Panel", kBundleColour, true);
-  Image* i = AddImage(MakeRect(tile, "Image", 0, 18, 80, 80)->gameObject(), sprite);
+  Image* i = AddImage(MakeRect(tile, "Image", {80, 80}, {0, 18})->gameObject(), sprite);
   if (img) *img = i;
-  return MakeText(tile, "Text", "", 0, -48, 110, 40, 28, true, kBody);
+  return MakeText(tile, "Text", "", {110, 40}, {0, -48}, {.fontSize = 28, .bold = true, .color = kBody});
 }
 
 GameObject* BuildStarterPack() {
   GameObject* root = GameObject::Create("PopupStarterPack");
   auto* popup = root->AddComponent<PopupStarterPack>();
   RectTransform* panel = PackFrame(root, popup, "Starter Pack", "$ 9.99", 640);
-  MakeText(panel, "Message", "A head start for new players!", 0, 200, 540, 50, 30, false, kBody);
+  MakeText(panel, "Message", "A head start for new players!", {540, 50}, {0, 200},
+           {.fontSize = 30, .color = kBody});
   const char* sprites[] = {"UI/Coin", "InGame/Booster/Hammer", "InGame/Booster/CandyPack", "InGame/Booster/HBomb",
                            "InGame/Booster/VBomb"};
   for (int k = 0; k < 5; ++k) {
@@ -280,7 +314,8 @@ GameObject* BuildBoosterPack(const char* name, PopupBoosterPack::BoosterPackType
   popup->rewardCoinCount = coins;
   popup->priceDollar = price;
   RectTransform* panel = PackFrame(root, popup, title, oldPrice, 560);
-  MakeText(panel, "Message", "Out of boosters? Stock up!", 0, 160, 540, 50, 30, false, kBody);
+  MakeText(panel, "Message", "Out of boosters? Stock up!", {540, 50}, {0, 160},
+           {.fontSize = 30, .color = kBody});
   Image* img = nullptr;
   popup->TextRewardBoosterCount = RewardTile(panel, "Booster", sprite, -80, 30, &img);
   popup->ImageRewardBoosterType = img;
@@ -301,8 +336,10 @@ GameObject* BuildChristmasPack() {
   RectTransform* panel = PackFrame(root, popup, "Christmas Pack", "", 720);
   popup->TextOldPrice = popup->textOldPrice;
   popup->TextRatedPrice = popup->textRatedPrice;
-  popup->TextDiscountRate = MakeText(panel, "TextDiscountRate", "", 0, 250, 300, 50, 36, true, Color(0.85f, 0.2f, 0.2f, 1));
-  popup->TextRemainTime = MakeText(panel, "TextRemainTime", "", 0, 200, 400, 44, 30, true, kBody);
+  popup->TextDiscountRate = MakeText(panel, "TextDiscountRate", "", {300, 50}, {0, 250},
+                                     {.fontSize = 36, .bold = true, .color = Color(0.85f, 0.2f, 0.2f, 1)});
+  popup->TextRemainTime = MakeText(panel, "TextRemainTime", "", {400, 44}, {0, 200},
+                                   {.fontSize = 30, .bold = true, .color = kBody});
   for (size_t k = 0; k < 4; ++k) {
     Image* img = nullptr;
     popup->TextRewardBoosterCount.emplace_back(
@@ -354,7 +391,8 @@ void RegisterShopTemplates() {
     auto* popup = root->AddComponent<PopupCombination>();
     popup->strTitle = "Purchase failed";
     popup->strDesc = "The purchase could not be completed.\nNothing was charged.";
-    popup->TextDesc = MakeText(root->transform(), "TextDesc", "", 0, 0, 520, 240, 30, false, kBody);
+    popup->TextDesc =
+        MakeText(root->transform(), "TextDesc", "", {520, 240}, {0, 0}, {.fontSize = 30, .color = kBody});
     return root;
   });
   AddPopupTemplate(static_cast<int>(PopupType::PopupShopCoin), "PopupShopCoin");

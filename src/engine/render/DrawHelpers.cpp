@@ -118,6 +118,10 @@ void DrawUIItem(SceneRenderer& r, const UIDrawItem& it, Color colour,
   }
   DeviceQuad q{{toDevice({local.xMin(), local.yMin()}), toDevice({local.xMin(), local.yMax()}),
                 toDevice({local.xMax(), local.yMax()}), toDevice({local.xMax(), local.yMin()})}};
+  if (it.snapToPixels && std::fabs(q.p[0].y - q.p[3].y) < 0.01f && std::fabs(q.p[0].x - q.p[1].x) < 0.01f) {
+    // Upright: every edge to its nearest whole pixel, the same for both pieces that share it.
+    for (SDL_FPoint& p : q.p) p = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
+  }
   SDL_Rect src = tex ? (it.kind == UIDrawItem::Kind::Text ? SDL_Rect{0, 0, tex->width, tex->height} : SrcFromUv(*tex, it.uv))
                      : SDL_Rect{0, 0, 1, 1};
   DrawQuad(d, tex, src, q, mod);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "engine/Log.h"
 
@@ -45,50 +46,118 @@ const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
-  std::vector<std::uint8_t> out(kSignature, kSignature + 8);
-  std::vector<std::uint8_t> ihdr;
-  PutU32(ihdr, static_cast<std::uint32_t>(image.width));
-  PutU32(ihdr, static_cast<std::uint32_t>(image.height));
-  ihdr.push_back(8);  // bit depth
-  ihdr.push_back(6);  // colour type RGBA
-  ihdr.push_back(0);
-  ihdr.push_back(0);
-  ihdr.push_back(0);
-  PutChunk(out, "IHDR", ihdr);
+namespace {
 
-  // Every row gets filter type 0 (none); zlib's speed level keeps screenshots cheap.
-  const size_t stride = static_cast<size_t>(image.width) * 4;
-  std::vector<std::uint8_t> raw;
-  raw.reserve((stride + 1) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    raw.push_back(0);
-    const std::uint8_t* row = image.rgba.data() + stride * y;
-    raw.insert(raw.end(), row, row + stride);
+// Writes a PNG piece by piece: the rows are compressed as they come and sent out in IDAT chunks of at
+// most kChunk bytes, so a screenshot costs a few buffers of that size rather than copies of the picture.
+class PngWriter {
+ public:
+  static constexpr size_t kChunk = 64 * 1024;
+  using Sink = std::function<bool(const std::uint8_t*, size_t)>;
+  explicit PngWriter(Sink sink) : sink_(std::move(sink)), buf_(kChunk) {}
+  ~PngWriter() {
+    if (open_) deflateEnd(&z_);
   }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
-  packed.resize(packedSize);
-  PutChunk(out, "IDAT", packed);
-  PutChunk(out, "IEND", {});
+
+  bool Write(const Bitmap& image) {
+    std::vector<std::uint8_t> head(kSignature, kSignature + 8);
+    std::vector<std::uint8_t> ihdr;
+    PutU32(ihdr, static_cast<std::uint32_t>(image.width));
+    PutU32(ihdr, static_cast<std::uint32_t>(image.height));
+    ihdr.push_back(8);  // bit depth
+    ihdr.push_back(6);  // colour type RGBA
+    ihdr.push_back(0);
+    ihdr.push_back(0);
+    ihdr.push_back(0);
+    PutChunk(head, "IHDR", ihdr);
+    if (!sink_(head.data(), head.size())) return false;
+    // zlib's speed level keeps screenshots cheap.
+    if (deflateInit(&z_, 6) != Z_OK) return false;
+    open_ = true;
+    // Every row gets filter type 0 (none).
+    const size_t stride = static_cast<size_t>(image.width) * 4;
+    static const std::uint8_t kNoFilter = 0;
+    for (int y = 0; y < image.height; ++y) {
+      if (!Deflate(&kNoFilter, 1, Z_NO_FLUSH) || !Deflate(image.rgba.data() + stride * y, stride, Z_NO_FLUSH))
+        return false;
+    }
+    if (!Deflate(nullptr, 0, Z_FINISH) || !Emit()) return false;
+    std::vector<std::uint8_t> tail;
+    PutChunk(tail, "IEND", {});
+    return sink_(tail.data(), tail.size());
+  }
+
+ private:
+  bool Deflate(const std::uint8_t* data, size_t size, int flush) {
+    z_.next_in = const_cast<Bytef*>(data);
+    z_.avail_in = static_cast<uInt>(size);
+    for (;;) {
+      z_.next_out = buf_.data() + used_;
+      z_.avail_out = static_cast<uInt>(buf_.size() - used_);
+      const int rc = deflate(&z_, flush);
+      if (rc == Z_STREAM_ERROR) return false;
+      used_ = buf_.size() - z_.avail_out;
+      if (used_ == buf_.size() && !Emit()) return false;
+      if (flush == Z_FINISH ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out > 0)) return true;
+    }
+  }
+  // Sends what is compressed so far as one IDAT chunk.
+  bool Emit() {
+    if (used_ == 0) return true;
+    std::vector<std::uint8_t> chunk;
+    chunk.reserve(used_ + 12);
+    PutU32(chunk, static_cast<std::uint32_t>(used_));
+    chunk.insert(chunk.end(), {'I', 'D', 'A', 'T'});
+    chunk.insert(chunk.end(), buf_.begin(), buf_.begin() + static_cast<std::ptrdiff_t>(used_));
+    PutU32(chunk, static_cast<std::uint32_t>(crc32(0L, chunk.data() + 4, static_cast<uInt>(used_ + 4))));
+    used_ = 0;
+    return sink_(chunk.data(), chunk.size());
+  }
+
+  Sink sink_;
+  z_stream z_{};
+  bool open_ = false;
+  std::vector<std::uint8_t> buf_;
+  size_t used_ = 0;
+};
+
+bool WellFormed(const Bitmap& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
+  std::vector<std::uint8_t> out;
+  if (!WellFormed(image)) return out;
+  PngWriter w([&out](const std::uint8_t* p, size_t n) {
+    out.insert(out.end(), p, p + n);
+    return true;
+  });
+  if (!w.Write(image)) out.clear();
   return out;
 }
 
 bool WritePng(const std::string& path, const Bitmap& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+  if (!WellFormed(image)) {
     Debug::LogError("cannot write PNG " + path + ": empty or malformed image");
     return false;
   }
-  std::vector<std::uint8_t> bytes = EncodePng(image);
   std::ofstream f(path, std::ios::binary);
   if (!f) {
     Debug::LogError("cannot open " + path + " for writing");
     return false;
   }
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(f);
+  PngWriter w([&f](const std::uint8_t* p, size_t n) {
+    f.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
+    return static_cast<bool>(f);
+  });
+  if (!w.Write(image) || !f.flush()) {
+    Debug::LogError("cannot write " + path);
+    return false;
+  }
+  return true;
 }
 
 bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out, int maxSide) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "engine/Log.h"
@@ -21,6 +22,10 @@ namespace zoble::engine {
 
 namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+// The off-screen surface stands in for a window's framebuffer, which has no alpha channel: drawn on
+// one with alpha, SDL's blender would store its own rounding of the destination alpha (a few levels
+// under opaque), and screenshots taken headless would not be those of a window.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_RGB888;
 // Text textures not drawn for this many frames are freed.
 constexpr std::uint64_t kTextMaxAge = 120;
 // Pictures kept at their drawn size: dropped when not drawn for this many frames, and made only while
@@ -31,6 +36,12 @@ constexpr size_t kScaledLimit = 8u << 20;
 // that point cost this much (in screens of blended pixels; a copy costs about a third of one), and moved
 // further on when the steps between the two points cost at least the second figure.
 constexpr double kSnapMin = 1.0, kSnapGain = 0.5;
+// Drawing a frame only where it changed: beyond this many steps added or gone it is drawn whole; two
+// rectangles to draw again are drawn as one when that adds at most this many pixels; the fixed cost
+// of a step drawn in a rectangle, and of putting the copy of the surface back, in screens.
+constexpr int kMaxEdits = 400;
+constexpr long long kMergeSlack = 64 * 64;
+constexpr double kStepCost = 0.001, kRestoreCost = 0.3;
 
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
@@ -68,7 +79,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int w, int h) {
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   d->logicalW_ = w;
   d->logicalH_ = h;
-  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kScreenFormat);
   if (!d->surface_) {
     Debug::LogError(std::string("cannot create off-screen surface: ") + SDL_GetError());
     return nullptr;
@@ -122,7 +133,23 @@ SDL_Window* OpenWindow(const std::string& title, int ww, int wh) {
 
 }  // namespace
 
+bool HasGraphicsDevice(const std::string& devDir) {
+  std::error_code ec;
+  const auto starts = [](const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; };
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(devDir) / "dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (starts(name, "card") || starts(name, "renderD")) return true;
+  }
+  ec.clear();
+  for (const auto& e : std::filesystem::directory_iterator(devDir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (starts(name, "nvidia") && name.size() > 6 && std::isdigit(static_cast<unsigned char>(name[6]))) return true;
+  }
+  return false;
+}
+
 std::string AcceleratedRendererInfo::Reason() const {
+  if (!notAsked.empty()) return notAsked;
   if (!available) return "no accelerated renderer could be made";
   if (name == "software") return "SDL offers no accelerated renderer";
   if (IsSoftwareGlRenderer(gl)) return "the accelerated renderer's OpenGL is " + gl + ", which draws on the processor";
@@ -275,7 +302,7 @@ void RenderDevice::BeginFrame(Rgba8 c) {
   ClearClip();
   if (replay_) EndFrameSteps();  // the frame before was not ended
   execClipKnown_ = false;
-  replay_ = CanReplay();
+  replay_ = replayAllowed_ && CanReplay();
   if (!replay_) DropReplay();
   deferring_ = replay_;
   DrawCmd cmd;
@@ -898,6 +925,103 @@ bool RenderDevice::DrawCmd::operator==(const DrawCmd& o) const {
   return false;
 }
 
+void RenderDevice::Measure(DrawCmd& cmd) const {
+  // The pixels a step may touch, a pixel wider all round than its rectangle (SDL truncates positions).
+  const auto bound = [](float v) { return std::isfinite(v) ? std::clamp(v, -1e7f, 1e7f) : 0.f; };
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int margin = 1;
+  switch (cmd.kind) {
+    case DrawCmd::Kind::Clear:
+      x1 = static_cast<float>(logicalW_);
+      y1 = static_cast<float>(logicalH_);
+      cmd.weight = 0.1;
+      cmd.exact = true;
+      break;
+    case DrawCmd::Kind::Fill:
+      x0 = cmd.dst.x;
+      y0 = cmd.dst.y;
+      x1 = cmd.dst.x + std::max(cmd.dst.w, 1.f);
+      y1 = cmd.dst.y + std::max(cmd.dst.h, 1.f);
+      cmd.weight = cmd.colour.a == 255 ? 0.1 : 0.5;
+      cmd.exact = true;
+      break;
+    case DrawCmd::Kind::Copy:
+      if (cmd.angle == 0) {
+        x0 = cmd.dst.x;
+        y0 = cmd.dst.y;
+        x1 = cmd.dst.x + cmd.dst.w;
+        y1 = cmd.dst.y + cmd.dst.h;
+        cmd.weight = cmd.blend == SDL_BLENDMODE_NONE ? 0.3 : 1.0;
+      } else {
+        // The turned rectangle's corners around the centre, with room for SDL's rounding of the turned
+        // picture's size.
+        const double a = cmd.angle * 3.14159265358979323846 / 180.0, ca = std::cos(a), sa = std::sin(a);
+        const double cx = cmd.dst.x + cmd.centre.x, cy = cmd.dst.y + cmd.centre.y;
+        x0 = y0 = 1e9f;
+        x1 = y1 = -1e9f;
+        for (const auto& [px, py] : {std::pair{0.f, 0.f}, {cmd.dst.w, 0.f}, {0.f, cmd.dst.h}, {cmd.dst.w, cmd.dst.h}}) {
+          const double dx = cmd.dst.x + px - cx, dy = cmd.dst.y + py - cy;
+          const float rx = static_cast<float>(cx + dx * ca - dy * sa), ry = static_cast<float>(cy + dx * sa + dy * ca);
+          x0 = std::min(x0, rx);
+          y0 = std::min(y0, ry);
+          x1 = std::max(x1, rx);
+          y1 = std::max(y1, ry);
+        }
+        margin = 4;
+        cmd.weight = 2.0;
+      }
+      cmd.exact = cmd.angle == 0 && cmd.flip == 0 && static_cast<int>(cmd.dst.w) == cmd.src.w &&
+                  static_cast<int>(cmd.dst.h) == cmd.src.h;
+      break;
+    case DrawCmd::Kind::Geometry:
+      x0 = y0 = 1e9f;
+      x1 = y1 = -1e9f;
+      for (const SDL_Vertex& v : cmd.verts) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+      }
+      cmd.weight = 1.5;
+      break;
+  }
+  SDL_Rect box{0, 0, 0, 0};
+  if (x1 >= x0 && y1 >= y0) {
+    const int ix0 = static_cast<int>(std::floor(bound(x0))) - margin, iy0 = static_cast<int>(std::floor(bound(y0))) - margin;
+    const int ix1 = static_cast<int>(std::ceil(bound(x1))) + margin, iy1 = static_cast<int>(std::ceil(bound(y1))) + margin;
+    box = SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    const SDL_Rect screen{0, 0, logicalW_, logicalH_};
+    if (!SDL_IntersectRect(&box, &screen, &box) || (cmd.clipped && !SDL_IntersectRect(&box, &cmd.clip, &box)))
+      box = SDL_Rect{0, 0, 0, 0};
+  }
+  cmd.box = box;
+  cmd.cost = static_cast<double>(box.w) * box.h / (static_cast<double>(logicalW_) * logicalH_) * cmd.weight;
+  // The key: most of what operator== compares, mixed.
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; h ^= h >> 29; };
+  const auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return std::uint64_t{u};
+  };
+  mix(static_cast<std::uint64_t>(cmd.kind) | (std::uint64_t{cmd.clipped} << 8) | (std::uint64_t{cmd.unique} << 9) |
+      (static_cast<std::uint64_t>(cmd.flip) << 12) | (static_cast<std::uint64_t>(cmd.blend) << 16));
+  mix(cmd.texId);
+  mix((std::uint64_t{cmd.colour.r} << 24) | (std::uint64_t{cmd.colour.g} << 16) | (std::uint64_t{cmd.colour.b} << 8) |
+      cmd.colour.a);
+  if (cmd.clipped) mix((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cmd.clip.x)) << 32) ^ static_cast<std::uint32_t>(cmd.clip.y) ^
+                       (static_cast<std::uint64_t>(cmd.clip.w) << 48) ^ (static_cast<std::uint64_t>(cmd.clip.h) << 16));
+  mix((bits(cmd.dst.x) << 32) | bits(cmd.dst.y));
+  mix((bits(cmd.dst.w) << 32) | bits(cmd.dst.h));
+  mix((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cmd.src.x)) << 32) | static_cast<std::uint32_t>(cmd.src.y));
+  mix((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cmd.src.w)) << 32) | static_cast<std::uint32_t>(cmd.src.h));
+  std::uint64_t angle;
+  std::memcpy(&angle, &cmd.angle, sizeof angle);
+  mix(angle);
+  mix(cmd.verts.size());
+  for (const SDL_Vertex& v : cmd.verts) mix((bits(v.position.x) << 32) | bits(v.position.y));
+}
+
 void RenderDevice::Submit(DrawCmd cmd) {
   cmd.clipped = clipped_;
   cmd.clip = clip_;
@@ -906,55 +1030,35 @@ void RenderDevice::Submit(DrawCmd cmd) {
     Execute(cmd);
     return;
   }
-  // What the step costs the software renderer, roughly, in screens of blended pixels.
-  const double screen = static_cast<double>(logicalW_) * logicalH_;
-  const auto area = [&](float x0, float y0, float x1, float y1) {
-    x0 = std::max(x0, 0.f);
-    y0 = std::max(y0, 0.f);
-    x1 = std::min(x1, static_cast<float>(logicalW_));
-    y1 = std::min(y1, static_cast<float>(logicalH_));
-    return x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) / screen : 0.0;
-  };
-  double cost = 0;
-  switch (cmd.kind) {
-    case DrawCmd::Kind::Clear: cost = 0.1; break;
-    case DrawCmd::Kind::Fill:
-      cost = area(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h) * (cmd.colour.a == 255 ? 0.1 : 0.5);
-      break;
-    case DrawCmd::Kind::Copy:
-      cost = area(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h) *
-             (cmd.angle != 0 ? 2.0 : cmd.blend == SDL_BLENDMODE_NONE ? 0.3 : 1.0);
-      break;
-    case DrawCmd::Kind::Geometry: {
-      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-      for (const SDL_Vertex& v : cmd.verts) {
-        x0 = std::min(x0, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        x1 = std::max(x1, v.position.x);
-        y1 = std::max(y1, v.position.y);
-      }
-      cost = area(x0, y0, x1, y1) * 1.5;
-      break;
-    }
-  }
-  const size_t at = steps_.size();
-  cmd.cost = (at ? steps_.back().cost : 0) + cost;
+  Measure(cmd);
+  cmd.cost += steps_.empty() ? 0 : steps_.back().cost;
   steps_.push_back(std::move(cmd));
-  const DrawCmd& step = steps_.back();
-  if (deferring_) {
-    if (at < prevSteps_.size() && prevSteps_[at] == step) return;  // as the frame before: drawn later, if at all
-    Materialise(at);
-    KeepSnapshotAt(at);
-  }
-  Execute(step);
+  // A frame is drawn when it is shown or read (FlushSteps), once it is known what changed in it.
+  if (!deferring_) Execute(steps_.back());
 }
 
-void RenderDevice::Execute(const DrawCmd& c) {
-  ApplyClip(c.clipped, c.clip);
+void RenderDevice::Execute(const DrawCmd& c, const SDL_Rect* within) {
+  bool clipped = c.clipped;
+  SDL_Rect clip = c.clip;
+  if (within) {
+    if (clipped && !SDL_IntersectRect(&c.clip, within, &clip)) return;
+    if (!clipped) clip = *within;
+    clipped = true;
+    if (c.kind == DrawCmd::Kind::Clear) {
+      // A clear ignores the clip: in part of the surface it is an opaque fill of that part.
+      ApplyClip(true, clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, 255);
+      SDL_RenderFillRect(renderer_, &clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      return;
+    }
+  }
+  ApplyClip(clipped, clip);
   switch (c.kind) {
     case DrawCmd::Kind::Clear: ExecClear(c.colour); break;
     case DrawCmd::Kind::Copy: ExecCopy(c); break;
-    case DrawCmd::Kind::Fill: ExecFill(c.dst, c.colour, c.clipped, c.clip); break;
+    case DrawCmd::Kind::Fill: ExecFill(c.dst, c.colour, clipped, clip); break;
     case DrawCmd::Kind::Geometry: {
       SDL_Texture* t = c.tex ? c.tex->texture : nullptr;
       if (t) {
@@ -968,6 +1072,147 @@ void RenderDevice::Execute(const DrawCmd& c) {
       break;
     }
   }
+}
+
+namespace {
+
+// The longest common subsequence of a[0, n) and b[0, m) by Myers' difference algorithm, giving up past
+// `maxEdits` insertions and deletions: marks the elements of each that are in it.
+template <class Same>
+bool CommonSteps(int n, int m, Same same, int maxEdits, std::vector<char>& inA, std::vector<char>& inB) {
+  const int most = std::min(n + m, maxEdits);
+  const int off = most + 1;
+  std::vector<int> v(static_cast<size_t>(2 * most + 3), 0);
+  std::vector<int> trace;  // for each d, v[k] of k = -d, -d + 2, ..., d
+  int found = -1;
+  for (int d = 0; d <= most && found < 0; ++d) {
+    for (int k = -d; k <= d; k += 2) {
+      int x = (k == -d || (k != d && v[off + k - 1] < v[off + k + 1])) ? v[off + k + 1] : v[off + k - 1] + 1;
+      int y = x - k;
+      while (x < n && y < m && same(x, y)) ++x, ++y;
+      v[off + k] = x;
+      if (x >= n && y >= m) {
+        found = d;
+        break;
+      }
+    }
+    for (int k = -d; k <= d; k += 2) trace.push_back(v[off + k]);
+  }
+  if (found < 0) return false;
+  int x = n, y = m;
+  for (int d = found; d > 0; --d) {
+    const int* before = trace.data() + static_cast<size_t>((d - 1) * d / 2);  // the v of d - 1
+    const auto at = [&](int k) { return before[(k + d - 1) / 2]; };
+    const int k = x - y;
+    const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
+    const int pk = down ? k + 1 : k - 1;
+    const int px = at(pk), py = px - pk;
+    const int mx = down ? px : px + 1;
+    while (x > mx) {
+      --x, --y;
+      inA[static_cast<size_t>(x)] = inB[static_cast<size_t>(y)] = 1;
+    }
+    x = px;
+    y = py;
+  }
+  while (x > 0 && y > 0) {
+    --x, --y;
+    inA[static_cast<size_t>(x)] = inB[static_cast<size_t>(y)] = 1;
+  }
+  return true;
+}
+
+long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+bool RenderDevice::DrawChanges(size_t first) {
+  // Where a pixel is under no step that changed (an old one gone or a new one come, by the longest run
+  // of steps common to both frames), the same steps drew it in the same order: it keeps its colour.
+  // Inside rectangles around the changes, the frame's steps are drawn again, clipped to them; a step
+  // whose pixels depend on its clip (stretched, turned, mirrored, triangles) is drawn whole, so such a
+  // rectangle grows to hold all of it.
+  const size_t n = steps_.size(), m = prevSteps_.size();
+  size_t endN = n, endM = m;
+  const auto same = [](const DrawCmd& a, const DrawCmd& b) { return a.key == b.key && a == b; };
+  while (endN > first && endM > first && same(steps_[endN - 1], prevSteps_[endM - 1])) --endN, --endM;
+  std::vector<char> keepNew(n, 1), keepOld(m, 1);
+  std::fill(keepNew.begin() + static_cast<ptrdiff_t>(first), keepNew.begin() + static_cast<ptrdiff_t>(endN), 0);
+  std::fill(keepOld.begin() + static_cast<ptrdiff_t>(first), keepOld.begin() + static_cast<ptrdiff_t>(endM), 0);
+  {
+    std::vector<char> inOld(endM - first, 0), inNew(endN - first, 0);
+    const auto sameAt = [&](int i, int j) { return same(prevSteps_[first + static_cast<size_t>(i)], steps_[first + static_cast<size_t>(j)]); };
+    if (!CommonSteps(static_cast<int>(endM - first), static_cast<int>(endN - first), sameAt, kMaxEdits, inOld, inNew))
+      return false;
+    for (size_t i = 0; i < inOld.size(); ++i) keepOld[first + i] = inOld[i];
+    for (size_t j = 0; j < inNew.size(); ++j) keepNew[first + j] = inNew[j];
+  }
+  std::vector<SDL_Rect> rects;
+  const auto add = [&rects](SDL_Rect r) {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < rects.size(); ++i) {
+        SDL_Rect u;
+        SDL_UnionRect(&rects[i], &r, &u);
+        if (SDL_HasIntersection(&rects[i], &r) || Area(u) <= Area(rects[i]) + Area(r) + kMergeSlack) {
+          r = u;
+          rects[i] = rects.back();
+          rects.pop_back();
+          merged = true;
+          break;
+        }
+      }
+    }
+    rects.push_back(r);
+  };
+  for (size_t i = first; i < endM; ++i)
+    if (!keepOld[i] && prevSteps_[i].box.w > 0) add(prevSteps_[i].box);
+  for (size_t j = first; j < endN; ++j)
+    if (!keepNew[j] && steps_[j].box.w > 0) add(steps_[j].box);
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const DrawCmd& c : steps_) {
+      if (c.exact || c.box.w <= 0) continue;
+      for (size_t i = 0; i < rects.size();) {
+        if (SDL_HasIntersection(&c.box, &rects[i]) && !Contains(rects[i], c.box)) {
+          SDL_Rect r;
+          SDL_UnionRect(&rects[i], &c.box, &r);
+          rects[i] = rects.back();
+          rects.pop_back();
+          add(r);
+          grown = true;
+          i = 0;
+        } else {
+          ++i;
+        }
+      }
+    }
+  }
+  // Drawn in part, the frame costs the steps under the rectangles; drawn from the copy of the surface,
+  // the steps after the copy.
+  const double screen = static_cast<double>(logicalW_) * logicalH_;
+  double part = 0;
+  for (const SDL_Rect& r : rects)
+    for (const DrawCmd& c : steps_) {
+      SDL_Rect in;
+      if (c.box.w > 0 && SDL_IntersectRect(&c.box, &r, &in)) part += static_cast<double>(Area(in)) / screen * c.weight + kStepCost;
+    }
+  const size_t from = snapAt_ != kNone && snapAt_ <= first ? snapAt_ : 0;
+  const double whole = (n ? steps_[n - 1].cost : 0) - (from ? steps_[from - 1].cost : 0) + (from ? kRestoreCost : 0);
+  if (part >= whole) return false;
+  deferring_ = false;
+  surfaceIsPrev_ = false;
+  if (snapAt_ != kNone && snapAt_ > first) snapAt_ = kNone;  // the copy shows steps this frame changed
+  for (const SDL_Rect& r : rects)
+    for (const DrawCmd& c : steps_)
+      if (c.box.w > 0 && SDL_HasIntersection(&c.box, &r)) Execute(c, &r);
+  ++patchedFrames_;
+  return true;
 }
 
 void RenderDevice::Materialise(size_t count) {
@@ -995,8 +1240,16 @@ void RenderDevice::KeepSnapshotAt(size_t at) {
 void RenderDevice::FlushSteps() {
   if (!deferring_) return;
   const size_t n = steps_.size();
-  Materialise(n);
-  KeepSnapshotAt(n);
+  size_t first = 0;
+  while (first < n && first < prevSteps_.size() && steps_[first].key == prevSteps_[first].key &&
+         steps_[first] == prevSteps_[first])
+    ++first;
+  // Where the surface still shows the frame before, a frame that changed a little is drawn only where
+  // it changed.
+  if (surfaceIsPrev_ && !(first == n && n == prevSteps_.size()) && DrawChanges(first)) return;
+  Materialise(first);
+  KeepSnapshotAt(first);
+  for (size_t k = first; k < n; ++k) Execute(steps_[k]);
 }
 
 bool RenderDevice::CanReplay() {

@@ -38,11 +38,17 @@ bool ParseRendererChoice(std::string_view text, RendererChoice& out);
 /// costs more than SDL's own software renderer.
 bool IsSoftwareGlRenderer(std::string_view glRenderer);
 
+/// Whether the machine has a graphics device OpenGL could draw on: a DRM node (`dri/card*`,
+/// `dri/renderD*`) or an NVIDIA device (`nvidia0`...) under `devDir`. Without one every OpenGL draws on
+/// the processor, so there is no need to make one to find out (a software OpenGL costs some 80 MB to load).
+bool HasGraphicsDevice(const std::string& devDir = "/dev");
+
 /// What the accelerated renderer SDL offers turned out to be.
 struct AcceleratedRendererInfo {
   bool available = false;  ///< one could be made
   std::string name;        ///< SDL's name of it ("opengl", "opengles2", "software")
   std::string gl;          ///< its GL_RENDERER when it draws through OpenGL
+  std::string notAsked;    ///< why it was not made at all (then it counts as drawing on the processor)
   /// Whether drawing through it costs the processor more than SDL's own software renderer.
   bool DrawsOnProcessor() const { return !Reason().empty(); }
   /// Why it is not used ("" when it is fine).
@@ -86,7 +92,8 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
-  /// A device drawing with the software renderer into an off-screen surface of the logical size.
+  /// A device drawing with the software renderer into an off-screen surface of the logical size, of the
+  /// pixel format of a window's framebuffer, so that it shows what a window shows, pixel for pixel.
   /// Needs no display; nullptr only when SDL cannot make a surface.
   static std::unique_ptr<RenderDevice> CreateHeadless(int logicalWidth = 720, int logicalHeight = 1280);
   /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing. The renderer
@@ -117,7 +124,7 @@ class RenderDevice {
   void BeginFrame(Rgba8 clear);
   /// Shows the frame on the window (nothing when headless).
   void Present();
-  /// The current frame as an RGBA image of the logical size.
+  /// The current frame as an RGBA image of the logical size (opaque, as the screen shows it).
   Bitmap ReadPixels();
 
   /// Limits drawing to a canvas rectangle; an empty rectangle (w <= 0) draws nothing until ClearClip.
@@ -148,6 +155,12 @@ class RenderDevice {
   /// from a copy kept of it (see Submit), and the copies of the surface taken for that.
   size_t ReplayedFrames() const { return replayedFrames_; }
   size_t Snapshots() const { return snapshots_; }
+  /// Frames drawn only where they differ from the frame before: inside the rectangles around the steps
+  /// that changed, the frame's steps are drawn again; elsewhere the surface keeps the frame before.
+  size_t PatchedFrames() const { return patchedFrames_; }
+  /// Whether frames are compared with the frame before to draw only what changed (on by default). Off,
+  /// every frame is drawn whole, as a reference for what the short cuts must give.
+  void SetReplay(bool on) { replayAllowed_ = on; }
 
   /// Bytes of the pictures kept at the size they are drawn (see DrawTexture).
   size_t ScaledBytes() const { return scaledBytes_; }
@@ -176,11 +189,13 @@ class RenderDevice {
  private:
   RenderDevice() = default;
   void SetupRenderer();
-  // One drawing step of a frame, as the software renderer is to make it. A frame's steps are compared
-  // with the frame before's as they come: while they repeat it they are not drawn at once, and when
-  // the frame departs from it (or ends), the surface is put back from a copy taken at that point the
-  // frame before, if there is one, and only the steps after it are drawn. So an unchanging level under
-  // a popup is not drawn again at every frame; the pixels are those drawing would give.
+  // One drawing step of a frame, as the software renderer is to make it. A frame's steps are kept and
+  // drawn when the frame is shown or read, compared with the frame before's. Where the surface still
+  // shows the frame before and little changed, only the rectangles around the changed steps are drawn
+  // again (DrawChanges). Otherwise the surface is put back from a copy taken where the frame before
+  // departed from its own predecessor, if that lies before this frame's first change, and the steps
+  // after it are drawn. So an unchanging level under a popup is not drawn again at every frame, nor the
+  // board and panel around falling pieces; the pixels are those drawing the whole frame gives.
   struct DrawCmd {
     enum class Kind : std::uint8_t { Clear, Copy, Geometry, Fill } kind = Kind::Fill;
     bool clipped = false;
@@ -199,10 +214,22 @@ class RenderDevice {
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     double cost = 0;  ///< rough drawing cost of the steps up to and with this one, in screens of pixels
+    double weight = 0;  ///< its own cost per screen of pixels it covers
+    SDL_Rect box{};     ///< the surface pixels it may change (w == 0: none)
+    /// Drawn with a smaller clip it changes the pixels inside that clip exactly as drawn whole (fills
+    /// and copies at the picture's own size); others must be drawn whole.
+    bool exact = false;
+    std::uint64_t key = 0;  ///< a hash of what operator== compares, to tell most steps apart at once
     bool operator==(const DrawCmd& o) const;
   };
   void Submit(DrawCmd cmd);
-  void Execute(const DrawCmd& cmd);
+  /// Draws a step; `within`, when given, clips it further to that rectangle.
+  void Execute(const DrawCmd& cmd, const SDL_Rect* within = nullptr);
+  /// Sets the box, exactness, cost and key of a step.
+  void Measure(DrawCmd& cmd) const;
+  /// Draws the frame only where it differs from the frame before, when that is cheaper than drawing
+  /// it from the copy of the surface; false when it is not (nothing is drawn then).
+  bool DrawChanges(size_t first);
   void ApplyClip(bool clipped, const SDL_Rect& clip);
   /// Brings the surface to what the frame's first `count` steps draw (they are not drawn yet).
   void Materialise(size_t count);
@@ -225,7 +252,8 @@ class RenderDevice {
   std::vector<std::uint8_t> snap_;
   SDL_Surface* snapSurface_ = nullptr;
   int snapW_ = 0, snapH_ = 0, snapPitch_ = 0;
-  size_t replayedFrames_ = 0, snapshots_ = 0;
+  size_t replayedFrames_ = 0, snapshots_ = 0, patchedFrames_ = 0;
+  bool replayAllowed_ = true;
   bool execClipKnown_ = false;
   bool execClipped_ = false;
   SDL_Rect execClip_{};

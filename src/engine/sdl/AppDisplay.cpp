@@ -135,7 +135,14 @@ bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error)
     const RendererChoice choice = ResolveRendererChoice(o.renderer, std::getenv("ZOBLE_RENDERER"), forcedBy);
     // Asked before video starts here (the probe opens its own display connection).
     std::optional<AcceleratedRendererInfo> probe;
-    if (choice == RendererChoice::Auto) probe = RenderDevice::ProbeAccelerated();
+    if (choice == RendererChoice::Auto) {
+      if (HasGraphicsDevice()) {
+        probe = RenderDevice::ProbeAccelerated();
+      } else {
+        probe.emplace();
+        probe->notAsked = "no graphics device, so OpenGL could only draw on the processor";
+      }
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("no display: ") + SDL_GetError();
       return false;

@@ -147,6 +147,9 @@ struct UIDrawItem {
   std::vector<Vector2> fan;
   std::vector<Vector2> fanUv;
   Color color = Color::white();
+  /// A piece of a sliced picture: drawn upright, its edges go to the nearest whole pixels, so pieces that
+  /// share an edge meet exactly (each piece cut to whole pixels on its own leaves gaps between them).
+  bool snapToPixels = false;
 };
 
 /// The items of one graphic (the canvas pass reads them and draws).

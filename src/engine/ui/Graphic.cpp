@@ -170,8 +170,11 @@ void Image::Populate(UIDrawList& list) const {
       // Borders wider than the rectangle shrink together so the corners still meet.
       if (l + rgt > r.width && l + rgt > 0) { float k = r.width / (l + rgt); l *= k; rgt *= k; }
       if (b + t > r.height && b + t > 0) { float k = r.height / (b + t); b *= k; t *= k; }
-      const float xs[4] = {r.x, r.x + l, r.xMax() - rgt, r.xMax()};
-      const float ys[4] = {r.y, r.y + b, r.yMax() - t, r.yMax()};
+      // Edges on a grid of 1/256 unit: each piece's far edge (its x plus its width) is then exactly the
+      // next piece's near edge, so both land on the same pixel when drawn.
+      const auto grid = [](float v) { return std::round(v * 256.f) / 256.f; };
+      const float xs[4] = {grid(r.x), grid(r.x + l), grid(r.xMax() - rgt), grid(r.xMax())};
+      const float ys[4] = {grid(r.y), grid(r.y + b), grid(r.yMax() - t), grid(r.yMax())};
       const float us[4] = {0, si.borderLeft / si.width, 1 - si.borderRight / si.width, 1};
       const float vs[4] = {0, si.borderBottom / si.height, 1 - si.borderTop / si.height, 1};
       for (int j = 0; j < 3; ++j)
@@ -181,6 +184,7 @@ void Image::Populate(UIDrawList& list) const {
           UIDrawItem it = base;
           it.local = {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
           it.uv = {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+          it.snapToPixels = true;
           list.Add(std::move(it));
         }
       return;

@@ -90,6 +90,10 @@ void GameFlowHost::ClearBonusLevelClear() {
   PlayerDataManager::Instance()->isBonusLevelClear = false;
 }
 
+int GameFlowHost::GetPreBoosterIndex(int boosterType) const {
+  return PlayerDataManager::Instance()->GetPreBoosterIndex(static_cast<BoosterType>(boosterType));
+}
+
 int GameFlowHost::GetTutorialIndex(int levelId) const { return ServerDataTable::Instance()->GetTutorialIndex(levelId); }
 
 int GameFlowHost::GetKey(const std::string& key) const { return store::GetInt(key, 0); }

@@ -21,6 +21,7 @@ class GameFlowHost : public PlayHost {
   void SaveBoosterData() override;
   void UpdateLevelScore(int levelId, int score, int stars) override;
   void ClearBonusLevelClear() override;
+  int GetPreBoosterIndex(int boosterType) const override;
   int GetTutorialIndex(int levelId) const override;
   int GetKey(const std::string& key) const override;
   void SetKey(const std::string& key, int v) override;
