@@ -93,8 +93,8 @@ TEST(DeviceDraw, ShortCutsLeaveTheSamePixelsAsSdlsOwnBlending) {
       EXPECT_EQ(a->uniform, c.uniform);
       EXPECT_EQ(a->opaque, c.alpha == 255);
       const SDL_Rect src{0, 0, pic.width, pic.height};
-      // Over three frames: from the second on, a stretched picture is drawn from the copy kept at its size.
-      for (int frame = 0; frame < 3; ++frame) {
+      // Over four frames: from the third on, a stretched picture is drawn from the copy kept at its size.
+      for (int frame = 0; frame < 4; ++frame) {
         mine->DrawTexture(*a, src, c.dst, 0, {0, 0}, false, false, c.tint);
         SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(b->texture, c.tint.r, c.tint.g, c.tint.b);
