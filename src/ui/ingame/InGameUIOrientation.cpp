@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/render/SpriteDesc.h"
 #include "engine/Time.h"
-#include "engine/ui/UIPass.h"
 #include "leveldata/MapData.h"
 #include "play/AnimationController.h"
 #include "play/GameMain.h"
@@ -371,9 +370,6 @@ void InGameUIOrientationPortrait::ShowUITween() {
 
 Vector3 InGameUIOrientationPortrait::GetBoardPosition() const {
   if (!AnchorBoardPositionTop || !AnchorBoardPositionBottom) return {};
-  // The board is placed right after the level scene is built, before any frame has drawn (and so laid
-  // out) the panel; headless nothing may ever draw.
-  CollectCanvasBatches();
   const Vector3 top = AnchorBoardPositionTop->position();
   const Vector3 bottom = AnchorBoardPositionBottom->position();
   Vector3 p = PanelSpace::PanelToMain(Vector3(top.x, (top.y + bottom.y) / 2, top.z));
