@@ -1,11 +1,13 @@
 // The game in a window on a machine without a graphics card: the zoble program run on a virtual
 // display (an Xvfb server of its own, 1024 x 1423, where the default window shows the canvas's own
 // 720 x 1280 pixels), as a player would see it.
-//  - The road of level 1 (scripts/shots/road.input, 1,200 frames): the share of one core the game
-//    takes, (user + system time) / wall time, and its peak resident memory.
+//  - The road of level 1 (scripts/shots/road.input: the lobby, the start popup, the level won and its
+//    clear popup, to five frames past its last picture, as scripts/shots.sh plays it): the share of
+//    one core the game takes, (user + system time) / wall time, and its peak resident memory.
 //    Targets: at most 30 % of a core, at most 80 MB. The peak is the game process's own; the largest
-//    of it and its children is reported beside it: the child that asks which renderer the display
-//    offers loads the system's OpenGL for a moment, and can be the larger.
+//    of it and its children is reported beside it: a child that asks which renderer the display
+//    offers (where there is a graphics device) loads the system's OpenGL for a moment, and can be the
+//    larger.
 //  - The lobby left idle after the first start: two runs from a fresh data folder, of 500 and of
 //    1,500 frames; the difference between them is 1,000 idle frames, without the start-up. Once as
 //    the first start leaves it (a popup over the lobby), once with its popups closed.
@@ -23,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -242,15 +245,30 @@ std::string Verdict(const char* what, double figure, double target, const char* 
   return buf;
 }
 
+// Frames of the road: to five past its last picture.
+long RoadFrames(const std::string& script) {
+  std::ifstream road(script);
+  long last = 0;
+  for (std::string line; std::getline(road, line);) {
+    char name[32] = {};
+    long frame = 0;
+    if (std::sscanf(line.c_str(), "# shot %31s %ld", name, &frame) == 2) last = std::max(last, frame);
+  }
+  return last > 0 ? last + 5 : 0;
+}
+
 void BM_RoadInAWindow(benchmark::State& state) {
   if (!Ready(state)) return;
   const std::string script = std::string(ZOBLE_SOURCE_DIR) + "/scripts/shots/road.input";
   std::optional<Run> run;
-  for (auto _ : state) run = PlayInAWindow(1200, script);
+  const long frames = RoadFrames(script);
+  if (frames <= 0) return state.SkipWithError("road.input names no picture to play to");
+  for (auto _ : state) run = PlayInAWindow(frames, script);
   if (!run) return state.SkipWithError("the virtual display did not start");
   if (!run->game.ok) return state.SkipWithError("the zoble program did not play the road in a window");
   const Usage& g = run->game;
   const double share = 100 * g.cpu / g.wall;
+  state.counters["frames"] = static_cast<double>(frames);
   state.counters["cpu_s"] = g.cpu;
   state.counters["wall_s"] = g.wall;
   state.counters["share_pct"] = share;
