@@ -78,6 +78,8 @@ void BM_RoadPeakMemoryHeadless(benchmark::State& state) {
   state.counters["peak_mb_drawing"] = drawn;
   state.counters["peak_mb_not_drawing"] = plain;
   state.counters["added_by_drawing_mb"] = drawn - plain;
+  if (drawn - plain > 30)
+    state.SkipWithError(("drawing added " + std::to_string(drawn - plain) + " MB, more than 30 MB").c_str());
 }
 BENCHMARK(BM_RoadPeakMemoryHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
 

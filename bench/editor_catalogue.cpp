@@ -12,7 +12,6 @@
 #include "data/Packets.h"
 #include "editor/MapTool.h"
 #include "editor/MapToolSettings.h"
-#include "engine/ui/UIPass.h"
 #include "net/NetworkManager.h"
 #include "support/Harness.h"
 #include "ui/DataHooks.h"
@@ -22,11 +21,6 @@ namespace {
 
 using namespace zoble;
 using nlohmann::ordered_json;
-
-class LayoutOnly final : public engine::IRenderBackend {
- public:
-  void Render(engine::Engine&) override { engine::CollectCanvasBatches(); }
-};
 
 MapBoardData MakeBoard(std::mt19937& rng) {
   MapBoardData b;
@@ -85,7 +79,6 @@ struct Editor {
     server->Start();
     const std::string url = server->BaseUrl();
     maptool::MapToolSettings::serverURLOverride = [url] { return url; };
-    harness->engine().SetRenderer(std::make_unique<LayoutOnly>());
     DataHooks::Reset();
     content::RegisterGameContent();
     content::BootEditorScene();

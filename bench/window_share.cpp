@@ -1,13 +1,16 @@
 // The game in a window on a machine without a graphics card: the zoble program run on a virtual
 // display (an Xvfb server of its own, 1024 x 1423, where the default window shows the canvas's own
 // 720 x 1280 pixels), as a player would see it.
-//  - The road of level 1 (scripts/shots/road.input, 1,200 frames): the share of one core the game
-//    takes, (user + system time) / wall time, and its peak resident memory.
+//  - The road of level 1 (scripts/shots/road.input: the lobby, the start popup, the level won and its
+//    clear popup, to five frames past its last picture, as scripts/shots.sh plays it): the share of
+//    one core the game takes, (user + system time) / wall time, and its peak resident memory.
 //    Targets: at most 30 % of a core, at most 80 MB. The peak is the game process's own; the largest
-//    of it and its children is reported beside it: the child that asks which renderer the display
-//    offers loads the system's OpenGL for a moment, and can be the larger.
+//    of it and its children is reported beside it: a child that asks which renderer the display
+//    offers (where there is a graphics device) loads the system's OpenGL for a moment, and can be the
+//    larger.
 //  - The lobby left idle after the first start: two runs from a fresh data folder, of 500 and of
-//    1,500 frames; the difference between them is 1,000 idle frames, without the start-up.
+//    1,500 frames; the difference between them is 1,000 idle frames, without the start-up. Once as
+//    the first start leaves it (a popup over the lobby), once with its popups closed.
 //    Target: at most 20 % of a core.
 // The X server's own share is reported beside the game's (it copies each frame to its framebuffer),
 // but the targets are the game's. Skipped when Xvfb is not installed. Each server is stopped before
@@ -22,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -241,15 +245,30 @@ std::string Verdict(const char* what, double figure, double target, const char* 
   return buf;
 }
 
+// Frames of the road: to five past its last picture.
+long RoadFrames(const std::string& script) {
+  std::ifstream road(script);
+  long last = 0;
+  for (std::string line; std::getline(road, line);) {
+    char name[32] = {};
+    long frame = 0;
+    if (std::sscanf(line.c_str(), "# shot %31s %ld", name, &frame) == 2) last = std::max(last, frame);
+  }
+  return last > 0 ? last + 5 : 0;
+}
+
 void BM_RoadInAWindow(benchmark::State& state) {
   if (!Ready(state)) return;
   const std::string script = std::string(ZOBLE_SOURCE_DIR) + "/scripts/shots/road.input";
   std::optional<Run> run;
-  for (auto _ : state) run = PlayInAWindow(1200, script);
+  const long frames = RoadFrames(script);
+  if (frames <= 0) return state.SkipWithError("road.input names no picture to play to");
+  for (auto _ : state) run = PlayInAWindow(frames, script);
   if (!run) return state.SkipWithError("the virtual display did not start");
   if (!run->game.ok) return state.SkipWithError("the zoble program did not play the road in a window");
   const Usage& g = run->game;
   const double share = 100 * g.cpu / g.wall;
+  state.counters["frames"] = static_cast<double>(frames);
   state.counters["cpu_s"] = g.cpu;
   state.counters["wall_s"] = g.wall;
   state.counters["share_pct"] = share;
@@ -261,13 +280,38 @@ void BM_RoadInAWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RoadInAWindow)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The road's events before its lobby picture: they close the popups a first start opens over the lobby.
+std::string LobbyClearedScript(const fs::path& to) {
+  std::ifstream road(std::string(ZOBLE_SOURCE_DIR) + "/scripts/shots/road.input");
+  std::vector<std::string> events;
+  long lobbyShot = -1;
+  for (std::string line; std::getline(road, line);) {
+    char name[32] = {};
+    long frame = 0;
+    if (std::sscanf(line.c_str(), "# shot %31s %ld", name, &frame) == 2 && std::string(name) == "lobby") lobbyShot = frame;
+    if (line.size() > 1 && line[0] == 'f') events.push_back(line);
+  }
+  if (lobbyShot < 0) return {};
+  std::ofstream out(to);
+  for (const std::string& e : events)
+    if (std::atol(e.c_str() + 1) < lobbyShot) out << e << "\n";
+  return out ? to.string() : std::string();
+}
+
+// Arg 0: as a first start leaves it (the daily spin popup over the lobby); 1: the lobby itself, its
+// popups closed by the road's first events.
 void BM_IdleLobbyInAWindow(benchmark::State& state) {
   if (!Ready(state)) return;
+  const bool cleared = state.range(0) == 1;
+  const fs::path scriptFile = fs::temp_directory_path() / ("zoble-bench-lobby-" + std::to_string(getpid()) + ".input");
+  const std::string script = cleared ? LobbyClearedScript(scriptFile) : std::string();
+  if (cleared && script.empty()) return state.SkipWithError("road.input has no lobby picture to stop before");
   std::optional<Run> shortRun, longRun;
   for (auto _ : state) {
-    shortRun = PlayInAWindow(500, "");
-    longRun = PlayInAWindow(1500, "");
+    shortRun = PlayInAWindow(500, script);
+    longRun = PlayInAWindow(1500, script);
   }
+  fs::remove(scriptFile);
   if (!shortRun || !longRun) return state.SkipWithError("the virtual display did not start");
   if (!shortRun->game.ok || !longRun->game.ok) return state.SkipWithError("the zoble program did not run in a window");
   const double cpu = longRun->game.cpu - shortRun->game.cpu, wall = longRun->game.wall - shortRun->game.wall;
@@ -280,8 +324,8 @@ void BM_IdleLobbyInAWindow(benchmark::State& state) {
   state.counters["peak_rss_mb"] = longRun->game.peakMb;
   state.counters["with_children_peak_mb"] = longRun->game.treePeakMb;
   state.counters["xserver_share_pct"] = 100 * (longRun->serverCpu - shortRun->serverCpu) / wall;
-  state.SetLabel(Verdict("idle lobby:", share, 20, "% of a core"));
+  state.SetLabel(Verdict(cleared ? "idle lobby, popups closed:" : "idle lobby at first start:", share, 20, "% of a core"));
 }
-BENCHMARK(BM_IdleLobbyInAWindow)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleLobbyInAWindow)->ArgName("popups_closed")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

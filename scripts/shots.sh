@@ -4,7 +4,8 @@
 # scripts/shots/road.input. Writes lobby.png, start.png, level.png and clear.png into OUT_DIR
 # (default build/release/screenshots/window) and checks that each shows its screen. Then plays the same
 # road headless into OUT_DIR/headless: the input is placed by frame, so both must be the same game and
-# the same pictures, byte for byte.
+# the same pictures, byte for byte. (The wall clock is the player's in both: a picture must not show a
+# clock counting seconds, such as a sale's countdown, which the two runs reach at different times.)
 #
 #   scripts/shots.sh [OUT_DIR] [ZOBLE_BINARY]
 #

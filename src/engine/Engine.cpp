@@ -178,6 +178,10 @@ void Engine::Step() {
   }
   --iterating_;
 
+  // Canvases are laid out after everything that moves or resizes UI ran, and before it is drawn.
+  time_.phase = FramePhase::Layout;
+  RunHooks(FramePhase::Layout);
+
   time_.phase = FramePhase::Render;
   try {
     renderer_->Render(*this);
@@ -477,6 +481,8 @@ void Engine::ActiveChanged(GameObject* root) {
       bool was = go->activeInHierarchy_;
       go->activeInHierarchy_ = now;
       if (was != now) {
+        // The canvas layout skips inactive objects, so one that wakes may follow a changed parent.
+        if (go->transform_->rect_) detail::canvasLayoutDirty = true;
         auto comps = go->components_.size();
         for (size_t i = 0; i < comps && i < go->components_.size(); ++i) {
           Component* c = go->components_[i].get();

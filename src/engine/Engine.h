@@ -9,11 +9,12 @@
 //   5. the second scheduler's routines (GlobalScheduler)
 //   6. tweens (frame hooks of FramePhase::Tweens)
 //   7. LateUpdate
-//   8. drawing (the drawing backend; hooks of FramePhase::Render)
-//   9. end-of-frame routines (engine's, then the second scheduler's)
-//  10. deferred destruction (Destroy calls of this frame, and delayed ones that are due)
+//   8. canvas layout (hooks of FramePhase::Layout: the UI lays its canvases out here, headless too)
+//   9. drawing (the drawing backend; hooks of FramePhase::Render)
+//  10. end-of-frame routines (engine's, then the second scheduler's)
+//  11. deferred destruction (Destroy calls of this frame, and delayed ones that are due)
 // Within a step, components run in the order they were created. An object whose Destroy was asked
-// takes no further Start/Update/LateUpdate steps; its disable and destroy steps run in step 10. Headless, every frame lasts exactly
+// takes no further Start/Update/LateUpdate steps; its disable and destroy steps run in step 11. Headless, every frame lasts exactly
 // 1 / target frame rate seconds (or the fixed frame time of the options), so runs are deterministic.
 #include <cstdint>
 #include <functional>
@@ -101,8 +102,8 @@ class Engine {
   /// The drawing backend.
   IRenderBackend& renderer() { return *renderer_; }
 
-  /// Adds a function run every frame at the given step (Input, Tweens, Render, EndOfFrame and Destroy
-  /// run hooks; Render hooks run after the drawing backend). Returns an id for RemoveFrameHook.
+  /// Adds a function run every frame at the given step (Input, Tweens, Layout, Render, EndOfFrame and
+  /// Destroy run hooks; Render hooks run after the drawing backend). Returns an id for RemoveFrameHook.
   int AddFrameHook(FramePhase phase, std::function<void()> fn);
   /// Removes a frame hook (safe from inside a hook).
   void RemoveFrameHook(int id);
@@ -157,6 +158,10 @@ class Engine {
   void Bury(std::unique_ptr<Object> o);  // marks it destroyed; freed at the end of the frame
   GameObject* Clone(GameObject* original, Transform* parent, const Vector3* position);
   void BeginBuild() { ++buildDepth_; }
+  /// Whether objects are being built together (inside a BuildScope).
+  bool building() const { return buildDepth_ > 0; }
+  /// Whether the engine is destroying everything (its destructor runs).
+  bool tearingDown() const { return tearingDown_; }
   void EndBuild();
   void MoveToScene(GameObject* root, Scene& scene);
   void RootAdded(GameObject* go, Scene* scene);

@@ -19,6 +19,7 @@ enum class FramePhase {
   GlobalRoutines,  ///< the second scheduler's routines
   Tweens,          ///< tweens are ticked
   LateUpdate,      ///< components' LateUpdate
+  Layout,          ///< canvases are laid out
   Render,          ///< the drawing backend draws
   EndOfFrame,      ///< routines waiting for the end of the frame
   Destroy,         ///< deferred destruction

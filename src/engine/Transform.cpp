@@ -220,6 +220,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
     PlacementChanged();
   }
+  if (rect_) detail::canvasLayoutDirty = true;  // its parent's rectangle is now the one it follows
   if (go) Engine::Current().ActiveChanged(go);
 }
 
@@ -287,6 +288,7 @@ void Transform::AdoptFrom(Transform& old) {
   old.parent_ = nullptr;
   for (Transform* c : children_) c->parent_ = this;
   WorldChangedWholeTree();
+  if (rect_) detail::canvasLayoutDirty = true;
 }
 
 }  // namespace zoble::engine

@@ -12,6 +12,16 @@
 
 namespace zoble::engine {
 
+namespace detail {
+/// Set when something a canvas layout reads (a rectangle's size, anchors or pivot, a UI object's parent
+/// or activation, a canvas) changed since the canvases were last laid out. While it is set, reading a
+/// rect transform's world placement lays the canvases out first, so a position read right after
+/// building or resizing is the one the next frame shows.
+inline bool canvasLayoutDirty = false;
+/// Lays the canvases out when canvasLayoutDirty is set and no layout or build is under way (engine/ui).
+void LayoutCanvasesIfDirty();
+}  // namespace detail
+
 /// The transform every GameObject has (its first component). Classes derived from it (the UI's rect
 /// transform) replace the plain transform when added with AddComponent, keeping placement and hierarchy.
 class Transform : public Component {
@@ -102,9 +112,14 @@ class Transform : public Component {
   /// The local-to-world transform (engine internal; drawing backends use it). Inline for the common
   /// case of a kept matrix: world positions are asked for many times a frame.
   const Affine& LocalToWorld() const {
+    if (rect_ && detail::canvasLayoutDirty) detail::LayoutCanvasesIfDirty();
     if (worldStale_) ComputeWorld();
     return world_;
   }
+
+ protected:
+  /// Set by the rect transform: its placement follows the canvas layout.
+  bool rect_ = false;
 
  private:
   friend class GameObject;

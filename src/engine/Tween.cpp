@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/Camera.h"
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -133,10 +134,11 @@ void TweenCore::Render(float time) {
 
 void TweenCore::Update(float dt) {
   if (killed || !playing || complete) return;
-  if (guarded && !guard) {
+  if ((guarded && !guard) || (linked && !link)) {
     killed = true;  // its object is gone: end quietly
     return;
   }
+  if (linked && !link->isActiveAndEnabled()) return;
   if (delayElapsed < delay) {
     delayElapsed += dt;
     if (delayElapsed < delay) return;
@@ -157,7 +159,7 @@ void TweenCore::Update(float dt) {
 
 void TweenCore::DoComplete() {
   if (killed || complete) return;
-  if (guarded && !guard) {
+  if ((guarded && !guard) || (linked && !link)) {
     killed = true;
     return;
   }
@@ -251,6 +253,13 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 }
 Tween& Tween::SetTarget(const void* target) {
   if (core_) core_->target = target;
+  return *this;
+}
+Tween& Tween::SetLink(const Component* owner) {
+  if (core_) {
+    core_->link = owner;
+    core_->linked = owner != nullptr;
+  }
   return *this;
 }
 Tween& Tween::SetId(int id) {

@@ -20,6 +20,7 @@ namespace zoble::engine {
 
 class Transform;
 class Camera;
+class Component;
 
 /// How loops follow each other.
 enum class LoopType {
@@ -71,6 +72,9 @@ class Tween {
   Tween& SetTarget(const void* target);
   /// Sets an id for DOTween::Kill(id).
   Tween& SetId(int id);
+  /// Ties the tween to a component: like the component's Update, it moves only while the component is enabled
+  /// on an active object; it is killed quietly when the component is destroyed.
+  Tween& SetLink(const Component* owner);
   /// Called once when the tween starts playing (after its delay).
   Tween& OnStart(std::function<void()> fn);
   /// Called after every update.
@@ -279,6 +283,8 @@ struct TweenCore {
   int id = 0;
   Ref<const Object> guard;  // the engine object it animates
   bool guarded = false;
+  Ref<const Component> link;  // the component it moves with
+  bool linked = false;
   // behaviour
   std::function<void()> startup;                         // capture start values
   std::function<void(float eased, int loop)> apply;      // render at an eased position of a loop

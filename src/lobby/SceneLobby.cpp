@@ -9,7 +9,6 @@
 #include "engine/Sound.h"
 #include "engine/Time.h"
 #include "engine/ui/Controls.h"
-#include "engine/ui/UIPass.h"
 #include "lobby/EpisodeMap.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "services/AdNetworkManager.h"
@@ -61,7 +60,6 @@ Routine SceneLobby::OnSceneShow() {
   if (rowIndex >= 0)
     if (auto* row = Row(rowIndex + 1)) row->OnPressButton(true);
   LayoutRows();
-  CollectCanvasBatches();  // lay the canvases out now, before the scroll position is set
   if (LevelBallScrollRect && LevelBallScrollRect->content) {
     LevelBallScrollRect->content->anchoredPosition(Vector2(0, EpisodeMap::ScrollYForRow(rowIndex)));
     LayoutRows();  // the rows around the current one, before the first frame shows them

@@ -4,7 +4,6 @@
 
 #include "data/PlayerDataManager.h"
 #include "data/ServerDataTable.h"
-#include "engine/Time.h"
 #include "engine/ui/Controls.h"
 #include "lobby/UILevelBallButtonEvent.h"
 #include "ui/EngineGlue.h"
@@ -73,7 +72,7 @@ void UIEpisodeItemList::SetData(int episodeNo) {
 }
 
 void UIEpisodeItemList::ResetClosed() {
-  tweens_.KillAll();
+  DOTween::Kill(this);
   for (auto& b : listObjLevelBalls)
     if (b) DestroyObject(b);
   listObjLevelBalls.clear();
@@ -118,28 +117,33 @@ void UIEpisodeItemList::OnPressButton(bool doNotTween) {
   if (tweenState == EpisodeItemTweenState::Open) {
     SoundSFX::Play(SFXIndex::ButtonClick);
     tweenState = EpisodeItemTweenState::Closing;
-    tweens_.Add([this] { return ArrowAngle(); }, [this](float v) { SetArrow(v); }, 0.f, EpisodeMapLayout::ArrowTurnTime);
-    tweens_.Add([this] { return Height(); }, [this](float v) { SetPanelHeight(v); }, baseSizeDelta.y,
-                EpisodeMapLayout::RowTweenTime, 0.f, Ease::OutQuad, [this] {
-                  for (auto& b : listObjLevelBalls)
-                    if (b) DestroyObject(b);
-                  listObjLevelBalls.clear();
-                  if (PosLevelBallParent) PosLevelBallParent->SetActive(false);
-                  tweenState = EpisodeItemTweenState::Close;
-                });
+    RowTween([this] { return ArrowAngle(); }, [this](float v) { SetArrow(v); }, 0.f,
+             EpisodeMapLayout::ArrowTurnTime);
+    RowTween([this] { return Height(); }, [this](float v) { SetPanelHeight(v); }, baseSizeDelta.y,
+             EpisodeMapLayout::RowTweenTime)
+        .SetEase(Ease::OutQuad)
+        .OnComplete([this] {
+          for (auto& b : listObjLevelBalls)
+            if (b) DestroyObject(b);
+          listObjLevelBalls.clear();
+          if (PosLevelBallParent) PosLevelBallParent->SetActive(false);
+          tweenState = EpisodeItemTweenState::Close;
+        });
     return;
   }
   SoundSFX::Play(SFXIndex::ButtonClick);
   MakeBalls();
-  tweens_.Add([this] { return ArrowAngle(); }, [this](float v) { SetArrow(v); }, EpisodeMapLayout::ArrowOpenAngle,
-              EpisodeMapLayout::ArrowTurnTime);
+  RowTween([this] { return ArrowAngle(); }, [this](float v) { SetArrow(v); },
+           EpisodeMapLayout::ArrowOpenAngle, EpisodeMapLayout::ArrowTurnTime);
   if (doNotTween) {
     tweenState = EpisodeItemTweenState::Open;
     SetPanelHeight(EpisodeMapLayout::OpenRowHeight);
   } else {
     tweenState = EpisodeItemTweenState::Opening;
-    tweens_.Add([this] { return Height(); }, [this](float v) { SetPanelHeight(v); }, EpisodeMapLayout::OpenRowHeight,
-                EpisodeMapLayout::RowTweenTime, 0.f, Ease::OutQuad, [this] { tweenState = EpisodeItemTweenState::Open; });
+    RowTween([this] { return Height(); }, [this](float v) { SetPanelHeight(v); },
+             EpisodeMapLayout::OpenRowHeight, EpisodeMapLayout::RowTweenTime)
+        .SetEase(Ease::OutQuad)
+        .OnComplete([this] { tweenState = EpisodeItemTweenState::Open; });
   }
 }
 
@@ -185,6 +189,13 @@ void UIEpisodeItemList::PlaceBall(GameObject* ball, int i) const {
     ball->transform()->localPosition(Vector3(x, y, 0));
 }
 
-void UIEpisodeItemList::Update() { tweens_.Step(Time::deltaTime()); }
+Tween UIEpisodeItemList::RowTween(std::function<float()> get, std::function<void(float)> set, float to,
+                                  float duration) {
+  // Filed under the row for its reset, and killed with it, so its call-backs may use `this`.
+  return DOTween::To(std::move(get), std::move(set), to, duration)
+      .SetEase(Ease::Linear)
+      .SetTarget(this)
+      .SetLink(this);
+}
 
 }  // namespace zoble

@@ -1,13 +1,14 @@
 #pragma once
 // One episode row of the lobby: its title, its level range, the arrow and, while open, its 20 level balls.
+#include <functional>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "lobby/EpisodeMap.h"
-#include "ui/ingame/TweenSet.h"
 
 namespace zoble {
 
@@ -47,7 +48,6 @@ class UIEpisodeItemList : public engine::Component {
 
  protected:
   void Awake() override;
-  void Update() override;
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
@@ -56,7 +56,9 @@ class UIEpisodeItemList : public engine::Component {
   void SetPanelHeight(float h);
   void SetArrow(float degrees);
   float ArrowAngle() const;
-  TweenSet tweens_;
+  /// A linear tween of the row's, filed under it, moving only while the row steps.
+  engine::Tween RowTween(std::function<float()> get, std::function<void(float)> set, float to,
+                         float duration);
   bool locked_ = false;
   bool baseKnown_ = false;
 };

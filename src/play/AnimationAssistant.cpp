@@ -222,17 +222,36 @@ void AnimationAssistant::TeleportChip(Chip* chip, Slot* target) {
 // Shrinks the piece, moves it into the target cell (unless that cell got a piece meanwhile) under a
 // lightning between the two cells, and grows it back. The piece's trail is held off meanwhile, so it
 // draws no streak across the board.
+// The size it grows back to is its size at rest: a piece taken in the frame it reaches the source cell
+// has not landed yet (its landing would set that size), and a piece sent on by a second teleport while
+// it grows back keeps the size the first pass took; the newer pass then sizes the piece alone.
 Routine AnimationAssistant::TeleportRoutine(Chip* chip, Slot* target) {
     Ref<Chip> ref(chip);
     Ref<Slot> to(target);
+    const Chip* key = chip;
+    const int generation = chip->spawnGeneration();
     Ref<TrailRenderer> trail(chip->GetComponentInChildren<TrailRenderer>());
     const float trailTime = trail ? trail->time : 0;
     if (trail) trail->time = 0;
-    const float normal = chip->transform()->localScale().x;
-    float scale = normal;
+    float normal = chip->move ? Chip::baseScale.x : chip->transform()->localScale().x;
+    if (auto it = teleports_.find(key); it != teleports_.end()) normal = it->second.normal;
+    const int pass = ++teleportPasses_;
+    teleports_[key] = {pass, normal};
+    // This pass still sizes the piece: the piece is alive, not handed out again, and not sent on since.
+    auto sizing = [this, ref, key, pass, generation] {
+        auto it = teleports_.find(key);
+        return ref && ref->spawnGeneration() == generation && it != teleports_.end() && it->second.pass == pass;
+    };
+    auto finish = [this, key, pass] {
+        if (auto it = teleports_.find(key); it != teleports_.end() && it->second.pass == pass) teleports_.erase(it);
+    };
+    float scale = ref->transform()->localScale().x;
     while (scale > 0) {
         scale -= 10 * Time::deltaTime();
-        if (!ref) co_return;
+        if (!sizing()) {
+            finish();
+            co_return;
+        }
         const float s = std::max(scale, 0.f);
         ref->transform()->localScale(Vector3(s, s, s));
         co_await NextFrame{};
@@ -250,12 +269,16 @@ Routine AnimationAssistant::TeleportRoutine(Chip* chip, Slot* target) {
     if (trail) trail->time = trailTime;
     scale = 0.2f;
     while (scale < normal) {
-        if (!ref) co_return;
+        if (!sizing()) {
+            finish();
+            co_return;
+        }
         ref->transform()->localScale(Vector3(scale, scale, scale));
         co_await NextFrame{};
         scale += 10 * Time::deltaTime();
     }
-    if (ref) ref->transform()->localScale(Vector3(normal, normal, normal));
+    if (sizing()) ref->transform()->localScale(Vector3(normal, normal, normal));
+    finish();
 }
 
 void AnimationAssistant::ShakeChip(Chip* chip) {

@@ -3,6 +3,8 @@
 // a kept exchange or a slide back), the instant exchange of the reshuffle, the shake of a refused
 // press, and the teleport of a piece.
 
+#include <unordered_map>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -44,6 +46,14 @@ private:
     static engine::Routine ShakeRoutine(Chip* chip);
     engine::Routine TeleportRoutine(Chip* chip, Slot* target);
     bool swaping_ = false;
+    /// The pieces being teleported: the latest pass of each (it alone sizes the piece) and the size the
+    /// piece comes back to.
+    struct TeleportPass {
+        int pass = 0;
+        float normal = 1;
+    };
+    std::unordered_map<const Chip*, TeleportPass> teleports_;
+    int teleportPasses_ = 0;
 };
 
 }  // namespace zoble

@@ -176,7 +176,9 @@ LocalAdNetwork::~LocalAdNetwork() {
 
 void LocalAdNetwork::CreateBanner() {
   DestroyBanner();
-  standin::Kit kit("AdStandInBanner", 150);
+  // Over the scenes (drawing order 0-1) and under the popups (10 and up): a popup's dimmer dims the
+  // banner with the rest of the screen instead of leaving a bright strip over the dimmed level.
+  standin::Kit kit("AdStandInBanner", kBannerSortingOrder);
   banner_ = kit.root;
   RectTransform* strip = kit.Rect(kit.root->transform(), "Strip", 0, 0, 0, 100);
   strip->anchorMin(Vector2(0, 0));

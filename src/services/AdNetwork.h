@@ -112,6 +112,8 @@ class LocalAdNetwork : public AdNetworkStandIn {
  public:
   float videoSeconds = 5.f;
   float interstitialSeconds = 3.f;
+  /// The banner's canvas drawing order: over the game's scenes, under its popup layer.
+  static constexpr int kBannerSortingOrder = 5;
 
   ~LocalAdNetwork() override;
   void CreateBanner() override;

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "leveldata/MapBoardData.h"
 #include "leveldata/MapData.h"
+#include "play/AnimationAssistant.h"
 #include "play/AnimationController.h"
 #include "play/Lightning.h"
 #include "play/GameMain.h"
@@ -218,6 +219,55 @@ TEST(Teleport, PiecesPassFromTheSourceIntoItsTargetOneAtATime) {
     EXPECT_EQ(inSource, 0);
     EXPECT_EQ(h.ChipAt(6, 0), first);
     EXPECT_EQ(h.gm().gravity, 0);
+}
+
+// A teleported piece comes back to its size at rest: after one pass; after two passes in a row (it lands
+// on the source of a second teleport); and when the teleport takes it in the very frame it falls into the
+// source cell, still at its falling scale.
+TEST(Teleport, APieceComesBackToItsSizeAtRestAfterEachPass) {
+    struct Case {
+        const char* name;
+        int startY;    // where the piece starts in column 2 (the source is the cell (2, 0))
+        bool chained;  // the first target is the source of a second teleport
+        bool late;     // a second teleport takes it on while it grows back in the first target
+    };
+    const Case cases[] = {{"one pass", 0, false, false},
+                          {"two passes in a row", 0, true, false},
+                          {"sent on while growing back", 0, false, true},
+                          {"falls into the source", 3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardSpec spec;
+        spec.rows = Rows("0");
+        for (int y = 0; y < c.startY; ++y) Put(spec.rows, 2, y, "E");
+        Put(spec.rows, 2, c.startY, "N3");
+        Put(spec.rows, 4, 8, "E");
+        Put(spec.rows, 6, 0, "E");
+        BoardHarness h(spec);
+        // Cells are numbered row by row, twelve a row, from 1.
+        const auto cell = [](int x, int y) { return y * 12 + x + 1; };
+        h.data().teleport(2, 0) = c.chained || c.late ? cell(4, 8) : cell(6, 0);
+        if (c.chained) h.data().teleport(4, 8) = cell(6, 0);
+        h.Rebuild();
+        Chip* piece = h.ChipAt(2, c.startY);
+        ASSERT_NE(piece, nullptr);
+        float smallest = piece->transform()->localScale().x;
+        bool sentOn = false;
+        for (int f = 0; f < 150; ++f) {
+            h.Step();
+            const float now = piece->transform()->localScale().x;
+            smallest = std::min(smallest, now);
+            if (c.late && !sentOn && h.ChipAt(4, 8) == piece && now > 0.5f && now < 0.9f) {
+                AnimationAssistant::main->TeleportChip(piece, h.SlotAt(6, 0));
+                sentOn = true;
+            }
+        }
+        EXPECT_EQ(sentOn, c.late);
+        EXPECT_EQ(h.ChipAt(6, 0), piece);
+        EXPECT_LT(smallest, 0.3f) << "it shrank on its way";
+        EXPECT_FLOAT_EQ(piece->transform()->localScale().x, Chip::baseScale.x);
+        EXPECT_FLOAT_EQ(piece->transform()->localScale().y, Chip::baseScale.y);
+    }
 }
 
 // A piece passing through a teleport draws a flickering line from its cell to the target cell in its own

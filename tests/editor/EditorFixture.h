@@ -19,7 +19,6 @@
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIPass.h"
 #include "leveldata/MapData.h"
 #include "net/HttpClient.h"
 #include "net/NetworkManager.h"
@@ -32,12 +31,6 @@
 namespace zoble::test {
 
 inline constexpr const char* kDesignerKey = "designers-only-7f3a";
-
-// The canvases are laid out every frame, as a window's drawing does, without paying for pixels.
-class EditorLayoutRenderer final : public engine::IRenderBackend {
- public:
-  void Render(engine::Engine&) override { engine::CollectCanvasBatches(); }
-};
 
 class EditorFixture : public ::testing::Test {
  public:
@@ -55,7 +48,6 @@ class EditorFixture : public ::testing::Test {
     MapData::ReceiveServerGameData({});
     MapData::main.reset();
     harness = std::make_unique<Harness>();
-    harness->engine().SetRenderer(std::make_unique<EditorLayoutRenderer>());
     DataHooks::Reset();
     content::RegisterGameContent();
     content::BootEditorScene();
@@ -112,7 +104,6 @@ class EditorFixture : public ::testing::Test {
     auto* rt = obj ? dynamic_cast<engine::RectTransform*>(obj->transform()) : nullptr;
     EXPECT_NE(rt, nullptr);
     if (!rt) return {};
-    engine::CollectCanvasBatches();
     engine::Vector3 c[4];
     rt->GetWorldCorners(c);
     const engine::Vector3 mid = (c[0] + c[2]) * 0.5f;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,9 @@ TEST(App, HeadlessRunsFramesAndNoDisplayIsReported) {
   ASSERT_TRUE(std::filesystem::exists(exe)) << "the zoble program is not built at " << exe;
   auto dir = std::filesystem::temp_directory_path() / ("zoble-app-" + std::to_string(::getpid()));
   std::string out;
-  EXPECT_EQ(RunCommand(exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0) << out;
+  // Offline: whatever game server runs on this machine stays out of the test.
+  EXPECT_EQ(RunCommand("ZOBLE_NET=offline " + exe + " --headless --frames 5 --seed 3 --data-dir " + dir.string(), &out), 0)
+      << out;
   EXPECT_TRUE(std::filesystem::exists(dir / "zoble.log"));
   out.clear();
   EXPECT_NE(RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + exe + " --frames 1", &out), 0);
@@ -104,6 +108,65 @@ TEST(App, WindowRendererIsPickedAndLoggedOnce) {
       ++lines;
     EXPECT_EQ(lines, 1u) << log;
     EXPECT_NE(log.find(c.expected), std::string::npos) << c.env << " " << c.args << "\n" << log;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// Drawing with the software renderer, the game writes into the window's own framebuffer: SDL's
+// default would put that framebuffer on a texture of an accelerated renderer, loading the system's
+// OpenGL (and with it tens of megabytes) into the game after all. The dynamic loader's own record
+// says which libraries the game process loaded (the short-lived child that may ask what the display
+// offers writes its own lines, under its own pid).
+TEST(App, SoftwareWindowLoadsNoOpenGlIntoTheGame) {
+  const std::string exe = ZOBLE_PROGRAM;
+  ASSERT_TRUE(std::filesystem::exists(exe)) << "the zoble program is not built at " << exe;
+  std::string probe;
+  if (RunCommand("command -v xvfb-run", &probe) != 0) {
+    if (std::getenv("ZOBLE_NO_SKIP")) FAIL() << "xvfb-run is not installed";
+    GTEST_SKIP() << "xvfb-run is not installed";
+  }
+  struct Case {
+    std::string args;
+    bool gameLoadsGl;
+  };
+  const std::vector<Case> cases = {
+      {"", false},
+      {"--renderer software", false},
+      {"--renderer accelerated", true},  // shows the record would see it
+  };
+  const auto isGl = [](const std::string& line) {
+    for (const char* lib : {"libGL.so", "libGLX", "libEGL", "/dri/", "libLLVM"})
+      if (line.find("file=") != std::string::npos && line.find(lib) != std::string::npos) return true;
+    return false;
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zoble-gl-" + std::to_string(::getpid()) + "-" +
+                                                               std::to_string(n++));
+    std::filesystem::create_directories(dir / "ld");
+    std::string out;
+    const std::string leaks = std::string(" LSAN_OPTIONS=suppressions=") + ZOBLE_SOURCE_DIR + "/tests/engine/window-leaks.supp";
+    const std::string cmd = "env -u ZOBLE_RENDERER" + leaks + " LD_DEBUG=files LD_DEBUG_OUTPUT=" + (dir / "ld" / "x").string() +
+                            " ZOBLE_NET=offline SDL_AUDIODRIVER=dummy xvfb-run -a " + exe + " --frames 3 --data-dir " +
+                            (dir / "data").string() + " " + c.args;
+    ASSERT_EQ(RunCommand(cmd, &out), 0) << out;
+    // One record per process started (x.PID); a forked child writes into its parent's with its own pid.
+    std::string game, gameLines;
+    int glLoads = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "ld")) {
+      std::ifstream in(f.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.find("needed by " + exe) == std::string::npos) continue;
+      game = f.path().extension().string().substr(1) + ":";
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || !isGl(line)) continue;
+        if (line.compare(start, game.size(), game) == 0 && ++glLoads <= 3) gameLines += line + "\n";
+      }
+    }
+    ASSERT_FALSE(game.empty()) << "no loader record of the game for '" << c.args << "'";
+    EXPECT_EQ(glLoads > 0, c.gameLoadsGl) << c.args << ": " << glLoads << " loader lines, from\n" << gameLines;
     std::filesystem::remove_all(dir);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ TEST(Ease, ValuesAtChosenPoints) {
   AnimationCurve lin = AnimationCurve::Linear(0, 0, 1, 2);
   EXPECT_NEAR(lin.Evaluate(0.25f), 0.5f, 1e-5);
   EXPECT_NEAR(AnimationCurve::EaseInOut(0, 0, 1, 1).Evaluate(0.5f), 0.5f, 1e-5);
+}
+
+TEST(Ease, BackCurvesSwingPastTheirEnds) {
+  EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.f);
+  EXPECT_LT(Evaluate(Ease::InOutBack, 0.1f), 0.f);
+  EXPECT_GT(Evaluate(Ease::InOutBack, 0.9f), 1.f);
 }
 
 class Tweens : public ::testing::Test {
@@ -146,6 +153,79 @@ TEST_F(Tweens, DelayCompleteKillAndTargets) {
   EXPECT_FLOAT_EQ(t->localScale().x, 3);
   EXPECT_FLOAT_EQ(t->localPosition().x, 4);
   EXPECT_FALSE(DOTween::IsTweening(t));
+}
+
+TEST_F(Tweens, AValueTweenStartsFromTheValueAtTheEndOfItsDelay) {
+  float v = 0;
+  int done = 0;
+  Tween tw = DOTween::To([&] { return v; }, [&](float x) { v = x; }, 10.f, 0.5f)
+                 .SetDelay(0.2f)
+                 .SetEase(Ease::Linear)
+                 .OnComplete([&] { ++done; });
+  h.Step(5);
+  EXPECT_FLOAT_EQ(v, 0);
+  v = 4;       // moved by someone else before the delay ends: the tween starts from here
+  h.Step(10);  // 0.3 s: 0.1 s into the move
+  EXPECT_NEAR(v, 4 + 6 * 0.2f, 1e-4);
+  h.Step(30);
+  EXPECT_FLOAT_EQ(v, 10);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(tw.IsActive());
+}
+
+TEST_F(Tweens, AKillLeavesTheValueWhereItIsOrCompletesIt) {
+  float v = 10;
+  int done = 0;
+  Tween a = DOTween::To([&] { return v; }, [&](float x) { v = x; }, 0.f, 1.f).SetEase(Ease::Linear);
+  h.Step(25);
+  a.Kill();
+  h.Step(25);
+  EXPECT_NEAR(v, 5, 1e-4);
+  Tween b = DOTween::To([&] { return v; }, [&](float x) { v = x; }, 3.f, 1.f).OnComplete([&] { ++done; });
+  EXPECT_TRUE(b.IsActive());
+  b.Kill(true);
+  EXPECT_FLOAT_EQ(v, 3);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(b.IsActive());
+}
+
+TEST_F(Tweens, ALinkedTweenMovesOnlyWhileItsComponentStepsAndDiesWithIt) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* owner = GameObject::Create("owner", parent->transform());
+  auto* host = owner->AddComponent<Camera>();  // any component will do
+  float v = 0;
+  int done = 0;
+  DOTween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 0.2f)
+      .SetEase(Ease::Linear)
+      .SetLink(host)
+      .OnComplete([&] { ++done; });
+  struct Pause {
+    const char* what;
+    std::function<void(bool)> set;  // false: the owner stops stepping
+  };
+  const Pause pauses[] = {
+      {"component disabled", [&](bool on) { host->enabled(on); }},
+      {"object inactive", [&](bool on) { owner->SetActive(on); }},
+      {"parent inactive", [&](bool on) { parent->SetActive(on); }},
+  };
+  float expect = 0;
+  for (const Pause& p : pauses) {
+    h.Step(2);
+    expect += 0.2f;
+    EXPECT_NEAR(v, expect, 1e-4) << p.what;
+    p.set(false);
+    h.Step(5);
+    EXPECT_NEAR(v, expect, 1e-4) << p.what;
+    p.set(true);
+  }
+  // Destroyed mid-way (at the end of the next frame): it stays where it was, without its completion.
+  Destroy(host);
+  h.Step(1);
+  EXPECT_NEAR(v, 0.7f, 1e-4);
+  h.Step(10);
+  EXPECT_NEAR(v, 0.7f, 1e-4);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
 }
 
 TEST_F(Tweens, TweenOfADestroyedObjectEndsQuietly) {

@@ -177,6 +177,18 @@ TEST(FlowFaults, LevelAndLobbyMusicLoopsAndStopAllReachTheSound) {
   EXPECT_TRUE(count.loop);
   ASSERT_TRUE(app.h().StepUntil([] { return !Starts("TM_ingame_sfx_count_end").empty(); }, 600));
   EXPECT_FALSE(Sound::IsPlaying(count.id));
+
+  // Back in the lobby its music fades in again.
+  app.h().Step(30);
+  PopupManager::Instance()->CurrentPopup->OnEventClose();
+  ASSERT_TRUE(app.WaitScene(static_cast<int>(SceneType::Lobby), 600));
+  ASSERT_TRUE(app.h().StepUntil([] { return Sound::currentMusic() == "Lobby"; }, 120));
+  const SilentSoundBackend::Call* lastMusic = nullptr;
+  for (const auto& c : Sound::silent()->calls)
+    if (c.what == "music") lastMusic = &c;
+  ASSERT_NE(lastMusic, nullptr);
+  EXPECT_EQ(lastMusic->clip, "Lobby");
+  EXPECT_GT(lastMusic->value, 0.f) << "the lobby's music fades in";
 }
 
 

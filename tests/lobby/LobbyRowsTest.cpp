@@ -11,7 +11,6 @@
 #include "data/ServerDataTable.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UIPass.h"
 #include "lobby/SceneLobby.h"
 #include "lobby/UIEpisodeItemList.h"
 #include "net/GameDataLoadManager.h"
@@ -59,7 +58,6 @@ struct BigLobby {
   /// Screen point of a UI object's centre, as the next frame's input step sees it.
   static Vector2 ScreenOf(GameObject* obj) {
     auto* rt = dynamic_cast<RectTransform*>(obj->transform());
-    CollectCanvasBatches();
     Vector3 c[4];
     rt->GetWorldCorners(c);
     const Vector3 mid = (c[0] + c[2]) * 0.5f;

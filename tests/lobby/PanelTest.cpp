@@ -5,6 +5,7 @@
 #include "board/SpawnStringTypes.h"
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
+#include "engine/render/SceneRenderer.h"
 #include "play/GameMain.h"
 #include "support/app/AppFixture.h"
 #include "ui/SceneControlManager.h"
@@ -30,6 +31,27 @@ struct InLevel {
   }
   InGameUIOrientationPortrait& body() { return *panel->varPortrait; }
 };
+
+// The board is placed between two of the panel's anchors right after the level scene is built, before
+// any frame is drawn; headless nothing draws at all. It must land where a window's frame puts it.
+TEST(Panel, TheBoardSitsWhereADrawnFrameOfThePanelPutsIt) {
+  auto boardAt = [](bool drawn) {
+    AppRun app;
+    if (drawn)
+      app.h().engine().SetRenderer(std::make_unique<SceneRenderer>(RenderDevice::CreateHeadless(720, 1280)));
+    EXPECT_TRUE(app.BootToLobby());
+    AppRun::PutLevel(1, kBoard, 12, "N1:3", {100, 200, 300});
+    app.h().Step(5);
+    EXPECT_TRUE(app.StartCurrentLevel());
+    GameObject* slots = AppRun::FindPath("SceneGame/BoardManager/Slots");
+    EXPECT_NE(slots, nullptr);
+    return slots ? slots->transform()->position() : Vector3{};
+  };
+  const Vector3 headless = boardAt(false), drawn = boardAt(true);
+  EXPECT_NEAR(headless.x, drawn.x, 1e-4f);
+  EXPECT_NEAR(headless.y, drawn.y, 1e-4f);
+  EXPECT_GT(std::abs(drawn.y), 0.01f) << "the panel's anchors sit off the screen's middle";
+}
 
 TEST(Panel, ScoreRollsAndLightsEveryStarPassed) {
   InLevel l;

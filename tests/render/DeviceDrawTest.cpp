@@ -52,7 +52,7 @@ struct Case {
   bool clip;
   bool fill;  // a filled rectangle of the tint instead of a picture
   bool manyAlphas = false;  // the picture's pixels of every alpha from 0 to 255 instead of `alpha`
-  int frames = 3;  // drawn over this many frames (from the second on, a stretched one is kept stretched)
+  int frames = 4;  // drawn over this many frames (from the third on, a stretched one is kept stretched)
 };
 
 }  // namespace
@@ -104,7 +104,7 @@ TEST(DeviceDraw, ShortCutsLeaveTheSamePixelsAsSdlsOwnBlending) {
       EXPECT_EQ(a->uniform, c.uniform);
       EXPECT_EQ(a->opaque, c.alpha == 255 && !c.manyAlphas);
       const SDL_Rect src{0, 0, pic.width, pic.height};
-      // Over three frames: from the second on, a stretched picture is drawn from the copy kept at its size.
+      // Over four frames: from the third on, a stretched picture is drawn from the copy kept at its size.
       for (int frame = 0; frame < c.frames; ++frame) {
         mine->DrawTexture(*a, src, c.dst, 0, {0, 0}, false, false, c.tint);
         SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);

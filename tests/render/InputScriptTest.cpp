@@ -235,3 +235,56 @@ TEST(InputScript, ThePrimaryButtonIsAlsoATouchAndKeysReachTheGame) {
   h.Step(1);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
 }
+
+// Where a graphics device exists but its OpenGL draws on the processor (a virtual machine's display
+// adapter, a virtual display), the accelerated renderer is made in a child to see what it is. Played
+// here on a virtual display: this test runs itself again under xvfb-run, and there asks.
+TEST(RendererChoice, TheChildAskingTheDisplaySeesOpenGlOnTheProcessorAndKeepsItOutOfTheGame) {
+  if (!std::getenv("ZOBLE_PROBE_ON_DISPLAY")) {
+    std::FILE* which = popen("command -v xvfb-run 2>/dev/null", "r");
+    char buf[256] = {};
+    const bool found = which && std::fgets(buf, sizeof buf, which) != nullptr;
+    if (which) pclose(which);
+    if (!found) {
+      if (std::getenv("ZOBLE_NO_SKIP")) FAIL() << "xvfb-run is not installed";
+      GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string leaks = std::string("LSAN_OPTIONS=suppressions=") + ZOBLE_SOURCE_DIR + "/tests/engine/window-leaks.supp";
+    const std::string cmd = "env -u ZOBLE_RENDERER ZOBLE_PROBE_ON_DISPLAY=1 " + leaks + " xvfb-run -a " + self +
+                            " --gtest_filter=RendererChoice.TheChildAskingTheDisplaySeesOpenGlOnTheProcessorAndKeepsItOutOfTheGame 2>&1";
+    std::FILE* run = popen(cmd.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string out;
+    while (std::fgets(buf, sizeof buf, run)) out += buf;
+    const int status = pclose(run);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return;
+  }
+  const auto mapsOpenGl = [] {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+      if (line.find("swrast_dri") != std::string::npos || line.find("libGLX_mesa") != std::string::npos ||
+          line.find("libLLVM") != std::string::npos)
+        return true;
+    return false;
+  };
+  ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+  const std::optional<AcceleratedRendererInfo> seen = RenderDevice::ProbeAccelerated();
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_TRUE(seen->available);
+  EXPECT_TRUE(IsSoftwareGlRenderer(seen->gl)) << seen->name << " on " << seen->gl;
+  EXPECT_TRUE(seen->DrawsOnProcessor());
+  EXPECT_NE(seen->Reason().find(seen->gl), std::string::npos) << seen->Reason();
+  // Nothing of it here: video not started, no OpenGL mapped.
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+  EXPECT_FALSE(mapsOpenGl());
+  // The window made with what the child saw draws with the software renderer, still without OpenGL.
+  zoble::test::Harness h;
+  auto device = RenderDevice::CreateWindowed("probe", 72, 128, 72, 128, RendererChoice::Auto, "", &*seen);
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(device->IsSoftware());
+  EXPECT_FALSE(mapsOpenGl());
+  EXPECT_TRUE(h.Logged(LogType::Log, "drawing with SDL's software renderer (the accelerated renderer's OpenGL is"));
+}

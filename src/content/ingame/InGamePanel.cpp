@@ -10,6 +10,7 @@
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
 #include "ui/popups/levelflow/GameFlowHost.h"
+#include "ui/UIManager.h"
 
 namespace zoble::content {
 
@@ -19,6 +20,18 @@ using namespace zoble::content::ui;
 namespace {
 
 const Color kBody{0.29f, 0.2f, 0.45f, 1};
+
+// The shell's coin bar, when shown in a level, stands in the place of the "Goals" label (see the coin
+// layer): the label gives way meanwhile rather than show through the bar.
+class GivesWayToCoinBar : public Component {
+ protected:
+  void LateUpdate() override {
+    auto* label = GetComponent<Text>();
+    auto* shell = UIManager::Instance();
+    const bool show = !(shell && shell->IsCoinLayerShown());
+    if (label && label->enabled() != show) label->enabled(show);
+  }
+};
 
 GameObject* BuildBoosterButton() {
   RectTransform* root = MakeRect(nullptr, "ButtonBooster", {84, 84});
@@ -89,7 +102,8 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
 
   RectTransform* goals = MakeRect(top, "CollectInfo", {250, 150}, {-150, -10}, {1.f, 0.5f});
   body->TweenValueCollectInfo = goals;
-  MakeText(goals, "GoalsLabel", "Goals", {200, 30}, {0, 58}, Caption(24, kBody, false));
+  MakeText(goals, "GoalsLabel", "Goals", {200, 30}, {0, 58}, Caption(24, kBody, false))
+      ->gameObject()->AddComponent<GivesWayToCoinBar>();
   RectTransform* goalList = MakeRect(goals, "CollectParent", {250, 110}, {0, -10});
   auto* goalRow = goalList->gameObject()->AddComponent<UIRowLayout>();
   goalRow->spacing = 84;

@@ -42,12 +42,30 @@ constexpr int kOverlayEffectLayer = 14;
 constexpr int kModalLayer = 20;
 constexpr int kSceneCoverLayer = 30;
 
+// Where the coin bar sits (from the top centre of the screen). Outside a level it lies on the lobby's own
+// coin bar. A level's panel has no coin bar: there the bar takes the place of the panel's "Goals" label,
+// which it covers whole, clear of the moves circle and of the goal icons below.
+constexpr Vector2 kCoinBarAtLobby{150, -60};
+constexpr Vector2 kCoinBarInLevel{210, -56};
+
+class CoinBarPlacement : public Component {
+ protected:
+  void Update() override {
+    auto* scenes = SceneControlManager::Instance();
+    const bool inLevel = scenes && scenes->CurrentSceneType == SceneType::Game;
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    const Vector2 at = inLevel ? kCoinBarInLevel : kCoinBarAtLobby;
+    if (rt && (rt->anchoredPosition().x != at.x || rt->anchoredPosition().y != at.y)) rt->anchoredPosition(at);
+  }
+};
+
 GameObject* BuildCoinLayer(UIManager* shell) {
   GameObject* layer = MakeCanvas("CoinCurrency", 1);
   RectTransform* bar = MakeRect(layer->transform(), "CoinBar", {250, 64});
   bar->anchorMin(Vector2(0.5f, 1));
   bar->anchorMax(Vector2(0.5f, 1));
-  bar->anchoredPosition(Vector2(150, -60));
+  bar->anchoredPosition(kCoinBarAtLobby);
+  bar->gameObject()->AddComponent<CoinBarPlacement>();
   AddImage(bar->gameObject(), "UI/CoinBar", Color::white(), true);
   RectTransform* icon = MakeRect(bar, "CoinIcon", {60, 60}, {-100, 0});
   AddImage(icon->gameObject(), "UI/Coin");

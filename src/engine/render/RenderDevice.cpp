@@ -28,10 +28,17 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_RGB888;
 // Text textures not drawn for this many frames are freed.
 constexpr std::uint64_t kTextMaxAge = 120;
-// Pictures kept at their drawn size: dropped when not drawn for this many frames, and made only while
-// all of them together stay under the byte limit.
+// Sprite textures not drawn for this many frames are released (their screen has gone).
+constexpr std::uint64_t kSpriteMaxAge = 300;
+// Text textures drawn only in a short run of frames (a size a text passes through as it scales) are
+// freed when not drawn for the second number of frames.
+constexpr std::uint64_t kTextBriefFrames = 4, kTextBriefMaxAge = 8;
+// Pictures kept at their drawn size: made once drawn at that size in this many frames running, dropped
+// when not drawn for this many frames, and made only while all of them together stay under the byte
+// limit.
 constexpr std::uint64_t kScaledMaxAge = 60;
-constexpr size_t kScaledLimit = 8u << 20;
+constexpr size_t kScaledLimit = 6u << 20;
+constexpr int kScaledAfterFrames = 3;
 // A copy of the surface is taken where a frame departs from the frame before once the steps before
 // that point cost this much (in screens of blended pixels; a copy costs about a third of one), and moved
 // further on when the steps between the two points cost at least the second figure.
@@ -65,6 +72,7 @@ RenderDevice::~RenderDevice() {
   textLru_.clear();
   scaled_.clear();
   sprites_.clear();
+  spriteTextures_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -350,6 +358,14 @@ void RenderDevice::EndFrame() {
   // Run-time pictures are keyed by address: drop entries whose picture may be gone after a while.
   if (runtime_.size() > 64) runtime_.clear();
   while (!textLru_.empty() && frame_ - textLru_.back().second.lastUsed > kTextMaxAge) DropText(std::prev(textLru_.end()));
+  if (frame_ % 4 == 0) {
+    for (auto it = textLru_.begin(); it != textLru_.end();) {
+      const TextEntry& e = it->second;
+      const auto here = it++;
+      if (e.lastUsed - e.firstUsed < kTextBriefFrames && frame_ - e.lastUsed > kTextBriefMaxAge) DropText(here);
+    }
+  }
+  if (frame_ % 60 == 0) ReleaseSprites();
   if (frame_ % 16 == 0) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
       if (frame_ + 1 - it->second.lastUsed > kScaledMaxAge) {
@@ -460,12 +476,16 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
   const std::uint64_t version = sheet.VersionOf(name);
   auto it = sprites_.find(name);
   if (it != sprites_.end()) {
-    if (it->second.version == version) return it->second;
+    if (it->second.version == version) {
+      it->second.lastDrawn = frame_;
+      return it->second;
+    }
     sprites_.erase(it);  // registered again since: draw the new description
   }
   SpriteAsset a;
   a.name = name;
   a.version = version;
+  a.lastDrawn = frame_;
   const SpriteDesc* desc = sheet.Find(name);
   if (!desc && name == kParticleDotSprite) {
     // The engine's own soft dot for particle systems without a sprite.
@@ -495,8 +515,49 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
   }
   a.width = img.width;
   a.height = img.height;
-  a.texture = MakeTexture(img);
+  a.texture = SpriteTexture(img);
   return sprites_.emplace(name, std::move(a)).first->second;
+}
+
+std::shared_ptr<DeviceTexture> RenderDevice::SpriteTexture(const Bitmap& image) {
+  // Two independent hashes of the pixels (FNV-1a with two offsets and primes): equal keys are equal
+  // pictures, short of a collision of both at once.
+  std::uint64_t a = 14695981039346656037ull, b = 0x9E3779B97F4A7C15ull;
+  for (const std::uint8_t v : image.rgba) {
+    a = (a ^ v) * 1099511628211ull;
+    b = (b ^ v) * 0x100000001B3ull + 0x2545F4914F6CDD1Dull;
+  }
+  std::weak_ptr<DeviceTexture>& slot = spriteTextures_[PixelsKey{image.width, image.height, a, b}];
+  if (std::shared_ptr<DeviceTexture> shared = slot.lock()) return shared;
+  std::shared_ptr<DeviceTexture> made = MakeTexture(image);
+  slot = made;
+  return made;
+}
+
+void RenderDevice::ReleaseSprites() {
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (frame_ - it->second.lastDrawn > kSpriteMaxAge) it = sprites_.erase(it);
+    else ++it;
+  }
+  for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+    if (it->second.expired()) it = spriteTextures_.erase(it);
+    else ++it;
+  }
+}
+
+size_t RenderDevice::SpriteTextureCount() const {
+  std::set<const DeviceTexture*> seen;
+  for (const auto& [name, a] : sprites_) seen.insert(a.texture.get());
+  return seen.size();
+}
+
+size_t RenderDevice::SpriteBytes() const {
+  std::set<const DeviceTexture*> seen;
+  size_t bytes = 0;
+  for (const auto& [name, a] : sprites_)
+    if (a.texture && seen.insert(a.texture.get()).second)
+      bytes += static_cast<size_t>(a.texture->width) * static_cast<size_t>(a.texture->height) * 4;
+  return bytes;
 }
 
 std::shared_ptr<DeviceTexture> RenderDevice::TextureFor(const Texture2D& t) {
@@ -769,17 +830,12 @@ std::shared_ptr<DeviceTexture> RenderDevice::Scaled(const DeviceTexture& tex, co
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   if (SDL_GetTextureScaleMode(tex.texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return nullptr;
   ScaledEntry& e = scaled_[ScaledKey{tex.id, src.x, src.y, src.w, src.h, w, h}];
-  if (e.texture) {
-    e.lastUsed = frame_ + 1;
-    return e.texture;
-  }
-  if (e.lastUsed == 0) {
-    e.firstSeen = e.lastUsed = frame_ + 1;  // counted from 1 so that 0 means never seen
-    return nullptr;
-  }
-  e.lastUsed = frame_ + 1;
+  const std::uint64_t now = frame_ + 1;
+  if (e.lastUsed != now) e.frames = e.lastUsed + 1 == now ? e.frames + 1 : 1;
+  e.lastUsed = now;
+  if (e.texture) return e.texture;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  if (e.firstSeen == frame_ + 1 || scaledBytes_ + bytes > kScaledLimit) return nullptr;
+  if (e.frames < kScaledAfterFrames || scaledBytes_ + bytes > kScaledLimit) return nullptr;
   if (tex.readable) {
     // Stretched by SDL's own linear stretch, as its copy would stretch it at every draw.
     SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -1064,7 +1120,7 @@ const RenderDevice::TextEntry& RenderDevice::Text(const std::string& text, const
             2 * text.size();
   e.meta.image.rgba.clear();
   e.meta.image.rgba.shrink_to_fit();
-  e.lastUsed = frame_;
+  e.firstUsed = e.lastUsed = frame_;
   // Room for the new text: the least recently drawn go first, but not those of this frame, which the
   // frame is still drawing (a frame of more text than the limit holds goes over it until the next).
   while (textBytes_ + e.bytes > textLimit_ && !textLru_.empty() && textLru_.back().second.lastUsed != frame_)

@@ -81,6 +81,7 @@ struct SpriteAsset {
   int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
   bool placeholder = false;  ///< drawn because no description had this name
   std::uint64_t version = 0;  ///< the sheet's version of the description it was made from
+  std::uint64_t lastDrawn = 0;  ///< the device's frame count when it was last asked for
 };
 
 /// Vertex for textured or coloured triangles in canvas pixels.
@@ -136,10 +137,15 @@ class RenderDevice {
   void ClearClip();
 
   /// The sprite of a name, rasterised on first use from the sprite sheet; a placeholder (logged once per
-  /// name) when the sheet has no such description.
+  /// name) when the sheet has no such description. Sprites whose pixels are equal share one texture,
+  /// and a sprite not drawn for a while (its screen has gone) is released, to be made again if drawn.
   const SpriteAsset& Sprite(const std::string& name);
-  /// Rasterises every registered sprite now (start-up), so no frame pays for it later.
+  /// Rasterises every registered sprite now, so no frame pays for it later (tools and benchmarks).
   void PrepareAllSprites();
+  /// How many sprites have a texture now, how many textures they share, and their bytes of pixels.
+  size_t SpriteCount() const { return sprites_.size(); }
+  size_t SpriteTextureCount() const;
+  size_t SpriteBytes() const;
   /// A texture made from an image (raw images, masks). The device keeps nothing of it but the texture.
   std::shared_ptr<DeviceTexture> MakeTexture(const Bitmap& image, bool linear = true);
 
@@ -173,11 +179,12 @@ class RenderDevice {
 
   /// Text rendered and cached as a texture. The cache keeps the texts drawn lately up to a byte limit,
   /// dropping the least recently drawn first (never one drawn this frame), and drops texts not drawn
-  /// for a while: a screen of ever new texts (a rising score) costs a bounded amount.
+  /// for a while: a screen of ever new texts (a rising score) costs a bounded amount. A text drawn in
+  /// a few frames only goes soon after: the sizes a text passes through while it scales in.
   struct TextEntry {
     std::shared_ptr<DeviceTexture> texture;
     TextImage meta;
-    std::uint64_t lastUsed = 0;
+    std::uint64_t firstUsed = 0, lastUsed = 0;
     size_t bytes = 0;
   };
   const TextEntry& Text(const std::string& text, const TextStyle& style);
@@ -186,7 +193,7 @@ class RenderDevice {
   size_t TextCacheSize() const { return textIndex_.size(); }
   /// Bytes of pixels the cached texts hold.
   size_t TextCacheBytes() const { return textBytes_; }
-  /// The text cache's byte limit (default 8 MB).
+  /// The text cache's byte limit (default 4 MB).
   void TextCacheLimit(size_t bytes) { textLimit_ = bytes; }
   size_t TextCacheLimit() const { return textLimit_; }
 
@@ -293,6 +300,15 @@ class RenderDevice {
   int logicalW_ = 720, logicalH_ = 1280;
   std::unordered_map<std::string, SpriteAsset> sprites_;
   std::uint64_t sheetGeneration_ = 0;
+  // Sprite textures by their pixels (size and two hashes of the bytes), so that equal pictures share one.
+  struct PixelsKey {
+    int width, height;
+    std::uint64_t a, b;
+    bool operator<(const PixelsKey& o) const { return std::tie(width, height, a, b) < std::tie(o.width, o.height, o.a, o.b); }
+  };
+  std::map<PixelsKey, std::weak_ptr<DeviceTexture>> spriteTextures_;
+  std::shared_ptr<DeviceTexture> SpriteTexture(const Bitmap& image);
+  void ReleaseSprites();
   struct TextKey {
     std::string text;
     TextStyle style;
@@ -303,11 +319,12 @@ class RenderDevice {
   TextList textLru_;
   std::map<TextKey, TextList::iterator> textIndex_;
   size_t textBytes_ = 0;
-  size_t textLimit_ = 8u << 20;
+  size_t textLimit_ = 4u << 20;
   void DropText(TextList::iterator it);
   // Pictures drawn at another size than their own, kept stretched to that size: the software renderer
   // otherwise stretches them into a fresh buffer at every draw. Made when the same picture is drawn at
-  // the same size in a second frame, so a picture that grows or shrinks every frame is not kept.
+  // the same size in three frames running, so a picture that grows or shrinks is not kept, nor are the
+  // sizes that several growing in turn pass through.
   struct ScaledKey {
     std::uint64_t texture;
     int sx, sy, sw, sh, w, h;
@@ -317,7 +334,8 @@ class RenderDevice {
   };
   struct ScaledEntry {
     std::shared_ptr<DeviceTexture> texture;  ///< null until made
-    std::uint64_t firstSeen = 0, lastUsed = 0;
+    std::uint64_t lastUsed = 0;  ///< frame counted from 1, so that 0 means never drawn
+    int frames = 0;              ///< frames running in which it was drawn at this size
     size_t bytes = 0;
   };
   std::map<ScaledKey, ScaledEntry> scaled_;

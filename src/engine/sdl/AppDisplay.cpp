@@ -157,7 +157,6 @@ bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error)
     SDL_Window* window = device->Window();
     engine.SetPlatform(withScript(std::make_unique<SdlPlatform>(window, o.logicalWidth, o.logicalHeight)));
     auto renderer = std::make_unique<SceneRenderer>(std::move(device));
-    renderer->device().PrepareAllSprites();
     for (auto& [frame, path] : o.screenshots) renderer->ScreenshotAt(frame, path);
     engine.SetRenderer(std::move(renderer));
   } else if (!o.screenshots.empty()) {
@@ -167,7 +166,6 @@ bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error)
       return false;
     }
     auto renderer = std::make_unique<SceneRenderer>(std::move(device));
-    renderer->device().PrepareAllSprites();
     for (auto& [frame, path] : o.screenshots) renderer->ScreenshotAt(frame, path);
     engine.SetRenderer(std::move(renderer));
   }

@@ -6,13 +6,19 @@
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/UIPass.h"
 
 namespace zoble::engine {
 
 void Canvas::Awake() {
   EnsureRectTransform(gameObject());
   UIInputModule::Instance();  // a UI exists: make sure pointer events reach it
+  InstallCanvasLayoutStep();
 }
+
+// A canvas that comes or goes changes which canvases are roots and what they place.
+void Canvas::OnEnable() { CanvasEnabled(this, true); }
+void Canvas::OnDisable() { CanvasEnabled(this, false); }
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform()->parent(); t; t = t->parent())

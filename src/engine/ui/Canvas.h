@@ -23,12 +23,21 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public Component {
  public:
   RenderMode renderMode() const { return renderMode_; }
-  void renderMode(RenderMode m) { renderMode_ = m; }
+  void renderMode(RenderMode m) {
+    if (m != renderMode_) detail::canvasLayoutDirty = true;
+    renderMode_ = m;
+  }
   /// The camera of a ScreenSpaceCamera canvas (a camera canvas without one draws as overlay).
   Camera* worldCamera() const { return worldCamera_; }
-  void worldCamera(Camera* c) { worldCamera_ = c; }
+  void worldCamera(Camera* c) {
+    if (c != worldCamera_) detail::canvasLayoutDirty = true;
+    worldCamera_ = c;
+  }
   float planeDistance() const { return planeDistance_; }
-  void planeDistance(float d) { planeDistance_ = d; }
+  void planeDistance(float d) {
+    if (d != planeDistance_) detail::canvasLayoutDirty = true;
+    planeDistance_ = d;
+  }
   int sortingOrder() const { return sortingOrder_; }
   void sortingOrder(int o) { sortingOrder_ = o; }
   const std::string& sortingLayerName() const { return sortingLayerName_; }
@@ -43,7 +52,8 @@ class Canvas : public Component {
   /// The root canvas above this one (this when it is a root).
   Canvas* rootCanvas() const;
 
-  /// Lays out the canvas for the current screen: size, scale and place of its RectTransform.
+  /// Places a root canvas for the current screen: size, scale and place of its RectTransform (the
+  /// layout step calls it).
   void UpdateRootPlacement();
   /// World point of the canvas tree to a screen point (pixels, y up).
   Vector2 WorldToScreen(Vector3 world) const;
@@ -54,6 +64,8 @@ class Canvas : public Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
@@ -81,7 +93,10 @@ class CanvasScaler : public Component {
   void Apply();
 
  protected:
-  void OnEnable() override { Apply(); }
+  void OnEnable() override {
+    Apply();
+    detail::canvasLayoutDirty = true;
+  }
 };
 
 /// Fades, disables and makes transparent to pointers everything below it.

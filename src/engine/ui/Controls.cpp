@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/UIPass.h"
 
 namespace zoble::engine {
 
@@ -838,6 +839,11 @@ void VerticalLayoutGroup::Arrange() { ArrangeAxis(*this, true); }
 Vector2 VerticalLayoutGroup::PreferredSize() const { return PreferredAxis(*this, true); }
 void HorizontalLayoutGroup::Arrange() { ArrangeAxis(*this, false); }
 Vector2 HorizontalLayoutGroup::PreferredSize() const { return PreferredAxis(*this, false); }
+
+void LayoutGroup::OnEnable() { RegisterLayoutController(this); }
+void LayoutGroup::OnDisable() { UnregisterLayoutController(this); }
+void ContentSizeFitter::OnEnable() { RegisterLayoutController(this); }
+void ContentSizeFitter::OnDisable() { UnregisterLayoutController(this); }
 
 void ContentSizeFitter::Fit() {
   auto* rt = dynamic_cast<RectTransform*>(transform());

@@ -280,6 +280,10 @@ class LayoutElement : public Component {
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;
   float flexibleWidth = -1, flexibleHeight = -1;
+
+ protected:
+  void OnEnable() override { detail::canvasLayoutDirty = true; }
+  void OnDisable() override { detail::canvasLayoutDirty = true; }
 };
 
 /// Stacks its active children in a row or column, sized by their preferred sizes.
@@ -293,10 +297,14 @@ class LayoutGroup : public Component {
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   bool childControlWidth = false, childControlHeight = false;
   bool childForceExpandWidth = true, childForceExpandHeight = true;
-  /// Places the children now (the canvas pass calls it every frame).
+  /// Places the children now (the layout step calls it every frame).
   virtual void Arrange() = 0;
   /// The total preferred size along each axis.
   virtual Vector2 PreferredSize() const = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 class VerticalLayoutGroup : public LayoutGroup {
  public:
@@ -316,6 +324,10 @@ class ContentSizeFitter : public Component {
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
   void Fit();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 /// The preferred size of a child for layouts (its LayoutElement, else its graphic, else its rectangle).

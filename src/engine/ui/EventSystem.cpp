@@ -105,6 +105,9 @@ void UIInputModule::Reset() {
 
 std::vector<RaycastResult> UIInputModule::RaycastAll(Vector2 screen) const {
   std::vector<RaycastResult> hits;
+  // Input comes before the frame's layout step: what changed since the last one (a popup built, a
+  // button moved, the window resized) is laid out before it is hit.
+  LayoutCanvases();
   std::vector<UICanvasBatch> batches = CollectCanvasBatches();
   for (int bi = static_cast<int>(batches.size()) - 1; bi >= 0; --bi) {
     const UICanvasBatch& b = batches[bi];

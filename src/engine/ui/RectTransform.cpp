@@ -2,8 +2,21 @@
 
 namespace zoble::engine {
 
+RectTransform::RectTransform(const RectTransform& o)
+    : Transform(o),
+      anchorMin_(o.anchorMin_),
+      anchorMax_(o.anchorMax_),
+      pivot_(o.pivot_),
+      sizeDelta_(o.sizeDelta_),
+      lastRef_(o.lastRef_),
+      refKnown_(o.refKnown_) {
+  rect_ = true;
+}
+
+void RectTransform::SizeChanged() { detail::canvasLayoutDirty = true; }
+
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+  if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->RectNow();
   return Rect{};
 }
 
@@ -29,19 +42,27 @@ void RectTransform::SyncToParent() {
 
 void RectTransform::anchorMin(Vector2 v) {
   Vector2 ap = anchoredPosition();
+  if (!(v == anchorMin_)) SizeChanged();
   anchorMin_ = v;
   anchoredPosition(ap);
 }
 void RectTransform::anchorMax(Vector2 v) {
   Vector2 ap = anchoredPosition();
+  if (!(v == anchorMax_)) SizeChanged();
   anchorMax_ = v;
   anchoredPosition(ap);
 }
 void RectTransform::pivot(Vector2 v) {
   // Like the common UI toolkits: changing the pivot keeps the anchored position, so the rectangle moves.
   Vector2 ap = anchoredPosition();
+  if (!(v == pivot_)) SizeChanged();
   pivot_ = v;
   anchoredPosition(ap);
+}
+void RectTransform::sizeDelta(Vector2 v) {
+  if (v == sizeDelta_) return;
+  sizeDelta_ = v;
+  SizeChanged();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -70,6 +91,11 @@ void RectTransform::anchoredPosition3D(Vector3 v) {
 }
 
 Rect RectTransform::rect() const {
+  if (detail::canvasLayoutDirty) detail::LayoutCanvasesIfDirty();
+  return RectNow();
+}
+
+Rect RectTransform::RectNow() const {
   Rect pr = ParentRect();
   float w = (anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x;
   float h = (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y;
@@ -86,19 +112,21 @@ Vector2 RectTransform::offsetMax() const {
 }
 void RectTransform::offsetMin(Vector2 v) {
   Vector2 mx = offsetMax();
-  sizeDelta_ = {mx.x - v.x, mx.y - v.y};
+  sizeDelta(Vector2{mx.x - v.x, mx.y - v.y});
   anchoredPosition({v.x + sizeDelta_.x * pivot_.x, v.y + sizeDelta_.y * pivot_.y});
 }
 void RectTransform::offsetMax(Vector2 v) {
   Vector2 mn = offsetMin();
-  sizeDelta_ = {v.x - mn.x, v.y - mn.y};
+  sizeDelta(Vector2{v.x - mn.x, v.y - mn.y});
   anchoredPosition({mn.x + sizeDelta_.x * pivot_.x, mn.y + sizeDelta_.y * pivot_.y});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Rect pr = ParentRect();
-  if (axis == Axis::Horizontal) sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
-  else sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+  Vector2 d = sizeDelta_;
+  if (axis == Axis::Horizontal) d.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
+  else d.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+  sizeDelta(d);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -106,6 +134,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   bool far = edge == Edge::Right || edge == Edge::Top;
   float anchor = far ? 1.f : 0.f;
   Vector2 ap = anchoredPosition();
+  SizeChanged();
   if (horizontal) {
     anchorMin_.x = anchorMax_.x = anchor;
     sizeDelta_.x = size;

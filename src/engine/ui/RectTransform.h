@@ -12,8 +12,8 @@ class RectTransform : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };
 
-  RectTransform() = default;
-  RectTransform(const RectTransform&) = default;
+  RectTransform() { rect_ = true; }
+  RectTransform(const RectTransform& o);
 
   Vector2 anchorMin() const { return anchorMin_; }
   void anchorMin(Vector2 v);
@@ -24,7 +24,7 @@ class RectTransform : public Transform {
   void pivot(Vector2 v);
   /// Size added to the span between the anchors.
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void sizeDelta(Vector2 v) { sizeDelta_ = v; }
+  void sizeDelta(Vector2 v);
   /// Position of the pivot relative to the anchors' reference point.
   Vector2 anchoredPosition() const;
   void anchoredPosition(Vector2 v);
@@ -36,7 +36,8 @@ class RectTransform : public Transform {
   Vector2 offsetMax() const;
   void offsetMax(Vector2 v);
 
-  /// The rectangle in local space (origin at the pivot).
+  /// The rectangle in local space (origin at the pivot); the canvases are laid out first when a
+  /// rectangle changed since their last layout.
   Rect rect() const;
   /// Sets the size along one axis, keeping the anchors.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -49,12 +50,14 @@ class RectTransform : public Transform {
 
   /// The parent's rectangle (zero-sized at the origin when the parent is not a RectTransform).
   Rect ParentRect() const;
-  /// Keeps the anchored position when the parent's rectangle changed since the last call (the UI pass
-  /// calls it top-down once per frame).
+  /// Keeps the anchored position when the parent's rectangle changed since the last call (the canvas
+  /// layout calls it top-down).
   void SyncToParent();
 
  private:
   Vector2 AnchorReference() const;
+  Rect RectNow() const;     // rect() as things stand, without a layout first
+  void SizeChanged();       // children and layouts read this rectangle
   Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100, 100};
   Vector2 lastRef_{};

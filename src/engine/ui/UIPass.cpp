@@ -9,6 +9,18 @@ namespace zoble::engine {
 
 namespace {
 
+bool g_layoutRunning = false;
+
+// Enabled layout groups and size fitters of one engine, and its layout step.
+struct CanvasLayoutState {
+  int hook = -1;
+  std::vector<Ref<Canvas>> canvases;
+  std::vector<Ref<Component>> controllers;
+  long wholeTreePasses = 0;
+};
+
+CanvasLayoutState& LayoutState() { return Engine::Current().Service<CanvasLayoutState>(); }
+
 struct VisitState {
   float alpha = 1;
   bool blocks = true;
@@ -50,6 +62,26 @@ void Arrange(Transform* t) {
   if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->SyncToParent();
   if (auto* lg = go->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Arrange();
   for (Transform* c : t->children()) Arrange(c);
+}
+
+bool IsLayoutController(GameObject* go) {
+  if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) return true;
+  if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) return true;
+  return false;
+}
+
+// Whether a layout group or fitter lies in an active root canvas's tree with no other one above it
+// (a whole-tree layout reaches exactly those trees; one above lays this one out with itself).
+bool TopmostControllerInCanvas(Transform* t) {
+  bool inRoot = false;
+  for (Transform* p = t->parent(); p; p = p->parent()) {
+    GameObject* go = p->gameObject();
+    if (IsLayoutController(go)) return false;
+    if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled()) inRoot = c->isRootCanvas();
+  }
+  if (Canvas* own = t->gameObject()->GetComponent<Canvas>(); own && own->enabled() && own->isRootCanvas())
+    inRoot = true;
+  return inRoot;
 }
 
 void Visit(Transform* t, VisitState st, Canvas* root, UICanvasBatch* batch, std::vector<UICanvasBatch>& out,
@@ -116,15 +148,95 @@ void Visit(Transform* t, VisitState st, Canvas* root, UICanvasBatch* batch, std:
 
 }  // namespace
 
+void LayoutCanvases() {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e || e->tearingDown()) {
+    detail::canvasLayoutDirty = false;
+    return;
+  }
+  if (g_layoutRunning) return;
+  g_layoutRunning = true;
+  // Whatever the passes below change is laid out by them.
+  struct Done {
+    ~Done() {
+      g_layoutRunning = false;
+      detail::canvasLayoutDirty = false;
+    }
+  } done;
+  std::vector<Canvas*> roots;
+  for (const Ref<Canvas>& r : LayoutState().canvases)
+    if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+  // Placing a root for a new screen or scale changes its size, which dirties the layout.
+  for (Canvas* c : roots) c->UpdateRootPlacement();
+  if (detail::canvasLayoutDirty) {
+    ++LayoutState().wholeTreePasses;
+    for (Canvas* c : roots) {
+      FitSizes(c->transform());
+      Arrange(c->transform());
+    }
+    return;
+  }
+  std::vector<Transform*> tops;
+  for (const Ref<Component>& r : LayoutState().controllers) {
+    Component* k = r.get();
+    if (!k || !k->isActiveAndEnabled()) continue;
+    Transform* t = k->transform();
+    if (std::find(tops.begin(), tops.end(), t) == tops.end() && TopmostControllerInCanvas(t)) tops.push_back(t);
+  }
+  for (Transform* t : tops) {
+    FitSizes(t);
+    Arrange(t);
+  }
+}
+
+long CanvasLayoutPasses() { return Engine::CurrentOrNull() ? LayoutState().wholeTreePasses : 0; }
+
+void InstallCanvasLayoutStep() {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return;
+  CanvasLayoutState& s = LayoutState();
+  if (s.hook < 0) s.hook = e->AddFrameHook(FramePhase::Layout, [] { LayoutCanvases(); });
+}
+
+void RegisterLayoutController(Component* c) {
+  if (!Engine::CurrentOrNull()) return;
+  auto& list = LayoutState().controllers;
+  std::erase_if(list, [c](const Ref<Component>& r) { return !r || r.get() == c; });
+  list.emplace_back(c);
+  detail::canvasLayoutDirty = true;
+}
+
+void CanvasEnabled(Canvas* c, bool enabled) {
+  detail::canvasLayoutDirty = true;
+  if (!Engine::CurrentOrNull()) return;
+  auto& list = LayoutState().canvases;
+  std::erase_if(list, [c](const Ref<Canvas>& r) { return !r || r.get() == c; });
+  if (enabled) list.emplace_back(c);
+}
+
+void UnregisterLayoutController(Component* c) {
+  if (!Engine::CurrentOrNull()) return;
+  auto& list = LayoutState().controllers;
+  std::erase_if(list, [c](const Ref<Component>& r) { return !r || r.get() == c; });
+  detail::canvasLayoutDirty = true;
+}
+
+namespace detail {
+void LayoutCanvasesIfDirty() {
+  if (!canvasLayoutDirty || g_layoutRunning) return;
+  Engine* e = Engine::CurrentOrNull();
+  if (!e || e->building() || e->tearingDown()) return;
+  LayoutCanvases();
+}
+}  // namespace detail
+
 std::vector<UICanvasBatch> CollectCanvasBatches() {
   std::vector<UICanvasBatch> out;
   if (!Engine::CurrentOrNull()) return out;
+  detail::LayoutCanvasesIfDirty();
   int creation = 0;
   for (Canvas* c : FindObjectsOfType<Canvas>()) {
     if (!c->enabled() || !c->isRootCanvas()) continue;
-    c->UpdateRootPlacement();
-    FitSizes(c->transform());
-    Arrange(c->transform());
     UICanvasBatch b;
     b.canvas = c;
     b.root = c;

@@ -1,6 +1,16 @@
 #pragma once
-// The canvas pass: once per frame it lays out every canvas tree and lists, in drawing order, the graphics
-// with their effective alpha, clip rectangle and ray-cast flags. Drawing and ray casting both read it.
+// Canvas layout and the canvas pass.
+//
+// Layout is a step of the frame (after LateUpdate, before drawing; headless too): each root canvas is
+// placed for the screen, then content sizes, anchors and layout groups are worked out. Only what can
+// have changed is redone: the whole trees when a rectangle, a UI object's parent or activation, or a
+// canvas changed (those mark the layout dirty), else only the layout groups and size fitters, which
+// read texts and settings that change without notice. Between frames, reading a rect transform's
+// world placement or rectangle lays a dirty layout out first (not while a tree is being built: it is
+// laid out once, when read after its build), and pointer ray casts lay out before they hit-test.
+//
+// The canvas pass lists, in drawing order, the graphics with their effective alpha, clip rectangle and
+// ray-cast flags. Drawing and ray casting both read it.
 #include <string>
 #include <vector>
 
@@ -33,8 +43,25 @@ struct UICanvasBatch {
   std::vector<UIGraphicEntry> graphics;
 };
 
-/// Lays out every active canvas and lists the batches: camera batches first by camera, then overlay
-/// batches by sorting order (ties in the order found).
+/// Lays the canvases out now (the frame's layout step): places every active root canvas, then lays out
+/// whole trees when the layout is dirty, else the layout groups and size fitters only.
+void LayoutCanvases();
+/// How many whole-tree layouts the running engine has done (the cost to watch: a frame where no
+/// rectangle changed does none).
+long CanvasLayoutPasses();
+/// Installs the frame's layout step in the running engine (once; canvases do it when they wake).
+void InstallCanvasLayoutStep();
+/// Layout groups and size fitters tell the layout step when they are enabled and disabled (engine
+/// internal).
+void RegisterLayoutController(Component* c);
+void UnregisterLayoutController(Component* c);
+/// Canvases tell it too (engine internal).
+void CanvasEnabled(Canvas* c, bool enabled);
+/// Notes a change the layout reads that no rectangle setter reports.
+inline void MarkCanvasLayoutDirty() { detail::canvasLayoutDirty = true; }
+
+/// Lists the batches of every active canvas (laying out first if the layout is dirty): camera batches
+/// first by camera, then overlay batches by sorting order (ties in the order found).
 std::vector<UICanvasBatch> CollectCanvasBatches();
 
 /// Whether a screen point lies in the entry's clip rectangle (true when not clipped).

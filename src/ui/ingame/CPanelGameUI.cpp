@@ -157,8 +157,8 @@ void CPanelGameUI::currentMoveCount(int v) {
     auto set = [t](float s) {
       if (t) t->localScale(Vector3(s, s, 1));
     };
-    body->Tweens().Add(get, set, 2.f, 0.2f);
-    body->Tweens().Add(get, set, 1.f, 0.2f, 0.2f);
+    body->PanelTween(get, set, 2.f, 0.2f);
+    body->PanelTween(get, set, 1.f, 0.2f).SetDelay(0.2f);
   }
 }
 
@@ -307,7 +307,7 @@ Routine CPanelGameUI::BuyEffect(SpawnStringEffectType type, GameObject* targetOb
   pendingGrants_.push_back(grant);
   Ref<GameObject> target(targetObj);
   Ref<GameMain> gm = GameMain::main;
-  InGameUIOrientationVariable* body = varPortrait.get();
+  Ref<InGameUIOrientationVariable> body(varPortrait.get());
   const float throwTime = body ? body->throwEffectTime : 1.5f;
   const float textTime = body ? body->textTweenTime : 1.2f;
   Ref<GameObject> fx(SpawnStringEffect::GetSpawnEffectObject(type));
@@ -315,7 +315,6 @@ Routine CPanelGameUI::BuyEffect(SpawnStringEffectType type, GameObject* targetOb
   auto fxAlive = [fx, fxGen] { return fx && fx->spawnGeneration() == fxGen; };
   if (gm) ++gm->throwingMoveEffectCount;
   ++throwsInFlight_;
-  TweenSet* tweens = body ? &body->Tweens() : nullptr;
   if (fxAlive()) {
     Vector3 p = PanelSpace::MainCameraPosition();
     const bool digging = fromStartPos || (MapData::main && MapData::main->target == GoalTarget::Digging);
@@ -324,40 +323,42 @@ Routine CPanelGameUI::BuyEffect(SpawnStringEffectType type, GameObject* targetOb
     fx->transform()->position(p);
     fx->transform()->localScale(Vector3(0, 0, 0));
     boardfx::SetSortingLayer(fx, "GameEffect");
-    if (tweens) {
+    if (body) {
       Ref<Transform> t(fx->transform());
-      tweens->Add([t] { return t ? t->localScale().x : 0.f; },
-                  [t](float s) {
-                    if (t) t->localScale(Vector3(s, s, s));
-                  },
-                  1.f, 0.5f);
+      body->PanelTween([t] { return t ? t->localScale().x : 0.f; },
+                       [t](float s) {
+                         if (t) t->localScale(Vector3(s, s, s));
+                       },
+                       1.f, 0.5f);
     }
     boardfx::Despawn(fx, throwTime + 0.5f);
   }
   SoundSFX::Play(SFXIndex::BuyBooster);
   co_await WaitForSecondsRealtime(0.5f);
-  if (fxAlive() && tweens) {
+  if (fxAlive() && body) {
     const Vector3 to = PanelSpace::PanelToEffect(target ? target->transform()->position() : Vector3{});
     Ref<Transform> t(fx->transform());
     const Ease ex = IsOrientationPortrait ? Ease::InOutBack : Ease::InOutCubic;
     const Ease ey = IsOrientationPortrait ? Ease::InOutCubic : Ease::InOutBack;
-    tweens->Add([t] { return t ? t->position().x : 0.f; },
-                [t](float v) {
-                  if (t) t->position(Vector3(v, t->position().y, t->position().z));
-                },
-                to.x, throwTime, 0.f, ex);
-    tweens->Add([t] { return t ? t->position().y : 0.f; },
-                [t](float v) {
-                  if (t) t->position(Vector3(t->position().x, v, t->position().z));
-                },
-                to.y, throwTime, 0.f, ey);
+    body->PanelTween([t] { return t ? t->position().x : 0.f; },
+                     [t](float v) {
+                       if (t) t->position(Vector3(v, t->position().y, t->position().z));
+                     },
+                     to.x, throwTime)
+        .SetEase(ex);
+    body->PanelTween([t] { return t ? t->position().y : 0.f; },
+                     [t](float v) {
+                       if (t) t->position(Vector3(t->position().x, v, t->position().z));
+                     },
+                     to.y, throwTime)
+        .SetEase(ey);
     const float s0 = fx->transform()->localScale().x;
     auto getS = [t] { return t ? t->localScale().x : 0.f; };
     auto setS = [t](float s) {
       if (t) t->localScale(Vector3(s, s, s));
     };
-    tweens->Add(getS, setS, s0 * 1.18f, throwTime / 2);
-    tweens->Add(getS, setS, 0.5f, throwTime / 2, throwTime / 2);
+    body->PanelTween(getS, setS, s0 * 1.18f, throwTime / 2);
+    body->PanelTween(getS, setS, 0.5f, throwTime / 2).SetDelay(throwTime / 2);
   }
   co_await WaitForSecondsRealtime(throwTime);
   SoundSFX::Play(SFXIndex::IncreaseBooster);
@@ -374,13 +375,14 @@ Routine CPanelGameUI::BuyEffect(SpawnStringEffectType type, GameObject* targetOb
       txt->transform()->localPosition(Vector3(0, 0, 0));
       txt->transform()->localScale(Vector3(1, 1, 1));
       if (auto* label = txt->GetComponentInChildren<Text>()) label->text("+" + std::to_string(n));
-      if (tweens) {
+      if (body) {
         Ref<Transform> t(txt->transform());
-        tweens->Add([t] { return t ? t->localPosition().y : 0.f; },
-                    [t](float v) {
-                      if (t) t->localPosition(Vector3(t->localPosition().x, v, t->localPosition().z));
-                    },
-                    30.f, textTime, 0.f, Ease::OutBack);
+        body->PanelTween([t] { return t ? t->localPosition().y : 0.f; },
+                         [t](float v) {
+                           if (t) t->localPosition(Vector3(t->localPosition().x, v, t->localPosition().z));
+                         },
+                         30.f, textTime)
+            .SetEase(Ease::OutBack);
       }
       boardfx::Despawn(txt, textTime);
     }

@@ -86,7 +86,7 @@ class CPanelGameUI : public CPanel {
   engine::Ref<engine::Image> ImageGameMaskBG;
   engine::Ref<engine::GameObject> TestVersionWatermark;
   bool IsOrientationPortrait = true;
-  int optionButtonTweener = 0;
+  engine::Tween optionButtonTweener;
   bool isPlayingBoosterItem = false;
   int targetScore = 0, oldScore = 0;
   float lerpScoreTimeDuration = 0;

@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/render/SpriteDesc.h"
 #include "engine/Time.h"
-#include "engine/ui/UIPass.h"
 #include "leveldata/MapData.h"
 #include "play/AnimationController.h"
 #include "play/GameMain.h"
@@ -160,8 +159,8 @@ void InGameUIOrientationVariable::UpdateCollect(int type, int count) {
     auto set = [t](float v) {
       if (t) t->localScale(Vector3(v, v, 1));
     };
-    tweens_.Add(get, set, 2.f, 0.2f);
-    tweens_.Add(get, set, 1.f, 0.4f, 0.2f);
+    PanelTween(get, set, 2.f, 0.2f);
+    PanelTween(get, set, 1.f, 0.4f).SetDelay(0.2f);
   }
   const float now = Time::unscaledTime();
   if (gameObject()->activeInHierarchy() && enableCreateCollectEffect && now >= decreaseEffectBlockedUntil_) {
@@ -173,7 +172,7 @@ void InGameUIOrientationVariable::UpdateCollect(int type, int count) {
     }
     decreaseEffectBlockedUntil_ = now + 0.1f;
     Ref<InGameUIOrientationVariable> self(this);
-    tweens_.Add([] { return 0.f; }, [](float) {}, 1.f, 0.1f, 0.f, Ease::Linear, [self] {
+    PanelTween([] { return 0.f; }, [](float) {}, 1.f, 0.1f).OnComplete([self] {
       if (self) self->enableCreateCollectEffect = true;
     });
   }
@@ -191,24 +190,38 @@ Vector3 InGameUIOrientationVariable::GetGameCameraPosition(GameObject* obj) cons
   return obj ? PanelSpace::PanelToEffect(obj->transform()->position()) : Vector3{};
 }
 
-void InGameUIOrientationVariable::SlideX(RectTransform* rt, float to, float duration, float delay, Ease ease, bool snap) {
-  if (!rt) return;
-  Ref<RectTransform> r(rt);
-  tweens_.Add([r] { return r ? r->anchoredPosition().x : 0.f; },
-              [r, snap](float v) {
-                if (r) r->anchoredPosition(Vector2(snap ? std::round(v) : v, r->anchoredPosition().y));
-              },
-              to, duration, delay, ease);
+Tween InGameUIOrientationVariable::PanelTween(std::function<float()> get, std::function<void(float)> set,
+                                              float to, float duration) {
+  return DOTween::To(std::move(get), std::move(set), to, duration)
+      .SetEase(Ease::Linear)
+      .SetUpdate(true)
+      .SetLink(this);
 }
 
-void InGameUIOrientationVariable::SlideY(RectTransform* rt, float to, float duration, float delay, Ease ease, bool snap) {
-  if (!rt) return;
+Tween InGameUIOrientationVariable::SlideX(RectTransform* rt, float to, float duration, float delay, Ease ease,
+                                          bool snap) {
+  if (!rt) return {};
   Ref<RectTransform> r(rt);
-  tweens_.Add([r] { return r ? r->anchoredPosition().y : 0.f; },
-              [r, snap](float v) {
-                if (r) r->anchoredPosition(Vector2(r->anchoredPosition().x, snap ? std::round(v) : v));
-              },
-              to, duration, delay, ease);
+  return PanelTween([r] { return r ? r->anchoredPosition().x : 0.f; },
+                    [r, snap](float v) {
+                      if (r) r->anchoredPosition(Vector2(snap ? std::round(v) : v, r->anchoredPosition().y));
+                    },
+                    to, duration)
+      .SetDelay(delay)
+      .SetEase(ease);
+}
+
+Tween InGameUIOrientationVariable::SlideY(RectTransform* rt, float to, float duration, float delay, Ease ease,
+                                          bool snap) {
+  if (!rt) return {};
+  Ref<RectTransform> r(rt);
+  return PanelTween([r] { return r ? r->anchoredPosition().y : 0.f; },
+                    [r, snap](float v) {
+                      if (r) r->anchoredPosition(Vector2(r->anchoredPosition().x, snap ? std::round(v) : v));
+                    },
+                    to, duration)
+      .SetDelay(delay)
+      .SetEase(ease);
 }
 
 void InGameUIOrientationVariable::InitUITween() {
@@ -225,10 +238,10 @@ void InGameUIOrientationVariable::ShowUITween() {
   if (isShowUITween) return;
   InitUITween();
   auto* panel = CPanelGameUI::Instance();
-  if (!(panel && panel->optionButtonTweener && tweens_.IsPlaying(panel->optionButtonTweener))) {
+  if (!(panel && panel->optionButtonTweener.IsActive())) {
     if (TweenValueOption) {
-      SlideX(TweenValueOption, tweenValueOptionStartX, 0.6f, 2.7f, Ease::OutBack);
-      if (panel) panel->optionButtonTweener = tweens_.Count() ? tweens_.Count() : 0;
+      Tween slide = SlideX(TweenValueOption, tweenValueOptionStartX, 0.6f, 2.7f, Ease::OutBack);
+      if (panel) panel->optionButtonTweener = slide;
     }
   }
   SlideX(TweenValueBoosterButton, -320, 0.6f, 0.8f, Ease::OutBack);
@@ -240,10 +253,7 @@ void InGameUIOrientationVariable::HideUITween() {
   SlideX(TweenValueBoosterButton, 320, 0.4f, 0.f, Ease::OutQuad, false);
 }
 
-void InGameUIOrientationVariable::Update() {
-  tweens_.Step(Time::unscaledDeltaTime());
-  BoosterHintStep();
-}
+void InGameUIOrientationVariable::Update() { BoosterHintStep(); }
 
 void InGameUIOrientationVariable::BoosterHintStep() {
   auto* ui = UIManager::Instance();
@@ -280,16 +290,18 @@ Routine InGameUIOrientationVariable::ShakeBooster(int type) {
   const Vector3 org = shakeBoosterOrgPosition;
   while (UIManager::Instance() && UIManager::Instance()->shakeSelectedBooster) {
     // A fading shake: 10 world units, ten turns over 0.6 s.
-    tweens_.Add([] { return 0.f; },
-                [t, org](float u) {
-                  if (!t) return;
-                  const float fade = 1.f - u;
-                  const Vector3 rest = t->parent() ? t->parent()->TransformPoint(org) : org;
-                  t->position(rest + Vector3(10.f * fade * std::sin(u * 62.83f), 10.f * fade * std::cos(u * 47.1f), 0));
-                },
-                1.f, 0.6f, 0.f, Ease::Linear, [t, org] {
-                  if (t) t->localPosition(org);
-                });
+    PanelTween([] { return 0.f; },
+               [t, org](float u) {
+                 if (!t) return;
+                 const float fade = 1.f - u;
+                 const Vector3 rest = t->parent() ? t->parent()->TransformPoint(org) : org;
+                 t->position(rest + Vector3(10.f * fade * std::sin(u * 62.83f),
+                                            10.f * fade * std::cos(u * 47.1f), 0));
+               },
+               1.f, 0.6f)
+        .OnComplete([t, org] {
+          if (t) t->localPosition(org);
+        });
     co_await WaitForSeconds(1.8f + Random::Range(0.f, 0.8f));
   }
 }
@@ -347,18 +359,17 @@ void InGameUIOrientationPortrait::ShowUITween() {
   Ref<Transform> t(transform());
   const Vector3 scale = transform()->localScale();
   transform()->localScale(Vector3(1.3f, 1.3f, 1));
-  Tweens().Add([t] { return t ? t->localScale().x : 1.f; },
-               [t, scale](float v) {
-                 if (t) t->localScale(Vector3(v, v * scale.y / std::max(1e-6f, scale.x), scale.z));
-               },
-               scale.x, 0.8f, 0.1f, Ease::OutQuad);
+  PanelTween([t] { return t ? t->localScale().x : 1.f; },
+             [t, scale](float v) {
+               if (t) t->localScale(Vector3(v, v * scale.y / std::max(1e-6f, scale.x), scale.z));
+             },
+             scale.x, 0.8f)
+      .SetDelay(0.1f)
+      .SetEase(Ease::OutQuad);
 }
 
 Vector3 InGameUIOrientationPortrait::GetBoardPosition() const {
   if (!AnchorBoardPositionTop || !AnchorBoardPositionBottom) return {};
-  // The board is placed right after the level scene is built, before any frame has drawn (and so laid
-  // out) the panel; headless nothing may ever draw.
-  CollectCanvasBatches();
   const Vector3 top = AnchorBoardPositionTop->position();
   const Vector3 bottom = AnchorBoardPositionBottom->position();
   Vector3 p = PanelSpace::PanelToMain(Vector3(top.x, (top.y + bottom.y) / 2, top.z));

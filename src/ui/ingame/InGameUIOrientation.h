@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/ingame/InGameWidgets.h"
 #include "ui/ingame/PanelLogic.h"
-#include "ui/ingame/TweenSet.h"
 
 namespace zoble {
 
@@ -70,8 +70,10 @@ class InGameUIOrientationVariable : public engine::Component {
   engine::Vector3 GetGameCameraPosition(engine::GameObject* obj) const;
   virtual engine::Vector3 GetBoardPosition() const { return {}; }
   const StarGauges& Gauges() const { return gauges_; }
-  /// The panel's unscaled tweens (slides and pulses).
-  TweenSet& Tweens() { return tweens_; }
+  /// A linear tween of a value of the panel's from what `get` gives when it starts to `to`: on unscaled time,
+  /// moving only while the panel steps.
+  engine::Tween PanelTween(std::function<float()> get, std::function<void(float)> set, float to,
+                           float duration);
 
  protected:
   void Start() override;
@@ -79,8 +81,10 @@ class InGameUIOrientationVariable : public engine::Component {
   void OnCloned(const engine::CloneMap& map) override;
   void BaseStart();
   /// Moves an anchored x or y with a tween, optionally snapping to whole units.
-  void SlideX(engine::RectTransform* rt, float to, float duration, float delay, Ease ease, bool snap = true);
-  void SlideY(engine::RectTransform* rt, float to, float duration, float delay, Ease ease, bool snap = true);
+  engine::Tween SlideX(engine::RectTransform* rt, float to, float duration, float delay, engine::Ease ease,
+                       bool snap = true);
+  engine::Tween SlideY(engine::RectTransform* rt, float to, float duration, float delay, engine::Ease ease,
+                       bool snap = true);
 
  private:
   void BuildBoosterBar();
@@ -88,7 +92,6 @@ class InGameUIOrientationVariable : public engine::Component {
   engine::Routine ShakeBooster(int boosterType);
   void ShowGauges();
   StarGauges gauges_;
-  TweenSet tweens_;
   float decreaseEffectBlockedUntil_ = -1;
   int shakeTween_ = 0;
 };

@@ -4,9 +4,9 @@
 
 #include "board/BoardManager.h"
 #include "engine/Engine.h"
+#include "engine/Tween.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/Time.h"
 #include "play/GameMain.h"
 #include "ui/SceneControlManager.h"
 #include "ui/ingame/PanelRules.h"
@@ -22,8 +22,9 @@ void PulseTweens::Pulse(Transform* target, float peak, float up, float downAt, f
   auto set = [t](float v) {
     if (t) t->localScale(Vector3(v, v, t->localScale().z));
   };
-  tweens_.Add(get, set, peak, up);
-  tweens_.Add(get, set, 1.f, down, downAt);
+  // Linear, on unscaled time, and only while this component steps.
+  DOTween::To(get, set, peak, up).SetEase(Ease::Linear).SetUpdate(true).SetLink(this);
+  DOTween::To(get, set, 1.f, down).SetDelay(downAt).SetEase(Ease::Linear).SetUpdate(true).SetLink(this);
 }
 
 void UIRowLayout::Apply() {
@@ -45,8 +46,6 @@ void UIRowLayout::Apply() {
       shown[i]->localPosition(Vector3(x, shown[i]->localPosition().y, shown[i]->localPosition().z));
   }
 }
-
-void PulseTweens::Update() { tweens_.Step(Time::unscaledDeltaTime()); }
 
 void InGameUICollectBlock::OnCloned(const CloneMap& map) {
   ImageTarget = map.Map(ImageTarget);

@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "ui/ingame/PanelLogic.h"
-#include "ui/ingame/TweenSet.h"
 
 namespace zoble {
 
@@ -18,13 +17,6 @@ class PulseTweens : public engine::Component {
   PulseTweens(const PulseTweens& o) : engine::Component(o) {}
   /// Scales `target` to `peak` in `up` seconds and back to 1 in `down` seconds, starting back at `downAt`.
   void Pulse(engine::Transform* target, float peak, float up, float downAt, float down);
-  TweenSet& Tweens() { return tweens_; }
-
- protected:
-  void Update() override;
-
- private:
-  TweenSet tweens_;
 };
 
 /// Lays its active children out in one centred row, `spacing` apart (goal icons, booster buttons).

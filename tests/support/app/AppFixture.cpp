@@ -26,7 +26,6 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIPass.h"
 #include "ui/DataHooks.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
@@ -37,14 +36,6 @@ using namespace zoble::engine;
 
 namespace {
 
-// Canvases are laid out by the frame's drawing (and by pointer ray casts). The app always draws, so
-// the game reads laid-out rectangles (the board's place between the panel's anchors, flight targets);
-// the whole game headless lays them out each frame the same way without paying for pixels.
-class LayoutOnlyRenderer final : public IRenderBackend {
- public:
-  void Render(Engine&) override { CollectCanvasBatches(); }
-};
-
 }  // namespace
 
 void RegisterGameContent() {
@@ -53,7 +44,6 @@ void RegisterGameContent() {
 }
 
 AppRun::AppRun(test::HarnessOptions options) : h_(options) {
-  h_.engine().SetRenderer(std::make_unique<LayoutOnlyRenderer>());
   DataHooks::Reset();
   RegisterGameContent();
 }
@@ -87,7 +77,6 @@ bool AppRun::WaitPopup(int type, int maxFrames) {
 Vector2 AppRun::ScreenOf(GameObject* obj) const {
   auto* rt = obj ? dynamic_cast<RectTransform*>(obj->transform()) : nullptr;
   if (!rt) return {};
-  CollectCanvasBatches();  // the rectangles as the next frame's input step will see them
   Vector3 c[4];
   rt->GetWorldCorners(c);
   const Vector3 mid = (c[0] + c[2]) * 0.5f;
@@ -201,7 +190,7 @@ bool AppRun::Shot(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   lastShot_ = renderer->LastFrame();
   const bool ok = renderer->SaveScreenshot(path);
-  h_.engine().SetRenderer(std::make_unique<LayoutOnlyRenderer>());
+  h_.engine().SetRenderer(nullptr);
   return ok;
 }
 

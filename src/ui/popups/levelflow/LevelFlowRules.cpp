@@ -1,7 +1,8 @@
 #include "ui/popups/levelflow/LevelFlowRules.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/Ease.h"
 
 namespace zoble {
 
@@ -81,14 +82,12 @@ float BannerTimeline::Position01() const {
     case Phase::Waiting:
       return 0.f;
     case Phase::SlidingIn: {
-      const float u = std::clamp(t_ / inTime_, 0.f, 1.f);
-      return 1.f - std::pow(1.f - u, 3.f);  // out-cubic
+      return engine::Evaluate(engine::Ease::OutCubic, t_ / inTime_);
     }
     case Phase::Showing:
       return 1.f;
     case Phase::SlidingOut: {
-      const float u = std::clamp(t_ / outTime_, 0.f, 1.f);
-      return 1.f - u * u * u;  // in-cubic back down
+      return 1.f - engine::Evaluate(engine::Ease::InCubic, t_ / outTime_);  // back down
     }
     case Phase::Over:
       return 0.f;

@@ -103,13 +103,16 @@ void PopupGameOver::Start() {
     Ref<RectTransform> v(ObjectMainView.get());
     Ref<PopupGameOver> self(this);
     const float to = Screen::width() > Screen::height() ? 0.f : 188.f;
-    tweens_.Add([v] { return v ? v->anchoredPosition().y : 0.f; },
+    DOTween::To([v] { return v ? v->anchoredPosition().y : 0.f; },
                 [v](float y) {
                   if (v) v->anchoredPosition(Vector2(v->anchoredPosition().x, y));
                 },
-                to, tweenValueInTime, 0.f, Ease::OutCubic, [self] {
-                  if (self) self->tweeningCompleted = true;
-                });
+                to, tweenValueInTime)
+        .SetEase(Ease::OutCubic)
+        .SetLink(this)
+        .OnComplete([self] {
+          if (self) self->tweeningCompleted = true;
+        });
   }
   if (TargetList && MapData::main && PrefabCollect) {
     auto* panel = CPanelGameUI::Instance();
@@ -141,7 +144,6 @@ void PopupGameOver::Start() {
 }
 
 void PopupGameOver::Update() {
-  tweens_.Step(Time::deltaTime());
   const bool wide = Screen::width() > Screen::height();
   if (BGRectTransform) {
     BGRectTransform->offsetMin(Vector2(wide ? 128.f : -40.f, BGRectTransform->offsetMin().y));
@@ -226,11 +228,14 @@ void PopupGameQuit::Start() {
     ImageBackBlocking->gameObject()->SetActive(true);
     ImageBackBlocking->color(Color(0, 0, 0, 0));
     Ref<Image> img(ImageBackBlocking.get());
-    tweens_.Add([img] { return img ? img->color().a : 0.f; },
+    DOTween::To([img] { return img ? img->color().a : 0.f; },
                 [img](float a) {
                   if (img) img->color(Color(0, 0, 0, a));
                 },
-                0.7f, 0.5f, tweenValueInTime / 2);
+                0.7f, 0.5f)
+        .SetDelay(tweenValueInTime / 2)
+        .SetEase(Ease::Linear)
+        .SetLink(this);
   }
   Popup::Start();
   if (ObjTextPos) ObjTextPos->transform()->localPosition(Vector3(decreaseLife ? 47.f : 0.f, -47, 0));
@@ -240,16 +245,17 @@ void PopupGameQuit::Start() {
   if (ObjectMainView) {
     ObjectMainView->anchoredPosition(Vector2(0, static_cast<float>(-(Screen::height() / 2) - 150)));
     Ref<RectTransform> v(ObjectMainView.get());
-    tweens_.Add([v] { return v ? v->anchoredPosition().y : 0.f; },
+    DOTween::To([v] { return v ? v->anchoredPosition().y : 0.f; },
                 [v](float y) {
                   if (v) v->anchoredPosition(Vector2(v->anchoredPosition().x, y));
                 },
-                0.f, tweenValueInTime, 0.f, Ease::OutCubic);
+                0.f, tweenValueInTime)
+        .SetEase(Ease::OutCubic)
+        .SetLink(this);
   }
 }
 
 void PopupGameQuit::Update() {
-  tweens_.Step(Time::deltaTime());
   if (BGRectTransform) {
     const bool wide = Screen::width() > Screen::height();
     BGRectTransform->offsetMin(Vector2(wide ? 128.f : -100.f, BGRectTransform->offsetMin().y));

@@ -2,10 +2,10 @@
 // After a lost level: extra moves for coins or a rewarded video, or the end of the level. And the
 // in-level quit popup: leave, retry or play on.
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/Popup.h"
-#include "ui/ingame/TweenSet.h"
 
 namespace zoble {
 
@@ -58,7 +58,6 @@ class PopupGameOver : public Popup {
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
-  TweenSet tweens_;
 };
 
 class PopupGameQuit : public Popup {
@@ -82,7 +81,6 @@ class PopupGameQuit : public Popup {
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
-  TweenSet tweens_;
 };
 
 }  // namespace zoble

@@ -105,7 +105,6 @@ void PopupGameMessage::Update() {
     BGRectTransform->offsetMin(Vector2(wide ? 128.f : -100.f, BGRectTransform->offsetMin().y));
     BGRectTransform->offsetMax(Vector2(wide ? -128.f : 100.f, BGRectTransform->offsetMax().y));
   }
-  tweens_.Step(Time::deltaTime());
   if (!timeline_) return;
   const bool over = timeline_->Step(Time::deltaTime());
   const auto phase = timeline_->CurrentPhase();
@@ -149,11 +148,14 @@ void PopupGameMessageStart::Start() {
   PopupGameMessage::Start();
   if (ImageChar) {
     Ref<RectTransform> c(ImageChar.get());
-    tweens_.Add([c] { return c ? c->anchoredPosition().y : 0.f; },
+    DOTween::To([c] { return c ? c->anchoredPosition().y : 0.f; },
                 [c](float v) {
                   if (c) c->anchoredPosition(Vector2(c->anchoredPosition().x, v));
                 },
-                215.f, 0.5f, 1.34f, Ease::OutBack);
+                215.f, 0.5f)
+        .SetDelay(1.34f)
+        .SetEase(Ease::OutBack)
+        .SetLink(this);
   }
   if (!TargetList || !MapData::main) return;
   for (const auto& target : MapData::main->collectBlocks) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AppEventManager.h"
 #include "ui/Popup.h"
-#include "ui/ingame/TweenSet.h"
 #include "ui/popups/levelflow/LevelFlowRules.h"
 
 namespace zoble {
@@ -73,7 +73,6 @@ class PopupGameMessage : public Popup {
   void OnCloned(const engine::CloneMap& map) override;
   /// Whether the show routine waits for the scene fade first.
   virtual bool WaitsForFade() const { return false; }
-  TweenSet tweens_;
 
  private:
   void SetPanelY(float y);
