@@ -3,12 +3,16 @@
 
 #include "editor/MapTool.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/UiBuild.h"
 
 namespace zoble::maptool {
 
 using namespace zoble::engine;
 
 namespace {
+
+// The orange of the index numbers on number chocolates and special generators.
+const Color kIndexColour(252 / 255.f, 186 / 255.f, 90 / 255.f, 1);
 
 // Positions and sizes of the small marks are given in a cell of 100 units.
 constexpr float kUnit = 0.01f;
@@ -51,16 +55,12 @@ GameObject* MapToolSlot::CreateChildObject(const std::string& key, Ref<GameObjec
   Drop(field);
   if (!objParent) return nullptr;
   const float cell = manager_->cellSize;
-  GameObject* go = GameObject::Create(key, objParent->transform());
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->anchorMin({0.5f, 0.5f});
-  rt->anchorMax({0.5f, 0.5f});
   const float ww = w > 0 ? w * kUnit * cell : cell * size;
   const float hh = h > 0 ? h * kUnit * cell : cell * size;
-  rt->sizeDelta({ww, hh});
-  rt->anchoredPosition({pos.x * kUnit * cell, pos.y * kUnit * cell});
-  Image* img = go->AddComponent<Image>();
-  img->sprite(manager_->GetBlockSprite(key));
+  GameObject* go =
+      uikit::MakeRect(objParent->transform(), key, {ww, hh}, {pos.x * kUnit * cell, pos.y * kUnit * cell})
+          ->gameObject();
+  Image* img = uikit::AddImage(go, manager_->GetBlockSprite(key));
   img->preserveAspect(true);
   img->raycastTarget(false);
   field = go;
@@ -209,17 +209,10 @@ void MapToolSlot::SetObs(IBlockType kind) {
     NewSetChip();
   }
   if (MapData::IsNumberChocolate(kind) && pic) {
-    GameObject* label = GameObject::Create("Index", pic->transform());
-    RectTransform* rt = EnsureRectTransform(label);
     const float cell = manager_->cellSize;
-    rt->sizeDelta({cell * 0.4f, cell * 0.4f});
-    rt->anchoredPosition({-0.32f * cell, -0.32f * cell});
-    Text* t = label->AddComponent<Text>();
-    t->fontSize(16);
-    t->color(Color(252 / 255.f, 186 / 255.f, 90 / 255.f, 1));
-    t->alignment(TextAnchor::MiddleCenter);
-    t->raycastTarget(false);
-    TextNumberChocolateIndex = t;
+    TextNumberChocolateIndex =
+        uikit::MakeText(pic->transform(), "Index", "", {cell * 0.4f, cell * 0.4f},
+                        {-0.32f * cell, -0.32f * cell}, {.fontSize = 16, .color = kIndexColour});
     isNumberChocolate = true;
     numberChocolateIndex(manager_->AddNumberChocolateInOrder(this));
   }
@@ -378,17 +371,10 @@ bool MapToolSlot::RemoveGeneratorPicture() {
 void MapToolSlot::CreateGeneratorPicture(const std::string& key) {
   GameObject* pic = CreateChildObject(key, objGenerator, 1, {-32, 32}, 37, 37);
   if (!pic) return;
-  GameObject* label = GameObject::Create("Index", pic->transform());
-  RectTransform* rt = EnsureRectTransform(label);
-  rt->sizeDelta({manager_->cellSize * 0.4f, manager_->cellSize * 0.3f});
-  rt->anchoredPosition({0.21f * manager_->cellSize, -0.09f * manager_->cellSize});
-  Text* t = label->AddComponent<Text>();
-  t->fontSize(14);
-  t->fontStyle(FontStyle::Bold);
-  t->color(Color(252 / 255.f, 186 / 255.f, 90 / 255.f, 1));
-  t->alignment(TextAnchor::MiddleCenter);
-  t->raycastTarget(false);
-  TextGeneratorIndex = t;
+  const float cell = manager_->cellSize;
+  TextGeneratorIndex =
+      uikit::MakeText(pic->transform(), "Index", "", {cell * 0.4f, cell * 0.3f},
+                      {0.21f * cell, -0.09f * cell}, {.fontSize = 14, .bold = true, .color = kIndexColour});
 }
 
 bool MapToolSlot::SetGenerator() {
@@ -429,17 +415,11 @@ void MapToolSlot::SetNextRail(int x, int y) {
   railNextY = y;
   if (!objRailInfo) return;
   if (!objRailNextPosition) {
-    GameObject* label = GameObject::Create("RailNext", objParent->transform());
-    RectTransform* rt = EnsureRectTransform(label);
-    rt->sizeDelta({manager_->cellSize, manager_->cellSize * 0.34f});
-    rt->anchoredPosition({0, -0.34f * manager_->cellSize});
-    Text* t = label->AddComponent<Text>();
-    t->fontSize(13);
-    t->fontStyle(FontStyle::Bold);
-    t->color(Color(0.1f, 0.1f, 0.1f, 1));
-    t->alignment(TextAnchor::MiddleCenter);
-    t->raycastTarget(false);
-    objRailNextPosition = label;
+    const float cell = manager_->cellSize;
+    objRailNextPosition =
+        uikit::MakeText(objParent->transform(), "RailNext", "", {cell, cell * 0.34f}, {0, -0.34f * cell},
+                        {.fontSize = 13, .bold = true, .color = Color(0.1f, 0.1f, 0.1f, 1)})
+            ->gameObject();
     ResetSibling();
   }
   if (Text* t = objRailNextPosition->GetComponent<Text>())
@@ -474,18 +454,13 @@ void MapToolSlot::SetRescueGingerMan(const std::string& key) {
   if (!parent || !objParent) return;
   const int w = key[2] - '0', h = key[3] - '0';
   const float cell = manager_->cellSize;
-  GameObject* go = GameObject::Create(key, parent);
-  RectTransform* rt = EnsureRectTransform(go);
-  rt->sizeDelta({w * cell - 6, h * cell - 6});
   // The figure covers its size from the cell rightwards and downwards.
   auto* cellRt = dynamic_cast<RectTransform*>(objParent->transform());
   const Vector2 at = cellRt ? cellRt->anchoredPosition() : Vector2{};
-  rt->anchoredPosition({at.x + (w - 1) * cell * 0.5f, at.y - (h - 1) * cell * 0.5f});
-  Image* img = go->AddComponent<Image>();
-  img->sprite(it->second);
-  img->color(Color(1, 1, 1, 0.85f));
-  img->raycastTarget(false);
-  objRescueGingerMan = go;
+  RectTransform* rt = uikit::MakeRect(parent, key, {w * cell - 6, h * cell - 6},
+                                      {at.x + (w - 1) * cell * 0.5f, at.y - (h - 1) * cell * 0.5f});
+  uikit::AddImage(rt->gameObject(), it->second, Color(1, 1, 1, 0.85f))->raycastTarget(false);
+  objRescueGingerMan = rt->gameObject();
 }
 
 void MapToolSlot::SetActiveDirectionLayer(bool show) {

@@ -180,7 +180,7 @@ void LocalAdNetwork::CreateBanner() {
   // banner with the rest of the screen instead of leaving a bright strip over the dimmed level.
   standin::Kit kit("AdStandInBanner", kBannerSortingOrder);
   banner_ = kit.root;
-  RectTransform* strip = kit.Rect(kit.root->transform(), "Strip", 0, 0, 0, 100);
+  RectTransform* strip = uikit::MakeRect(kit.root->transform(), "Strip", {0, 100});
   strip->anchorMin(Vector2(0, 0));
   strip->anchorMax(Vector2(1, 0));
   strip->pivot(Vector2(0.5f, 0));
@@ -189,7 +189,8 @@ void LocalAdNetwork::CreateBanner() {
   auto* bg = strip->gameObject()->AddComponent<Image>();
   bg->color(Color(0.12f, 0.12f, 0.16f, 0.92f));
   bg->raycastTarget(false);
-  kit.Label(strip, "Ad  \xc2\xb7  banner stand-in", 0, 0, 680, 80, 30, true, Color(0.9f, 0.9f, 0.95f, 1));
+  uikit::MakeText(strip, "Label", "Ad  \xc2\xb7  banner stand-in", {680, 80}, {},
+                  standin::Look(30, true, Color(0.9f, 0.9f, 0.95f, 1)));
   bannerCreated_ = true;
   bannerVisible_ = true;
   OnBannerLoaded();
@@ -221,12 +222,16 @@ void LocalAdNetwork::OpenPanel(bool video) {
   panel_ = kit.root;
   kit.Dimmer(0.94f);
   RectTransform* screen = kit.Panel(600, 700, Color(0.2f, 0.22f, 0.35f, 1));
-  kit.Label(screen, video ? "Rewarded video" : "Advertisement", 0, 250, 540, 70, 44, true, Color::white());
-  kit.Label(screen, video ? "Watch to the end to get your reward" : "A short break between levels", 0, 170, 540,
-            50, 26, false, Color(0.85f, 0.85f, 0.95f, 1));
-  countdown_ = kit.Label(screen, "", 0, 20, 400, 160, 120, true, Color(1, 0.85f, 0.3f, 1));
+  uikit::MakeText(screen, "Label", video ? "Rewarded video" : "Advertisement", {540, 70}, {0, 250},
+                  standin::Look(44, true, Color::white()));
+  uikit::MakeText(screen, "Label",
+                  video ? "Watch to the end to get your reward" : "A short break between levels", {540, 50},
+                  {0, 170}, standin::Look(26, false, Color(0.85f, 0.85f, 0.95f, 1)));
+  countdown_ = uikit::MakeText(screen, "Label", "", {400, 160}, {0, 20},
+                               standin::Look(120, true, Color(1, 0.85f, 0.3f, 1)));
   Ref<GameObject> self = panel_;
-  kit.Button(screen, "ButtonClose", "Close", "UI/ButtonGrey", 0, -250, 240, 90, [this] { ClosePanel(); });
+  uikit::MakeButton(screen, "ButtonClose", "UI/ButtonGrey", {240, 90}, {0, -250}, uikit::kCentre,
+                    standin::ButtonText("Close", 90), [this] { ClosePanel(); });
   if (video) {
     videoLoaded_ = false;
     videoShowing_ = true;

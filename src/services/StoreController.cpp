@@ -140,16 +140,16 @@ void LocalStoreController::InitiatePurchase(const std::string& id) {
   dialog_ = kit.root;
   kit.Dimmer(0.6f);
   RectTransform* panel = kit.Panel(560, 440);
-  kit.Label(panel, "Store", 0, 170, 500, 56, 34, true);
-  kit.Label(panel, buying_->localizedTitle, 0, 90, 500, 60, 38, true);
-  kit.Label(panel, buying_->localizedPriceString, 0, 20, 500, 60, 44, true);
-  kit.Label(panel, "Confirm this purchase?", 0, -40, 500, 40, 26, false);
-  kit.Button(panel, "ButtonBuy", "Buy", "UI/ButtonGreen", -170, -140, 160, 80,
-             [this] { Answer(ScriptedPurchaseOutcome::Success); });
-  kit.Button(panel, "ButtonCancel", "Cancel", "UI/ButtonGrey", 0, -140, 160, 80,
-             [this] { Answer(ScriptedPurchaseOutcome::Cancel); });
-  kit.Button(panel, "ButtonFail", "Fail", "UI/ButtonOrange", 170, -140, 160, 80,
-             [this] { Answer(ScriptedPurchaseOutcome::Failure); });
+  uikit::MakeText(panel, "Label", "Store", {500, 56}, {0, 170}, standin::Look(34, true));
+  uikit::MakeText(panel, "Label", buying_->localizedTitle, {500, 60}, {0, 90}, standin::Look(38, true));
+  uikit::MakeText(panel, "Label", buying_->localizedPriceString, {500, 60}, {0, 20}, standin::Look(44, true));
+  uikit::MakeText(panel, "Label", "Confirm this purchase?", {500, 40}, {0, -40}, standin::Look(26, false));
+  uikit::MakeButton(panel, "ButtonBuy", "UI/ButtonGreen", {160, 80}, {-170, -140}, uikit::kCentre,
+                    standin::ButtonText("Buy", 80), [this] { Answer(ScriptedPurchaseOutcome::Success); });
+  uikit::MakeButton(panel, "ButtonCancel", "UI/ButtonGrey", {160, 80}, {0, -140}, uikit::kCentre,
+                    standin::ButtonText("Cancel", 80), [this] { Answer(ScriptedPurchaseOutcome::Cancel); });
+  uikit::MakeButton(panel, "ButtonFail", "UI/ButtonOrange", {160, 80}, {170, -140}, uikit::kCentre,
+                    standin::ButtonText("Fail", 80), [this] { Answer(ScriptedPurchaseOutcome::Failure); });
 }
 
 void LocalStoreController::Answer(ScriptedPurchaseOutcome outcome) {

@@ -3,8 +3,13 @@
 // size only while drawn at it steadily; texts of a few frames (a text scaling in) let go soon.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "engine/render/Png.h"
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteDesc.h"
@@ -114,6 +119,56 @@ TEST(TextureLifetime, OnlyPicturesDrawnAtOneSizeForSeveralFramesAreKeptStretched
     }
     EXPECT_EQ(d->ScaledBytes(), c.keptBytes) << c.name;
   }
+}
+
+TEST(TextureLifetime, KeptStretchedPicturesOfAScreenGoneMakeRoomForTheNewOnes) {
+  // Two pictures of 3.2 MB each at their drawn size: the byte limit holds one. The one of the screen
+  // that has gone makes room for the one drawn now.
+  constexpr int kSide = 1100;
+  auto d = RenderDevice::CreateHeadless(kSide, kSide);
+  ASSERT_TRUE(d);
+  Bitmap pic;
+  pic.width = pic.height = 10;
+  pic.rgba.assign(10 * 10 * 4, 200);
+  for (size_t i = 0; i < pic.rgba.size(); i += 4) pic.rgba[i] = static_cast<std::uint8_t>(i);  // not one colour
+  auto first = d->MakeTexture(pic), second = d->MakeTexture(pic);
+  const auto frames = [&](const DeviceTexture& t, int n) {
+    for (int f = 0; f < n; ++f) {
+      d->BeginFrame(Rgba8{0, 0, 0, 255});
+      d->DrawTexture(t, SDL_Rect{0, 0, 10, 10}, SDL_FRect{5, 5, 1000, 800}, 0, {0, 0}, false, false,
+                     Rgba8{255, 255, 255, 200});
+      d->Present();
+      d->EndFrame();
+    }
+  };
+  frames(*first, 4);
+  EXPECT_EQ(d->ScaledBytes(), 1000u * 800 * 4);
+  frames(*second, 4);
+  EXPECT_EQ(d->ScaledBytes(), 1000u * 800 * 4);
+  EXPECT_EQ(d->ScaledCount(), 1u);  // the first one's copy went
+  // What is drawn now is drawn from its kept copy: the frame repeats with no stretching.
+  const Bitmap before = d->ReadPixels();
+  frames(*second, 1);
+  EXPECT_EQ(d->ReadPixels().rgba, before.rgba);
+}
+
+TEST(TextureLifetime, AFrameWrittenAsPngRowByRowIsTheFrameReadBack) {
+  auto d = RenderDevice::CreateHeadless(kW, kH);
+  ASSERT_TRUE(d);
+  d->BeginFrame(Rgba8{10, 20, 30, 255});
+  d->FillRect(SDL_FRect{5, 7, 50, 40}, Rgba8{250, 100, 0, 140});
+  d->FillRect(SDL_FRect{30, 20, 80, 70}, Rgba8{0, 200, 90, 255});
+  const std::string path = ::testing::TempDir() + "/frame-rows.png";
+  ASSERT_TRUE(d->WriteFramePng(path));
+  std::ifstream f(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  Bitmap back;
+  ASSERT_TRUE(DecodePng(bytes, back));
+  const Bitmap want = d->ReadPixels();
+  EXPECT_EQ(back.width, want.width);
+  EXPECT_EQ(back.height, want.height);
+  EXPECT_EQ(back.rgba, want.rgba);
+  std::remove(path.c_str());
 }
 
 TEST(TextureLifetime, ATextDrawnInAFewFramesOnlyGoesSoonAndOneDrawnLongerStays) {

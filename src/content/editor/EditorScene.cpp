@@ -7,17 +7,17 @@
 
 #include "content/board/BoardSprites.h"
 #include "content/ui/FirstScene.h"
-#include "content/ui/UiBuild.h"
 #include "editor/MapTool.h"
 #include "engine/Engine.h"
 #include "engine/render/SpriteDesc.h"
+#include "foundation/UiBuild.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
 
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 using namespace zoble::maptool;
 
 namespace {

@@ -3,16 +3,16 @@
 
 #include "content/ingame/BoosterContent.h"
 #include "content/ui/PopupTemplates.h"
-#include "content/ui/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/popups/levelflow/PopupBonusLevelClearReward.h"
 
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "board/BoardEngine.h"
 #include "content/ui/PopupTemplates.h"
-#include "content/ui/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "engine/render/SpriteDesc.h"
+#include "foundation/UiBuild.h"
 #include "play/Booster.h"
 #include "ui/EngineGlue.h"
 #include "ui/ingame/BoosterGuide.h"
@@ -19,7 +19,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

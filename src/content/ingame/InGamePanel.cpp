@@ -4,18 +4,18 @@
 #include "content/ingame/GameScene.h"
 #include "content/ingame/InGameSprites.h"
 #include "content/ingame/LevelFlowTemplates.h"
-#include "content/ui/UiBuild.h"
 #include "engine/Engine.h"
+#include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
+#include "ui/UIManager.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
 #include "ui/popups/levelflow/GameFlowHost.h"
-#include "ui/UIManager.h"
 
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

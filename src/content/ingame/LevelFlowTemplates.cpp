@@ -7,8 +7,8 @@
 
 #include "content/ingame/BoosterContent.h"
 #include "content/ui/PopupTemplates.h"
-#include "content/ui/UiBuild.h"
 #include "engine/Engine.h"
+#include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/ingame/InGameWidgets.h"
 #include "ui/popups/levelflow/PopupGameClearNew.h"
@@ -18,7 +18,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "content/ingame/InGameSprites.h"
 #include "content/lobby/LobbySprites.h"
-#include "content/ui/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
+#include "foundation/UiBuild.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/QXCrossPromotionImage.h"
 #include "lobby/SceneLobby.h"
@@ -17,7 +17,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "content/ui/UiBuild.h"
 #include "data/GlobalSetting.h"
+#include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/PopupQXGoogleFamiliesPolicy.h"
 
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 using zoble::Quorvane::QX::PopupQXGoogleFamiliesPolicy;
 
 namespace {

@@ -1,14 +1,14 @@
 #include "content/ui/BannerTemplates.h"
 
-#include "content/ui/UiBuild.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/UiBuild.h"
 #include "ui/Banner.h"
 #include "ui/EngineGlue.h"
 
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

@@ -1,27 +1,27 @@
 #include "content/ui/FirstScene.h"
 
+#include "content/sounds/Clips.h"
+#include "content/sprites/Sprites.h"
 #include "content/ui/AgeGateTemplate.h"
 #include "content/ui/BannerTemplates.h"
 #include "content/ui/PopupTemplates.h"
 #include "content/ui/SettingTemplates.h"
-#include "content/sounds/Clips.h"
-#include "content/sprites/Sprites.h"
-#include "content/ui/UiBuild.h"
 #include "content/ui/UiSprites.h"
-#include "services/ServiceComponents.h"
 #include "data/PlayerDataManager.h"
 #include "engine/Engine.h"
 #include "engine/Templates.h"
+#include "foundation/UiBuild.h"
 #include "net/IRVManager.h"
 #include "services/AnalyticsUploader.h"
 #include "services/AppEventManager.h"
 #include "services/LogReporterToParse.h"
+#include "services/ServiceComponents.h"
+#include "ui/Banner.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
-#include "ui/Banner.h"
-#include "ui/PopupQXGoogleFamiliesPolicy.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupQXGoogleFamiliesPolicy.h"
 #include "ui/SceneClass.h"
 #include "ui/SceneControlManager.h"
 #include "ui/UIManager.h"
@@ -31,7 +31,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "content/ui/ShopTemplates.h"
-#include "content/ui/UiBuild.h"
+#include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupList.h"
@@ -11,7 +11,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "content/ui/SettingTemplates.h"
 
 #include "content/ui/PopupTemplates.h"
-#include "content/ui/UiBuild.h"
+#include "foundation/UiBuild.h"
 #include "lobby/PopupSetting.h"
 #include "services/NativeUtils.h"
 #include "services/SocialNetwork.h"
@@ -10,7 +10,7 @@
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

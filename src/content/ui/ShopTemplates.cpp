@@ -1,20 +1,20 @@
 #include "content/ui/ShopTemplates.h"
 
+#include <cmath>
+
 #include "content/ui/PopupTemplates.h"
-#include "content/ui/UiBuild.h"
+#include "engine/render/SpriteDesc.h"
+#include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/PopupCommon.h"
-#include "engine/render/SpriteDesc.h"
 #include "ui/popups/shop/PopupDailySpinReward.h"
 #include "ui/popups/shop/PopupPacks.h"
 #include "ui/popups/shop/PopupShopCoin.h"
 
-#include <cmath>
-
 namespace zoble::content {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 namespace {
 

@@ -60,10 +60,18 @@ class PngWriter {
   }
 
   bool Write(const Bitmap& image) {
+    const size_t stride = static_cast<size_t>(image.width) * 4;
+    return Write(image.width, image.height, [&](int y, std::uint8_t* rgba) {
+      std::memcpy(rgba, image.rgba.data() + stride * static_cast<size_t>(y), stride);
+      return true;
+    });
+  }
+
+  bool Write(int width, int height, const PngRowFn& rowFn) {
     std::vector<std::uint8_t> head(kSignature, kSignature + 8);
     std::vector<std::uint8_t> ihdr;
-    PutU32(ihdr, static_cast<std::uint32_t>(image.width));
-    PutU32(ihdr, static_cast<std::uint32_t>(image.height));
+    PutU32(ihdr, static_cast<std::uint32_t>(width));
+    PutU32(ihdr, static_cast<std::uint32_t>(height));
     ihdr.push_back(8);  // bit depth
     ihdr.push_back(6);  // colour type RGBA
     ihdr.push_back(0);
@@ -75,11 +83,9 @@ class PngWriter {
     if (deflateInit(&z_, 6) != Z_OK) return false;
     open_ = true;
     // Every row gets filter type 0 (none).
-    const size_t stride = static_cast<size_t>(image.width) * 4;
-    static const std::uint8_t kNoFilter = 0;
-    for (int y = 0; y < image.height; ++y) {
-      if (!Deflate(&kNoFilter, 1, Z_NO_FLUSH) || !Deflate(image.rgba.data() + stride * y, stride, Z_NO_FLUSH))
-        return false;
+    std::vector<std::uint8_t> row(1 + static_cast<size_t>(width) * 4, 0);
+    for (int y = 0; y < height; ++y) {
+      if (!rowFn(y, row.data() + 1) || !Deflate(row.data(), row.size(), Z_NO_FLUSH)) return false;
     }
     if (!Deflate(nullptr, 0, Z_FINISH) || !Emit()) return false;
     std::vector<std::uint8_t> tail;
@@ -154,6 +160,27 @@ bool WritePng(const std::string& path, const Bitmap& image) {
     return static_cast<bool>(f);
   });
   if (!w.Write(image) || !f.flush()) {
+    Debug::LogError("cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const PngRowFn& row) {
+  if (width <= 0 || height <= 0 || !row) {
+    Debug::LogError("cannot write PNG " + path + ": empty picture");
+    return false;
+  }
+  std::ofstream f(path, std::ios::binary);
+  if (!f) {
+    Debug::LogError("cannot open " + path + " for writing");
+    return false;
+  }
+  PngWriter w([&f](const std::uint8_t* p, size_t n) {
+    f.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
+    return static_cast<bool>(f);
+  });
+  if (!w.Write(width, height, row) || !f.flush()) {
     Debug::LogError("cannot write " + path);
     return false;
   }

@@ -34,8 +34,8 @@ constexpr std::uint64_t kSpriteMaxAge = 300;
 // freed when not drawn for the second number of frames.
 constexpr std::uint64_t kTextBriefFrames = 4, kTextBriefMaxAge = 8;
 // Pictures kept at their drawn size: made once drawn at that size in this many frames running, dropped
-// when not drawn for this many frames, and made only while all of them together stay under the byte
-// limit.
+// when not drawn for this many frames, and all of them together kept under the byte limit (the one
+// drawn longest ago making room for a new one).
 constexpr std::uint64_t kScaledMaxAge = 60;
 constexpr size_t kScaledLimit = 6u << 20;
 constexpr int kScaledAfterFrames = 3;
@@ -414,6 +414,20 @@ Bitmap RenderDevice::ReadPixels() {
   SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
   execClipKnown_ = false;
   return img;
+}
+
+bool RenderDevice::WriteFramePng(const std::string& path) {
+  if (!surface_) return WritePng(path, ReadPixels());
+  FlushSteps();
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return WritePng(path, ReadPixels());
+  SDL_Surface* s = surface_;
+  const bool ok = WritePng(path, s->w, s->h, [s](int y, std::uint8_t* rgba) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    return SDL_ConvertPixels(s->w, 1, s->format->format, row, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba, s->w * 4) == 0;
+  });
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return ok;
 }
 
 void RenderDevice::SetClip(const SDL_Rect& r) {
@@ -835,7 +849,19 @@ std::shared_ptr<DeviceTexture> RenderDevice::Scaled(const DeviceTexture& tex, co
   e.lastUsed = now;
   if (e.texture) return e.texture;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  if (e.frames < kScaledAfterFrames || scaledBytes_ + bytes > kScaledLimit) return nullptr;
+  if (e.frames < kScaledAfterFrames || bytes > kScaledLimit) return nullptr;
+  // Room for it: the copies drawn longest ago go first (those of a screen that has gone), but not those
+  // drawn in this frame or the one before, which are drawn steadily.
+  while (scaledBytes_ + bytes > kScaledLimit) {
+    auto oldest = scaled_.end();
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+      if (it->second.texture && it->second.lastUsed + 1 < now &&
+          (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == scaled_.end()) return nullptr;
+    scaledBytes_ -= oldest->second.bytes;
+    scaled_.erase(oldest);
+  }
   if (tex.readable) {
     // Stretched by SDL's own linear stretch, as its copy would stretch it at every draw.
     SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h);

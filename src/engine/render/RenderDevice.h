@@ -131,6 +131,9 @@ class RenderDevice {
   void Present();
   /// The current frame as an RGBA image of the logical size (opaque, as the screen shows it).
   Bitmap ReadPixels();
+  /// Writes the current frame (what ReadPixels gives) as a PNG file; headless, row by row from the
+  /// surface, with no copy of the whole frame. False (and a log line) when it cannot.
+  bool WriteFramePng(const std::string& path);
 
   /// Limits drawing to a canvas rectangle; an empty rectangle (w <= 0) draws nothing until ClearClip.
   void SetClip(const SDL_Rect& r);

@@ -25,8 +25,7 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::ScreenshotAt(long frame, std::string path) { shots_.emplace(frame, std::move(path)); }
 
 bool SceneRenderer::SaveScreenshot(const std::string& path) {
-  Bitmap img = device_->ReadPixels();
-  if (!WritePng(path, img)) {
+  if (!device_->WriteFramePng(path)) {
     Debug::LogError("screenshot not written: " + path);
     return false;
   }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "content/ui/UiBuild.h"
+#include "foundation/UiBuild.h"
 #include "support/Harness.h"
 
-namespace zoble::uitest {
+namespace zoble::foundationtest {
 namespace {
 
 using namespace zoble::engine;
-using namespace zoble::content::ui;
+using namespace zoble::uikit;
 
 // A 400 x 300 box to build in, so every rectangle below has a known parent.
 RectTransform* Box() { return MakeRect(nullptr, "Box", {400, 300}); }
@@ -104,4 +104,4 @@ TEST(UiKit, ButtonsCarryTheLabelTheyAreGivenAndTheirFirstListener) {
 }
 
 }  // namespace
-}  // namespace zoble::uitest
+}  // namespace zoble::foundationtest

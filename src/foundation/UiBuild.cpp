@@ -1,6 +1,6 @@
-#include "content/ui/UiBuild.h"
+#include "foundation/UiBuild.h"
 
-namespace zoble::content::ui {
+namespace zoble::uikit {
 
 using namespace zoble::engine;
 
@@ -109,4 +109,4 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
   return button;
 }
 
-}  // namespace zoble::content::ui
+}  // namespace zoble::uikit

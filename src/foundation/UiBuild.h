@@ -13,13 +13,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-namespace zoble::content::ui {
+namespace zoble::uikit {
 
 /// The middle of the parent, where most objects are anchored.
 inline constexpr engine::Vector2 kCentre{0.5f, 0.5f};
 
 /// A full-screen overlay canvas of the logical screen at a sorting order, that takes clicks.
-engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder, engine::Transform* parent = nullptr);
+engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder,
+                               engine::Transform* parent = nullptr);
 /// A rectangle of `size` anchored at one point of its parent (anchorMin = anchorMax = `anchor`) and placed
 /// at `pos` from that point.
 engine::RectTransform* MakeRect(engine::Transform* parent, const std::string& name, engine::Vector2 size,
@@ -28,8 +29,8 @@ engine::RectTransform* MakeRect(engine::Transform* parent, const std::string& na
 engine::RectTransform* MakeStretch(engine::Transform* parent, const std::string& name, float left = 0,
                                    float bottom = 0, float right = 0, float top = 0);
 /// Adds an image to an object; like every image, it catches clicks.
-engine::Image* AddImage(engine::GameObject* go, const std::string& sprite, engine::Color color = engine::Color::white(),
-                        bool sliced = false);
+engine::Image* AddImage(engine::GameObject* go, const std::string& sprite,
+                        engine::Color color = engine::Color::white(), bool sliced = false);
 /// A sliced image on a rectangle of its own that lets clicks through to what lies below.
 engine::Image* MakeImage(engine::Transform* parent, const std::string& name, const std::string& sprite,
                          engine::Vector2 size, engine::Vector2 pos = {}, engine::Vector2 anchor = kCentre);
@@ -73,4 +74,4 @@ engine::Button* MakeButton(engine::Transform* parent, const std::string& name, c
                            std::optional<ButtonLabel> label = std::nullopt,
                            std::function<void()> onClick = nullptr);
 
-}  // namespace zoble::content::ui
+}  // namespace zoble::uikit
