@@ -49,6 +49,8 @@ constexpr double kSnapMin = 1.0, kSnapGain = 0.5;
 constexpr int kMaxEdits = 400;
 constexpr long long kMergeSlack = 64 * 64;
 constexpr double kStepCost = 0.001, kRestoreCost = 0.3;
+// The largest picture the device stretches itself (into its scratch picture, kept for the next).
+constexpr long long kScratchPixels = 512 * 512;
 
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
@@ -753,7 +755,7 @@ bool RenderDevice::StretchesWhole(const SDL_FRect& dst, bool clipped, const SDL_
   // whole texels.
   if (!software_) return false;
   const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-  if (at.w <= 0 || at.h <= 0) return false;
+  if (at.w <= 0 || at.h <= 0 || static_cast<long long>(at.w) * at.h > kScratchPixels) return false;
   const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= logicalW_ && at.y + at.h <= logicalH_;
   if (!inside || !clipped) return true;
   return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
@@ -772,7 +774,7 @@ bool RenderDevice::FastCopy(const DrawCmd& c, bool clipped, const SDL_Rect& clip
   const bool tinted = c.colour.r != 255 || c.colour.g != 255 || c.colour.b != 255 || c.colour.a != 255;
   bool own = tinted && c.blend == SDL_BLENDMODE_BLEND;  // SDL's generic blit is slow; its untinted ones are not
   if (!scaled && !own) return false;
-  if (scaled && (!StretchesWhole(c) || at.w > 8192 || at.h > 8192)) return false;
+  if (scaled && !StretchesWhole(c)) return false;
   SDL_Surface* s = OneToOneSurface();
   if (!s) return false;
   if (own && s->format->format != SDL_PIXELFORMAT_RGB888) {
