@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "board/BoardHooks.h"
+#include "board/BoardManager.h"
 #include "board/SpawnString.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "leveldata/MapBoardData.h"
 #include "play/ContentAssistant.h"
 
 namespace zoble::boardfx {
@@ -291,6 +293,15 @@ private:
     SpriteRenderer* sprite_ = nullptr;
 };
 }  // namespace
+
+Vector3 OnBoardMiddle(Vector3 at, bool vertical) {
+    BoardManager* board = BoardManager::main.get();
+    if (!board || !board->boardData) return at;
+    const MapBoardData& d = *board->boardData;
+    const Vector3 centre = board->GetSlotPosition((float(d.width) - 1) / 2.f, (float(d.height) - 1) / 2.f);
+    (vertical ? at.y : at.x) = vertical ? centre.y : centre.x;
+    return at;
+}
 
 void AddFadeOut(GameObject* obj, float life, float scaleTo) {
     if (!obj) return;

@@ -62,6 +62,9 @@ void AddSprite(engine::GameObject* obj, const std::string& sprite, const char* l
 /// Adds a fade: the object grows to `scaleTo` times the scale it was made at and fades out over `life`
 /// seconds from each hand-out.
 void AddFadeOut(engine::GameObject* obj, float life, float scaleTo);
+/// The point of the current board's middle line through `at`: `at` moved along the board's row
+/// (vertical false) or column to the board's centre; `at` itself when there is no board.
+engine::Vector3 OnBoardMiddle(engine::Vector3 at, bool vertical);
 
 // ---- animators ----
 enum class AnimatorKind { Piece, Obstacle };

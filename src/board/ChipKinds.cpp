@@ -26,11 +26,13 @@ namespace {
 
 GameMain* GM() { return GameMain::main.get(); }
 
-// A creation effect: placed on the piece, child of it at scale 1.
-GameObject* AttachCreateEffect(Chip* piece, SpawnStringBlockType type) {
+// A creation effect: placed on the piece, child of it at scale 1. A line bomb's beam lies across the
+// board along the piece's line (`across`: 1 along its row, 2 along its column).
+GameObject* AttachCreateEffect(Chip* piece, SpawnStringBlockType type, int across = 0) {
     GameObject* eff = SpawnStringBlock::GetSpawnBlockObject(type);
     if (!eff) return nullptr;
-    eff->transform()->position(piece->transform()->position());
+    const Vector3 at = piece->transform()->position();
+    eff->transform()->position(across ? boardfx::OnBoardMiddle(at, across == 2) : at);
     eff->transform()->SetParent(piece->transform(), true);
     eff->transform()->localScale({1, 1, 1});
     return eff;
@@ -232,7 +234,8 @@ void ColorLineBomb::PlayIdleAnimation(IdleAnimationType, AnimationProperty*) { b
 void ColorLineBomb::ShowCreateEffect() {
     Chip::ShowCreateEffect();
     GameObject* eff =
-        AttachCreateEffect(this, (vertical ? SpawnStringBlockType::VBombMakeRed : SpawnStringBlockType::HBombMakeRed) + id);
+        AttachCreateEffect(this, (vertical ? SpawnStringBlockType::VBombMakeRed : SpawnStringBlockType::HBombMakeRed) + id,
+                           vertical ? 2 : 1);
     if (eff) boardfx::EnableAllSprites(eff, true, true);
     canMove = false;
     StartCoroutine(CreateEffectRoutine(eff, eff ? eff->spawnGeneration() : 0));
@@ -259,7 +262,8 @@ Routine ColorLineBomb::DestroyChipFunction() {
         GameObject* eff = vertical ? SpawnStringEffect::GetSpawnEffectObjectVBombCrush(id)
                                    : SpawnStringEffect::GetSpawnEffectObjectHBombCrush(id);
         if (eff) {
-            eff->transform()->position(transform()->position());
+            // The beam lies across the whole board along the bomb's line.
+            eff->transform()->position(boardfx::OnBoardMiddle(transform()->position(), vertical));
             boardfx::Despawn(eff, 1.2f);
         }
         co_await WaitForSeconds(0.2f);

@@ -10,6 +10,8 @@
 #include "board/ChipKinds.h"
 #include "board/Slot.h"
 #include "engine/GameObject.h"
+#include "engine/Pool.h"
+#include "board/SpawnString.h"
 #include "engine/Transform.h"
 #include "leveldata/MapBoardData.h"
 #include "play/GameMain.h"
@@ -98,6 +100,33 @@ TEST(PieceCrush, LineBombsSweepOutwardInTime) {
         h->gm().isLockDrop = false;
         ASSERT_TRUE(h->StepUntilIdle());
         ExpectAllCountersZero(*h, "line bomb");
+    }
+}
+
+// A line bomb's beam lies across the whole board along the bomb's line, wherever on it the bomb was: it
+// neither hangs out past the board's edge on one side nor leaves the other side bare.
+TEST(PieceCrush, ALineBombsBeamLiesAcrossTheWholeBoard) {
+    struct Case {
+        int x, y;
+        bool vertical;
+    };
+    for (const Case c : {Case{7, 4, false}, Case{0, 2, false}, Case{1, 6, true}, Case{4, 8, true}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.vertical ? " vertical" : " horizontal"));
+        BoardSpec spec;
+        std::unique_ptr<BoardHarness> h(Frozen(spec, c.x, c.y, c.vertical ? "N3V" : "N3H"));
+        const engine::Vector3 bomb = h->SlotAt(c.x, c.y)->Position();
+        const engine::Vector3 centre = h->board().GetSlotPosition(4, 4);
+        h->Hit(c.x, c.y);
+        h->Step(3);
+        int beams = 0;
+        for (engine::Transform* t : engine::PoolManager::Get(poolname::GameEffect)->group()->GetComponentsInChildren<engine::Transform>()) {
+            if (t->name().rfind(c.vertical ? "EffVBombRemove" : "EffHBombRemove", 0) != 0) continue;
+            ++beams;
+            const engine::Vector3 p = t->position();
+            EXPECT_NEAR(p.x, c.vertical ? bomb.x : centre.x, 0.01f);
+            EXPECT_NEAR(p.y, c.vertical ? centre.y : bomb.y, 0.01f);
+        }
+        EXPECT_EQ(beams, 1);
     }
 }
 

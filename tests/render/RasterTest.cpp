@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRaster.h"
 #include "engine/render/Text.h"
+#include "content/sprites/Sprites.h"
 
 using namespace zoble::engine;
 
@@ -183,4 +184,34 @@ TEST(Text, OutlineAndShadowWidenTheImage) {
   TextImage fancy = Fonts::Instance().Render("12", st);
   EXPECT_EQ(fancy.image.width, plain.image.width + 8);
   EXPECT_EQ(fancy.padding, 4);
+}
+
+// Sprites are rasterised a band of rows at a time straight into their textures: each band must hold
+// exactly the pixels of the whole picture, for every sprite the game draws (shadows, glows, outlines,
+// stripes and texts reaching across bands included).
+TEST(SpriteRaster, DrawnInBandsEverySpriteHasThePixelsOfTheWholePicture) {
+  zoble::content::RegisterBaseSprites();
+  const GlyphMaskFn glyphs = [](const std::string& t, float size, bool bold) { return Fonts::Instance().GlyphMask(t, size, bold); };
+  size_t checked = 0;
+  for (const std::string& name : SpriteSheet::Instance().Names()) {
+    const SpriteDesc* desc = SpriteSheet::Instance().Find(name);
+    ASSERT_TRUE(desc);
+    const Bitmap whole = RasteriseSprite(*desc, glyphs);
+    for (const int band : {1, 7, 32}) {
+      Bitmap banded;
+      banded.width = whole.width;
+      banded.height = whole.height;
+      banded.rgba.assign(whole.rgba.size(), 0);
+      int next = 0;
+      RasteriseSpriteRows(*desc, glyphs, [&](int y0, int rows, const std::uint8_t* rgba) {
+        EXPECT_EQ(y0, next) << name;
+        next = y0 + rows;
+        std::memcpy(banded.rgba.data() + static_cast<size_t>(y0) * whole.width * 4, rgba, static_cast<size_t>(rows) * whole.width * 4);
+      }, band);
+      EXPECT_EQ(next, whole.height) << name << " in bands of " << band;
+      EXPECT_TRUE(banded.rgba == whole.rgba) << name << " in bands of " << band;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 40u);
 }

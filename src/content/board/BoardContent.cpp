@@ -80,6 +80,29 @@ void RegEffect(const std::string& name, const std::string& sprite, float life = 
     });
 }
 
+// A line bomb's beam is a band as long as the board is wide (or high): it lies across the whole board
+// along its line, wherever on that line the bomb was, rather than centred on the bomb and hanging out
+// past the board's edge on one side.
+class AcrossTheBoard : public Component {
+public:
+    bool vertical = false;
+
+protected:
+    void LateUpdate() override {
+        const Vector3 p = transform()->position(), on = boardfx::OnBoardMiddle(p, vertical);
+        if (on.x != p.x || on.y != p.y) transform()->position(on);
+    }
+};
+
+void RegBeam(const std::string& name, const std::string& sprite, float life, bool vertical, const char* layer) {
+    Reg(name, [name, sprite, life, vertical, layer] {
+        GameObject* go = Obj(name, sprite, kOrderEffect, layer);
+        boardfx::AddFadeOut(go, life, 1.f);
+        go->AddComponent<AcrossTheBoard>()->vertical = vertical;
+        return go;
+    });
+}
+
 void RegBlocks() {
     for (int c = 0; c < 6; ++c) {
         const std::string L = kL[c];
@@ -93,8 +116,8 @@ void RegBlocks() {
         });
         RegPiece<CandyChip>("EffCandyBomb" + L, "board/bomb_" + L, c);
         RegEffect("EffBombMake" + L, "board/burst_" + L, 0.5f, 1.6f, "Default");
-        RegEffect("EffHBombMake" + L, "board/beam_h_" + L, 0.45f, 1.f, "Default");
-        RegEffect("EffVBombMake" + L, "board/beam_v_" + L, 0.45f, 1.f, "Default");
+        RegBeam("EffHBombMake" + L, "board/beam_h_" + L, 0.45f, false, "Default");
+        RegBeam("EffVBombMake" + L, "board/beam_v_" + L, 0.45f, true, "Default");
     }
     RegPiece<RainbowBomb>("EffRainbow", "board/rainbow", -1, [](RainbowBomb* p) { p->powerId = 3; });
     RegPiece<RainbowBomb>("EffRainbowUse", "board/rainbow", -1, [](RainbowBomb* p) { p->powerId = 3; });
@@ -145,8 +168,8 @@ void RegEffects() {
         const std::string L = kL[c];
         RegEffect("EffSimpleRemove" + L, "board/burst_" + L, 0.5f);
         RegEffect("EffBombRemove" + L, "board/burst_big_" + L, 0.7f, 1.6f);
-        RegEffect("EffHBombRemove" + L, "board/beam_h_" + L, 0.6f, 1.f);
-        RegEffect("EffVBombRemove" + L, "board/beam_v_" + L, 0.6f, 1.f);
+        RegBeam("EffHBombRemove" + L, "board/beam_h_" + L, 0.6f, false, "GameEffect");
+        RegBeam("EffVBombRemove" + L, "board/beam_v_" + L, 0.6f, true, "GameEffect");
         static const char* const kNames[6] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple"};
         RegEffect(std::string("Eff_Collect_") + kNames[c], "board/piece_" + L, 1.f, 0.8f);
         RegEffect(std::string("Eff_Collect_block_") + kNames[c], "board/piece_" + L, 1.f, 0.8f);

@@ -451,35 +451,53 @@ void RenderDevice::ApplyClip(bool clipped, const SDL_Rect& clip) {
   execClip_ = clip;
 }
 
-std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Bitmap& image, bool linear) {
+std::shared_ptr<DeviceTexture> RenderDevice::NewTexture(int width, int height, bool linear) {
   auto t = std::make_shared<DeviceTexture>();
-  if (image.width <= 0 || image.height <= 0) return t;
+  if (width <= 0 || height <= 0) return t;
   // On the software renderer a streaming texture is the same picture in memory, one the device can
   // read to draw it itself (FastCopy).
   t->texture = SDL_CreateTexture(renderer_, kFormat, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                 image.width, image.height);
+                                 width, height);
   if (!t->texture) return t;
   t->readable = software_;
   t->linear = linear;
-  t->width = image.width;
-  t->height = image.height;
-  std::vector<std::uint8_t> conv(image.rgba.size());
-  SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4, kFormat,
-                    conv.data(), image.width * 4);
-  SDL_UpdateTexture(t->texture, nullptr, conv.data(), image.width * 4);
+  t->width = width;
+  t->height = height;
   SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
-  // What the pixels allow the software renderer to skip: blending where all are opaque, the picture
-  // itself where all are one colour.
-  const std::uint8_t* px = image.rgba.data();
-  const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-  t->opaque = t->uniform = image.rgba.size() >= count * 4;
-  for (size_t i = 0; i < count && (t->opaque || t->uniform); ++i) {
-    const std::uint8_t* p = px + i * 4;
-    t->opaque = t->opaque && p[3] == 255;
-    t->uniform = t->uniform && p[0] == px[0] && p[1] == px[1] && p[2] == px[2] && p[3] == px[3];
-  }
-  if (t->uniform) t->colour = Rgba8{px[0], px[1], px[2], px[3]};
   SDL_SetTextureScaleMode(t->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  t->opaque = t->uniform = true;
+  return t;
+}
+
+void RenderDevice::FillTextureRows(DeviceTexture& t, int y0, int rows, const std::uint8_t* rgba) {
+  if (!t.texture || rows <= 0) return;
+  const size_t count = static_cast<size_t>(t.width) * static_cast<size_t>(rows);
+  std::vector<std::uint8_t> conv(count * 4);
+  SDL_ConvertPixels(t.width, rows, SDL_PIXELFORMAT_RGBA32, rgba, t.width * 4, kFormat, conv.data(), t.width * 4);
+  const SDL_Rect part{0, y0, t.width, rows};
+  SDL_UpdateTexture(t.texture, &part, conv.data(), t.width * 4);
+  // What the pixels allow the software renderer to skip: blending where all are opaque, the picture
+  // itself where all are one colour (the first pixel's).
+  if (y0 == 0) t.colour = Rgba8{rgba[0], rgba[1], rgba[2], rgba[3]};
+  for (size_t i = 0; i < count && (t.opaque || t.uniform); ++i) {
+    const std::uint8_t* p = rgba + i * 4;
+    t.opaque = t.opaque && p[3] == 255;
+    t.uniform = t.uniform && p[0] == t.colour.r && p[1] == t.colour.g && p[2] == t.colour.b && p[3] == t.colour.a;
+  }
+}
+
+std::shared_ptr<DeviceTexture> RenderDevice::MakeTexture(const Bitmap& image, bool linear) {
+  auto t = NewTexture(image.width, image.height, linear);
+  if (!t->texture) return t;
+  if (image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    t->opaque = t->uniform = false;
+    return t;
+  }
+  // In bands, so that the converted copy is never of the whole picture.
+  constexpr int kBand = 64;
+  for (int y = 0; y < image.height; y += kBand)
+    FillTextureRows(*t, y, std::min(kBand, image.height - y), image.rgba.data() + static_cast<size_t>(y) * image.width * 4);
+  if (!t->uniform) t->colour = Rgba8{};
   return t;
 }
 
@@ -512,11 +530,21 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
     }();
     desc = &dot;
   }
-  Bitmap img;
+  PixelsHash hash;
+  std::shared_ptr<DeviceTexture> made;
   if (desc) {
-    img = RasteriseSprite(*desc, [](const std::string& t, float size, bool bold) {
+    // Rasterised a band of rows at a time straight into the texture: no whole picture is ever held
+    // besides the texture itself.
+    const int w = desc->image ? desc->image->width : std::max(desc->width, 1);
+    const int h = desc->image ? desc->image->height : std::max(desc->height, 1);
+    made = NewTexture(w, h, true);
+    RasteriseSpriteRows(*desc, [](const std::string& t, float size, bool bold) {
       return Fonts::Instance().GlyphMask(t, size, bold);
+    }, [&](int y0, int rows, const std::uint8_t* rgba) {
+      FillTextureRows(*made, y0, rows, rgba);
+      hash.Add(rgba, static_cast<size_t>(w) * static_cast<size_t>(rows) * 4);
     });
+    if (!made->uniform) made->colour = Rgba8{};
     a.pivotX = desc->pivotX;
     a.pivotY = desc->pivotY;
     a.pixelsPerUnit = desc->pixelsPerUnit > 0 ? desc->pixelsPerUnit : 1;
@@ -526,26 +554,29 @@ const SpriteAsset& RenderDevice::Sprite(const std::string& name) {
     a.borderTop = desc->borderTop;
   } else {
     LogOnce("sprite:" + name, "no sprite description named \"" + name + "\": drawing a placeholder");
-    img = PlaceholderImage();
+    const Bitmap img = PlaceholderImage();
+    made = MakeTexture(img);
+    hash.Add(img.rgba.data(), img.rgba.size());
     a.placeholder = true;
   }
-  a.width = img.width;
-  a.height = img.height;
-  a.texture = SpriteTexture(img);
+  a.width = made->width;
+  a.height = made->height;
+  a.texture = SharedSpriteTexture(std::move(made), hash);
   return sprites_.emplace(name, std::move(a)).first->second;
 }
 
-std::shared_ptr<DeviceTexture> RenderDevice::SpriteTexture(const Bitmap& image) {
+void RenderDevice::PixelsHash::Add(const std::uint8_t* p, size_t n) {
   // Two independent hashes of the pixels (FNV-1a with two offsets and primes): equal keys are equal
   // pictures, short of a collision of both at once.
-  std::uint64_t a = 14695981039346656037ull, b = 0x9E3779B97F4A7C15ull;
-  for (const std::uint8_t v : image.rgba) {
-    a = (a ^ v) * 1099511628211ull;
-    b = (b ^ v) * 0x100000001B3ull + 0x2545F4914F6CDD1Dull;
+  for (size_t i = 0; i < n; ++i) {
+    a = (a ^ p[i]) * 1099511628211ull;
+    b = (b ^ p[i]) * 0x100000001B3ull + 0x2545F4914F6CDD1Dull;
   }
-  std::weak_ptr<DeviceTexture>& slot = spriteTextures_[PixelsKey{image.width, image.height, a, b}];
+}
+
+std::shared_ptr<DeviceTexture> RenderDevice::SharedSpriteTexture(std::shared_ptr<DeviceTexture> made, const PixelsHash& hash) {
+  std::weak_ptr<DeviceTexture>& slot = spriteTextures_[PixelsKey{made->width, made->height, hash.a, hash.b}];
   if (std::shared_ptr<DeviceTexture> shared = slot.lock()) return shared;
-  std::shared_ptr<DeviceTexture> made = MakeTexture(image);
   slot = made;
   return made;
 }

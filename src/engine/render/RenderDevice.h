@@ -310,7 +310,16 @@ class RenderDevice {
     bool operator<(const PixelsKey& o) const { return std::tie(width, height, a, b) < std::tie(o.width, o.height, o.a, o.b); }
   };
   std::map<PixelsKey, std::weak_ptr<DeviceTexture>> spriteTextures_;
-  std::shared_ptr<DeviceTexture> SpriteTexture(const Bitmap& image);
+  struct PixelsHash {
+    std::uint64_t a = 14695981039346656037ull, b = 0x9E3779B97F4A7C15ull;
+    void Add(const std::uint8_t* p, size_t n);
+  };
+  /// The texture already made of the same pixels, or `made`.
+  std::shared_ptr<DeviceTexture> SharedSpriteTexture(std::shared_ptr<DeviceTexture> made, const PixelsHash& hash);
+  /// A texture to fill (all opaque and one colour until rows say otherwise).
+  std::shared_ptr<DeviceTexture> NewTexture(int width, int height, bool linear);
+  /// Puts rows `y0` .. `y0 + rows - 1` of straight-alpha RGBA pixels into the texture.
+  void FillTextureRows(DeviceTexture& t, int y0, int rows, const std::uint8_t* rgba);
   void ReleaseSprites();
   struct TextKey {
     std::string text;

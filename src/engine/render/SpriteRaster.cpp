@@ -114,13 +114,15 @@ float Distance(const Prepared& P, V2 q) {
   }
 }
 
+// A band of rows of the sprite being drawn: rows y0 .. y0 + h - 1.
 struct Accum {
   std::vector<float> px;  // premultiplied RGBA floats
   int w, h;
+  int y0 = 0;
   void Over(int x, int y, Rgba8 c, float cov) {
     float a = c.a / 255.f * cov;
     if (a <= 0) return;
-    float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+    float* d = &px[(static_cast<size_t>(y - y0) * w + x) * 4];
     float k = 1 - a;
     d[0] = c.r / 255.f * a + d[0] * k;
     d[1] = c.g / 255.f * a + d[1] * k;
@@ -159,10 +161,11 @@ void DrawTextLayer(Accum& acc, const Prepared& P) {
     return m.rgba[(static_cast<size_t>(y) * m.width + x) * 4 + 3] / 255.f;
   };
   int ow = static_cast<int>(std::ceil(L.outlineWidth));
-  for (int y = -ow; y < m.height + ow; ++y) {
+  const int yFrom = std::max(-ow, acc.y0 - oy), yTo = std::min(m.height + ow, acc.y0 + acc.h - oy);
+  for (int y = yFrom; y < yTo; ++y) {
     for (int x = -ow; x < m.width + ow; ++x) {
       int X = ox + x, Y = oy + y;
-      if (X < 0 || Y < 0 || X >= acc.w || Y >= acc.h) continue;
+      if (X < 0 || Y < acc.y0 || X >= acc.w || Y >= acc.y0 + acc.h) continue;
       if (ow > 0) {
         float best = 0;
         for (int dy = -ow; dy <= ow; ++dy)
@@ -178,10 +181,19 @@ void DrawTextLayer(Accum& acc, const Prepared& P) {
 
 }  // namespace
 
-Bitmap RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
-  if (desc.image) return *desc.image;
-  Accum acc{std::vector<float>(static_cast<size_t>(std::max(desc.width, 1)) * std::max(desc.height, 1) * 4, 0.f),
-            std::max(desc.width, 1), std::max(desc.height, 1)};
+void RasteriseSpriteRows(const SpriteDesc& desc, const GlyphMaskFn& glyphs, const SpriteRowsFn& rows, int bandRows) {
+  const int W = std::max(desc.width, 1), H = std::max(desc.height, 1);
+  if (desc.image) {
+    const Bitmap& img = *desc.image;
+    if (img.width > 0 && img.height > 0 && img.rgba.size() >= static_cast<size_t>(img.width) * img.height * 4)
+      for (int y = 0; y < img.height; y += std::max(bandRows, 1))
+        rows(y, std::min(std::max(bandRows, 1), img.height - y), img.rgba.data() + static_cast<size_t>(y) * img.width * 4);
+    return;
+  }
+  // Each layer made ready once (its outline, its turn, a text's glyphs); then the sprite is drawn a
+  // band of rows at a time, every pixel by the same sums as if drawn whole.
+  std::vector<Prepared> layers;
+  layers.reserve(desc.layers.size());
   for (const ShapeLayer& L : desc.layers) {
     Prepared P{&L, {}, 1, 0, {}, 0};
     float rad = -L.rotation * kPi / 180.f;
@@ -199,60 +211,85 @@ Bitmap RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
         break;
       case ShapeKind::Text:
         if (glyphs) P.mask = glyphs(L.text, L.fontSize, L.bold);
-        DrawTextLayer(acc, P);
-        continue;
+        break;
       default: break;
     }
     P.reach = std::sqrt(L.w * L.w + L.h * L.h) / 2 + 2 + L.glowRadius +
               (L.shadowBlur > 0 ? L.shadowBlur + std::max(std::fabs(L.shadowX), std::fabs(L.shadowY)) : 0);
-    int x0 = std::max(0, static_cast<int>(std::floor(L.cx - P.reach)));
-    int x1 = std::min(acc.w - 1, static_cast<int>(std::ceil(L.cx + P.reach)));
-    int y0 = std::max(0, static_cast<int>(std::floor(L.cy - P.reach)));
-    int y1 = std::min(acc.h - 1, static_cast<int>(std::ceil(L.cy + P.reach)));
-    const float stripePitch = L.stripes > 0 ? (L.stripesVertical ? L.w : L.h) / L.stripes : 0;
-    const float stripeW = L.stripeWidth > 0 ? L.stripeWidth : stripePitch / 3;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        V2 d{x + 0.5f - L.cx, y + 0.5f - L.cy};
-        V2 q{d.x * P.cosR - d.y * P.sinR, d.x * P.sinR + d.y * P.cosR};
-        if (L.shadowBlur > 0) {
-          V2 ds{d.x - L.shadowX, d.y - L.shadowY};
-          V2 qs{ds.x * P.cosR - ds.y * P.sinR, ds.x * P.sinR + ds.y * P.cosR};
-          float dsd = Distance(P, qs);
-          acc.Over(x, y, L.shadow, 1 - Smooth(-L.shadowBlur / 2, L.shadowBlur / 2, dsd));
+    layers.push_back(std::move(P));
+  }
+  bandRows = std::max(bandRows, 1);
+  Accum acc{{}, W, 0, 0};
+  std::vector<std::uint8_t> out;
+  for (int band = 0; band < H; band += bandRows) {
+    acc.y0 = band;
+    acc.h = std::min(bandRows, H - band);
+    acc.px.assign(static_cast<size_t>(W) * acc.h * 4, 0.f);
+    for (const Prepared& P : layers) {
+      const ShapeLayer& L = *P.L;
+      if (L.kind == ShapeKind::Text) {
+        DrawTextLayer(acc, P);
+        continue;
+      }
+      int x0 = std::max(0, static_cast<int>(std::floor(L.cx - P.reach)));
+      int x1 = std::min(acc.w - 1, static_cast<int>(std::ceil(L.cx + P.reach)));
+      int y0 = std::max(acc.y0, static_cast<int>(std::floor(L.cy - P.reach)));
+      int y1 = std::min(acc.y0 + acc.h - 1, static_cast<int>(std::ceil(L.cy + P.reach)));
+      const float stripePitch = L.stripes > 0 ? (L.stripesVertical ? L.w : L.h) / L.stripes : 0;
+      const float stripeW = L.stripeWidth > 0 ? L.stripeWidth : stripePitch / 3;
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          V2 d{x + 0.5f - L.cx, y + 0.5f - L.cy};
+          V2 q{d.x * P.cosR - d.y * P.sinR, d.x * P.sinR + d.y * P.cosR};
+          if (L.shadowBlur > 0) {
+            V2 ds{d.x - L.shadowX, d.y - L.shadowY};
+            V2 qs{ds.x * P.cosR - ds.y * P.sinR, ds.x * P.sinR + ds.y * P.cosR};
+            float dsd = Distance(P, qs);
+            acc.Over(x, y, L.shadow, 1 - Smooth(-L.shadowBlur / 2, L.shadowBlur / 2, dsd));
+          }
+          float dist = Distance(P, q);
+          if (L.glowRadius > 0 && dist > -1) {
+            float t = dist <= 0 ? 1 : 1 - Clamp01(dist / L.glowRadius);
+            acc.Over(x, y, L.glow, t * t);
+          }
+          float cov = Clamp01(0.5f - dist);
+          if (cov <= 0) continue;
+          float inner = L.outlineWidth > 0 ? Clamp01(0.5f - (dist + L.outlineWidth)) : cov;
+          if (L.filled) acc.Over(x, y, PaintAt(L, q), cov);
+          if (L.stripes > 0 && stripePitch > 0) {
+            float u = (L.stripesVertical ? q.x + L.w / 2 : q.y + L.h / 2);
+            float f = std::fmod(u, stripePitch);
+            if (f < 0) f += stripePitch;
+            float bandDist = std::fabs(f - stripePitch / 2) - stripeW / 2;
+            acc.Over(x, y, L.stripeColor, Clamp01(0.5f - bandDist) * inner);
+          }
+          if (L.outlineWidth > 0) acc.Over(x, y, L.outline, std::max(0.f, cov - inner) / std::max(cov, 1e-4f) * cov);
         }
-        float dist = Distance(P, q);
-        if (L.glowRadius > 0 && dist > -1) {
-          float t = dist <= 0 ? 1 : 1 - Clamp01(dist / L.glowRadius);
-          acc.Over(x, y, L.glow, t * t);
-        }
-        float cov = Clamp01(0.5f - dist);
-        if (cov <= 0) continue;
-        float inner = L.outlineWidth > 0 ? Clamp01(0.5f - (dist + L.outlineWidth)) : cov;
-        if (L.filled) acc.Over(x, y, PaintAt(L, q), cov);
-        if (L.stripes > 0 && stripePitch > 0) {
-          float u = (L.stripesVertical ? q.x + L.w / 2 : q.y + L.h / 2);
-          float f = std::fmod(u, stripePitch);
-          if (f < 0) f += stripePitch;
-          float band = std::fabs(f - stripePitch / 2) - stripeW / 2;
-          acc.Over(x, y, L.stripeColor, Clamp01(0.5f - band) * inner);
-        }
-        if (L.outlineWidth > 0) acc.Over(x, y, L.outline, std::max(0.f, cov - inner) / std::max(cov, 1e-4f) * cov);
       }
     }
-  }
-  Bitmap img;
-  img.width = acc.w;
-  img.height = acc.h;
-  img.rgba.resize(acc.px.size());
-  for (size_t i = 0; i < acc.px.size(); i += 4) {
-    float a = acc.px[i + 3];
-    for (int c = 0; c < 3; ++c) {
-      float v = a > 1e-5f ? acc.px[i + c] / a : 0;
-      img.rgba[i + c] = static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
+    out.resize(acc.px.size());
+    for (size_t i = 0; i < acc.px.size(); i += 4) {
+      float a = acc.px[i + 3];
+      for (int c = 0; c < 3; ++c) {
+        float v = a > 1e-5f ? acc.px[i + c] / a : 0;
+        out[i + c] = static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
+      }
+      out[i + 3] = static_cast<std::uint8_t>(std::lround(Clamp01(a) * 255));
     }
-    img.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(Clamp01(a) * 255));
+    rows(band, acc.h, out.data());
   }
+}
+
+Bitmap RasteriseSprite(const SpriteDesc& desc, const GlyphMaskFn& glyphs) {
+  if (desc.image) return *desc.image;
+  Bitmap img;
+  img.width = std::max(desc.width, 1);
+  img.height = std::max(desc.height, 1);
+  img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+  const size_t stride = static_cast<size_t>(img.width) * 4;
+  RasteriseSpriteRows(desc, glyphs, [&](int y0, int rows, const std::uint8_t* rgba) {
+    std::copy(rgba, rgba + stride * static_cast<size_t>(rows), img.rgba.begin() + static_cast<std::ptrdiff_t>(stride * y0));
+  }, img.height);
   return img;
 }
 
