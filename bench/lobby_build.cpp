@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/UIPass.h"
 #include "lobby/SceneLobby.h"
 #include "ui/EngineGlue.h"
 
@@ -76,6 +77,7 @@ void BM_LobbyScrollFrame(benchmark::State& state) {
   SceneLobby* lobby = BuildLobby(e);
   ScrollRect* scroll = lobby->LevelBallScrollRect;
   std::vector<double> frames;
+  const long layoutsBefore = CanvasLayoutPasses();
   int i = 0;
   for (auto _ : state) {
     // Fling the list up and down so every frame moves the content and rows keep coming into view.
@@ -92,6 +94,8 @@ void BM_LobbyScrollFrame(benchmark::State& state) {
     state.counters["max_ms"] = frames.back();
   }
   state.counters["rows_built"] = static_cast<double>(lobby->listObj.size());
+  // Frames whose canvases were laid out again as a whole (rows coming into view).
+  state.counters["tree_layouts"] = static_cast<double>(CanvasLayoutPasses() - layoutsBefore);
 }
 BENCHMARK(BM_LobbyScrollFrame)->Arg(400)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(2000000)->Iterations(600);
 

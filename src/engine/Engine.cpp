@@ -475,14 +475,17 @@ void Engine::ActiveChanged(GameObject* root) {
   // Walk the subtree in order; each object's state follows its parent's.
   struct Walker {
     Engine& e;
-    void Visit(GameObject* go) {
+    void Visit(GameObject* go, bool layoutQueued = false) {
       Transform* p = go->transform_->parent();
       bool now = go->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
       bool was = go->activeInHierarchy_;
       go->activeInHierarchy_ = now;
       if (was != now) {
         // The canvas layout skips inactive objects, so one that wakes may follow a changed parent.
-        if (go->transform_->rect_) detail::canvasLayoutDirty = true;
+        if (go->transform_->rect_ && !layoutQueued) {
+          detail::QueueCanvasLayout(go->transform_);
+          layoutQueued = true;
+        }
         auto comps = go->components_.size();
         for (size_t i = 0; i < comps && i < go->components_.size(); ++i) {
           Component* c = go->components_[i].get();
@@ -492,7 +495,7 @@ void Engine::ActiveChanged(GameObject* root) {
       }
       auto children = go->transform_->children();
       for (Transform* child : children)
-        if (child->gameObject() && child->gameObject()->IsAlive()) Visit(child->gameObject());
+        if (child->gameObject() && child->gameObject()->IsAlive()) Visit(child->gameObject(), layoutQueued);
     }
   };
   Walker{*this}.Visit(root);

@@ -220,7 +220,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
     PlacementChanged();
   }
-  if (rect_) detail::canvasLayoutDirty = true;  // its parent's rectangle is now the one it follows
+  if (rect_) detail::QueueCanvasLayout(this);  // its parent's rectangle is now the one it follows
   if (go) Engine::Current().ActiveChanged(go);
 }
 
@@ -288,7 +288,7 @@ void Transform::AdoptFrom(Transform& old) {
   old.parent_ = nullptr;
   for (Transform* c : children_) c->parent_ = this;
   WorldChangedWholeTree();
-  if (rect_) detail::canvasLayoutDirty = true;
+  if (rect_) detail::QueueCanvasLayout(this);
 }
 
 }  // namespace zoble::engine

@@ -20,6 +20,10 @@ namespace detail {
 inline bool canvasLayoutDirty = false;
 /// Lays the canvases out when canvasLayoutDirty is set and no layout or build is under way (engine/ui).
 void LayoutCanvasesIfDirty();
+/// Queues a rect transform whose subtree must be laid out again (its size, parent or activation
+/// changed), and sets canvasLayoutDirty.
+void QueueCanvasLayout(Transform* t);
+struct CanvasLayoutQueue;
 }  // namespace detail
 
 /// The transform every GameObject has (its first component). Classes derived from it (the UI's rect
@@ -124,6 +128,8 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend struct detail::CanvasLayoutQueue;
+  bool layoutQueued_ = false;  // in the canvas layout's queue
   void AdoptFrom(Transform& old);  // take over placement and hierarchy when a derived transform replaces it
   void DetachFromParent();
 

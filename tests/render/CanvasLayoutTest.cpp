@@ -203,7 +203,7 @@ TEST(CanvasLayout, OnlyAChangeTheLayoutReadsLaysTheTreesOutAgain) {
   struct Case {
     const char* change;
     std::function<void(Screen1&)> apply;
-    long passes;  // whole-tree layouts for the change, read at once and then a frame
+    long passes;  // layouts of trees for the change, read at once and then over frames
   };
   auto rt = [](Screen1& s, const char* n) { return dynamic_cast<RectTransform*>(s.parts[n]->transform()); };
   const std::vector<Case> cases = {
@@ -220,7 +220,14 @@ TEST(CanvasLayout, OnlyAChangeTheLayoutReadsLaysTheTreesOutAgain) {
       {"a parent is resized again to the same size", [&](Screen1& s) { rt(s, "Bar")->sizeDelta({-40, 100}); }, 0},
       {"anchors change", [&](Screen1& s) { rt(s, "BarEnd")->anchorMin({0.9f, 0.5f}); }, 1},
       {"an object moves to another parent", [&](Screen1& s) { rt(s, "Row2")->SetParent(rt(s, "Bar")); }, 1},
-      {"an object is hidden", [](Screen1& s) { s.parts["Row1"]->SetActive(false); }, 1},
+      {"an object is hidden", [](Screen1& s) { s.parts["Row1"]->SetActive(false); }, 0},
+      {"an object is hidden, and shown a frame later",
+       [](Screen1& s) {
+         s.parts["Row1"]->SetActive(false);
+         Engine::Current().StepFrames(1);
+         s.parts["Row1"]->SetActive(true);
+       },
+       1},
       {"the screen scales, keeping its shape",
        [](Screen1&) { Engine::Current().SetPlatform(std::make_unique<NullPlatform>(540, 960)); }, 0},
       {"the screen changes shape",

@@ -13,7 +13,7 @@ RectTransform::RectTransform(const RectTransform& o)
   rect_ = true;
 }
 
-void RectTransform::SizeChanged() { detail::canvasLayoutDirty = true; }
+void RectTransform::SizeChanged() { detail::QueueCanvasLayout(this); }
 
 Rect RectTransform::ParentRect() const {
   if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->RectNow();

@@ -7,6 +7,44 @@
 
 namespace zoble::engine {
 
+namespace detail {
+// Subtrees waiting for a layout, and whether the whole trees wait (a canvas came or went).
+struct CanvasLayoutQueue {
+  static inline std::vector<Ref<Transform>> queued;
+  static inline bool whole = false;
+  static void Add(Transform* t) {
+    canvasLayoutDirty = true;
+    if (t->layoutQueued_) return;
+    t->layoutQueued_ = true;
+    queued.emplace_back(t);
+  }
+  // The queued subtrees that lie in a root canvas's tree under no other queued one (alive, active).
+  static std::vector<Transform*> Take() {
+    std::vector<Transform*> tops;
+    for (const Ref<Transform>& r : queued) {
+      Transform* t = r.get();
+      if (!t || !t->layoutQueued_) continue;
+      bool covered = false, inCanvas = false;
+      for (Transform* p = t; p; p = p->parent()) {
+        if (p != t && p->layoutQueued_) covered = true;
+        if (Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) inCanvas = true;
+      }
+      if (!covered && inCanvas && t->gameObject()->activeInHierarchy()) tops.push_back(t);
+    }
+    Clear();
+    return tops;
+  }
+  static void Clear() {
+    for (const Ref<Transform>& r : queued)
+      if (Transform* t = r.get()) t->layoutQueued_ = false;
+    queued.clear();
+    whole = false;
+  }
+};
+
+void QueueCanvasLayout(Transform* t) { CanvasLayoutQueue::Add(t); }
+}  // namespace detail
+
 namespace {
 
 bool g_layoutRunning = false;
@@ -16,7 +54,7 @@ struct CanvasLayoutState {
   int hook = -1;
   std::vector<Ref<Canvas>> canvases;
   std::vector<Ref<Component>> controllers;
-  long wholeTreePasses = 0;
+  long treeLayouts = 0;
 };
 
 CanvasLayoutState& LayoutState() { return Engine::Current().Service<CanvasLayoutState>(); }
@@ -151,30 +189,40 @@ void Visit(Transform* t, VisitState st, Canvas* root, UICanvasBatch* batch, std:
 void LayoutCanvases() {
   Engine* e = Engine::CurrentOrNull();
   if (!e || e->tearingDown()) {
+    detail::CanvasLayoutQueue::Clear();
     detail::canvasLayoutDirty = false;
     return;
   }
   if (g_layoutRunning) return;
   g_layoutRunning = true;
-  // Whatever the passes below change is laid out by them.
+  // Whatever the passes below change (a fitted size, a group's children) is laid out by them.
   struct Done {
     ~Done() {
       g_layoutRunning = false;
+      detail::CanvasLayoutQueue::Clear();
       detail::canvasLayoutDirty = false;
     }
   } done;
   std::vector<Canvas*> roots;
   for (const Ref<Canvas>& r : LayoutState().canvases)
     if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-  // Placing a root for a new screen or scale changes its size, which dirties the layout.
+  // Placing a root for a new screen or scale changes its size, which queues its tree.
   for (Canvas* c : roots) c->UpdateRootPlacement();
-  if (detail::canvasLayoutDirty) {
-    ++LayoutState().wholeTreePasses;
+  if (detail::CanvasLayoutQueue::whole) {
+    detail::CanvasLayoutQueue::Clear();
+    ++LayoutState().treeLayouts;
     for (Canvas* c : roots) {
       FitSizes(c->transform());
       Arrange(c->transform());
     }
     return;
+  }
+  // Sizes first (children before parents), then positions, as for whole trees.
+  const std::vector<Transform*> queued = detail::CanvasLayoutQueue::Take();
+  if (!queued.empty()) ++LayoutState().treeLayouts;
+  for (Transform* t : queued) {
+    FitSizes(t);
+    Arrange(t);
   }
   std::vector<Transform*> tops;
   for (const Ref<Component>& r : LayoutState().controllers) {
@@ -189,7 +237,7 @@ void LayoutCanvases() {
   }
 }
 
-long CanvasLayoutPasses() { return Engine::CurrentOrNull() ? LayoutState().wholeTreePasses : 0; }
+long CanvasLayoutPasses() { return Engine::CurrentOrNull() ? LayoutState().treeLayouts : 0; }
 
 void InstallCanvasLayoutStep() {
   Engine* e = Engine::CurrentOrNull();
@@ -207,12 +255,14 @@ void RegisterLayoutController(Component* c) {
 }
 
 void CanvasEnabled(Canvas* c, bool enabled) {
-  detail::canvasLayoutDirty = true;
+  detail::canvasLayoutDirty = detail::CanvasLayoutQueue::whole = true;
   if (!Engine::CurrentOrNull()) return;
   auto& list = LayoutState().canvases;
   std::erase_if(list, [c](const Ref<Canvas>& r) { return !r || r.get() == c; });
   if (enabled) list.emplace_back(c);
 }
+
+void MarkCanvasLayoutDirty() { detail::canvasLayoutDirty = detail::CanvasLayoutQueue::whole = true; }
 
 void UnregisterLayoutController(Component* c) {
   if (!Engine::CurrentOrNull()) return;

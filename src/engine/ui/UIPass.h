@@ -3,9 +3,9 @@
 //
 // Layout is a step of the frame (after LateUpdate, before drawing; headless too): each root canvas is
 // placed for the screen, then content sizes, anchors and layout groups are worked out. Only what can
-// have changed is redone: the whole trees when a rectangle, a UI object's parent or activation, or a
-// canvas changed (those mark the layout dirty), else only the layout groups and size fitters, which
-// read texts and settings that change without notice. Between frames, reading a rect transform's
+// have changed is redone: the subtree of each rectangle whose size, anchors, pivot, parent or
+// activation changed (they queue themselves), the whole trees when a canvas came or went, and always
+// the layout groups and size fitters, which read texts and settings that change without notice. Between frames, reading a rect transform's
 // world placement or rectangle lays a dirty layout out first (not while a tree is being built: it is
 // laid out once, when read after its build), and pointer ray casts lay out before they hit-test.
 //
@@ -46,8 +46,8 @@ struct UICanvasBatch {
 /// Lays the canvases out now (the frame's layout step): places every active root canvas, then lays out
 /// whole trees when the layout is dirty, else the layout groups and size fitters only.
 void LayoutCanvases();
-/// How many whole-tree layouts the running engine has done (the cost to watch: a frame where no
-/// rectangle changed does none).
+/// How many layouts of trees (whole, or the subtrees that changed) the running engine has done: the
+/// cost to watch; a frame where no rectangle changed does none.
 long CanvasLayoutPasses();
 /// Installs the frame's layout step in the running engine (once; canvases do it when they wake).
 void InstallCanvasLayoutStep();
@@ -57,8 +57,8 @@ void RegisterLayoutController(Component* c);
 void UnregisterLayoutController(Component* c);
 /// Canvases tell it too (engine internal).
 void CanvasEnabled(Canvas* c, bool enabled);
-/// Notes a change the layout reads that no rectangle setter reports.
-inline void MarkCanvasLayoutDirty() { detail::canvasLayoutDirty = true; }
+/// Notes a change the layout reads that no rectangle setter reports: the whole trees are laid out.
+void MarkCanvasLayoutDirty();
 
 /// Lists the batches of every active canvas (laying out first if the layout is dirty): camera batches
 /// first by camera, then overlay batches by sorting order (ties in the order found).
