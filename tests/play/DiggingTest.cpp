@@ -160,7 +160,9 @@ TEST_F(Digging, UpwardScrollStepsFastThenBouncesOnceAndStopsAtTheThirdLine) {
             EXPECT_EQ(s->x, x);
             EXPECT_EQ(s->y, y);
             EXPECT_NEAR((s->Position() - bm.GetSlotPosition(x, y)).magnitude(), 0.f, 0.01f);
-            if (y < 8) EXPECT_EQ(s->Near(Side::Top), bm.GetSlot(x, y + 1));
+            if (y < 8) {
+              EXPECT_EQ(s->Near(Side::Top), bm.GetSlot(x, y + 1));
+            }
         }
     EXPECT_EQ(bm.slotGroup->transform()->childCount() >= 81, true);
     EXPECT_TRUE(r.CountersZero());
@@ -222,7 +224,7 @@ TEST_F(Digging, TheScrollIsDrawn) {
 
 // The catalogue's digging levels scroll in their own directions as they are played.
 TEST_F(Digging, CatalogueLevelsScrollAsTheyArePlayed) {
-    for (const auto [gid, dir] : {std::pair{78, 1}, std::pair{79, 3}}) {
+    for (const auto& [gid, dir] : {std::pair{78, 1}, std::pair{79, 3}}) {
         SCOPED_TRACE(gid);
         MapData::ReceiveServerGameData({});
         ASSERT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
