@@ -1,6 +1,7 @@
 // The drawing device takes short cuts on the software renderer (fills for one-colour pictures, copies
-// without blending for opaque ones, its own blended fill). Each must leave exactly the pixels SDL's own
-// blended copy or fill leaves, which is what these tests compare against.
+// without blending for opaque ones, its own blended fill, its own blend of tinted pictures, stretched
+// pictures stretched whole and then copied, frames drawn only where they changed). Each must leave
+// exactly the pixels SDL's own blended copy or fill leaves, which is what these tests compare against.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,8 @@ struct Case {
   SDL_FRect dst;
   bool clip;
   bool fill;  // a filled rectangle of the tint instead of a picture
+  bool manyAlphas = false;  // the picture's pixels of every alpha from 0 to 255 instead of `alpha`
+  int frames = 4;  // drawn over this many frames (from the third on, a stretched one is kept stretched)
 };
 
 }  // namespace
@@ -68,6 +71,12 @@ TEST(DeviceDraw, ShortCutsLeaveTheSamePixelsAsSdlsOwnBlending) {
       {"blended fill", false, 0, {20, 40, 250, 97}, {-2.5f, 11.9f, 70.3f, 200}, false, true},
       {"blended fill, clipped", false, 0, {250, 250, 250, 1}, {0, 0, kW, kH}, true, true},
       {"opaque fill", false, 0, {250, 10, 10, 255}, {4.2f, 5.8f, 30.5f, 20.5f}, true, true},
+      {"pixels of every alpha, tinted and faded, own size", false, 255, {200, 120, 255, 170}, {6.6f, -3.2f, 24, 20}, false, false, true},
+      {"pixels of every alpha, tinted, own size, clipped", false, 255, {90, 255, 160, 255}, {30.2f, 20.9f, 24, 20}, true, false, true},
+      {"translucent picture, faded, stretched inside the clip", false, 140, {255, 255, 255, 180}, {14, 10, 40, 30}, true, false},
+      {"pixels of every alpha, tinted, stretched over the edge and clipped", false, 255, {255, 200, 100, 230}, {-9.5f, 50.2f, 61, 47}, true, false, true},
+      {"pixels of every alpha, shrunk and faded", false, 255, {255, 255, 255, 77}, {40, 33, 17, 11}, false, false, true},
+      {"translucent picture, faded, stretched and cut by the clip", false, 140, {255, 255, 255, 120}, {20.5f, 20, 60, 40}, true, false, false, 1},
   };
   const SDL_Rect clip{12, 8, 50, 41};
   for (const Case& c : cases) {
@@ -87,14 +96,16 @@ TEST(DeviceDraw, ShortCutsLeaveTheSamePixelsAsSdlsOwnBlending) {
       SDL_SetRenderDrawColor(sdl->Renderer(), c.tint.r, c.tint.g, c.tint.b, c.tint.a);
       SDL_RenderFillRectF(sdl->Renderer(), &c.dst);
     } else {
-      const Bitmap pic = Picture(24, 20, c.uniform, c.alpha);
+      Bitmap pic = Picture(24, 20, c.uniform, c.alpha);
+      if (c.manyAlphas)
+        for (size_t i = 3; i < pic.rgba.size(); i += 4) pic.rgba[i] = static_cast<std::uint8_t>(i / 4 * 255 / (24 * 20 - 1));
       auto a = mine->MakeTexture(pic);
       auto b = sdl->MakeTexture(pic);
       EXPECT_EQ(a->uniform, c.uniform);
-      EXPECT_EQ(a->opaque, c.alpha == 255);
+      EXPECT_EQ(a->opaque, c.alpha == 255 && !c.manyAlphas);
       const SDL_Rect src{0, 0, pic.width, pic.height};
       // Over four frames: from the third on, a stretched picture is drawn from the copy kept at its size.
-      for (int frame = 0; frame < 4; ++frame) {
+      for (int frame = 0; frame < c.frames; ++frame) {
         mine->DrawTexture(*a, src, c.dst, 0, {0, 0}, false, false, c.tint);
         SDL_SetTextureBlendMode(b->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(b->texture, c.tint.r, c.tint.g, c.tint.b);

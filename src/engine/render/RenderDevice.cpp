@@ -49,6 +49,8 @@ constexpr double kSnapMin = 1.0, kSnapGain = 0.5;
 constexpr int kMaxEdits = 400;
 constexpr long long kMergeSlack = 64 * 64;
 constexpr double kStepCost = 0.001, kRestoreCost = 0.3;
+// The largest picture the device stretches itself (into its scratch picture, kept for the next).
+constexpr long long kScratchPixels = 512 * 512;
 
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
@@ -452,8 +454,13 @@ void RenderDevice::ApplyClip(bool clipped, const SDL_Rect& clip) {
 std::shared_ptr<DeviceTexture> RenderDevice::NewTexture(int width, int height, bool linear) {
   auto t = std::make_shared<DeviceTexture>();
   if (width <= 0 || height <= 0) return t;
-  t->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  // On the software renderer a streaming texture is the same picture in memory, one the device can
+  // read to draw it itself (FastCopy).
+  t->texture = SDL_CreateTexture(renderer_, kFormat, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                 width, height);
   if (!t->texture) return t;
+  t->readable = software_;
+  t->linear = linear;
   t->width = width;
   t->height = height;
   SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
@@ -706,7 +713,8 @@ void RenderDevice::DrawTexture(const DeviceTexture& tex, const SDL_Rect& src, co
   Submit(std::move(cmd));
 }
 
-void RenderDevice::ExecCopy(const DrawCmd& c) {
+void RenderDevice::ExecCopy(const DrawCmd& c, bool clipped, const SDL_Rect& clip) {
+  if (FastCopy(c, clipped, clip)) return;
   SDL_Texture* t = c.tex->texture;
   SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
   SDL_SetTextureAlphaMod(t, c.colour.a);
@@ -716,6 +724,143 @@ void RenderDevice::ExecCopy(const DrawCmd& c) {
   } else {
     SDL_RenderCopyExF(renderer_, t, &c.src, &c.dst, c.angle, &c.centre, static_cast<SDL_RendererFlip>(c.flip));
   }
+}
+
+namespace {
+
+// SDL's blend of a tinted or faded picture onto RGB888 pixels, with the sums of its own generic blit:
+// the tint, then the alpha, multiplied in and divided by 255, dropping the remainder; the unused top
+// byte is written 0.
+void BlendTinted(const Uint32* from, int fromPitch, Uint32* to, int toPitch, int w, int h, Rgba8 tint) {
+  std::uint8_t tr[256], tg[256], tb[256], ta[256];
+  for (unsigned v = 0; v < 256; ++v) {
+    tr[v] = static_cast<std::uint8_t>(v * tint.r / 255);
+    tg[v] = static_cast<std::uint8_t>(v * tint.g / 255);
+    tb[v] = static_cast<std::uint8_t>(v * tint.b / 255);
+    ta[v] = static_cast<std::uint8_t>(v * tint.a / 255);
+  }
+  for (int y = 0; y < h; ++y) {
+    const Uint32* s = reinterpret_cast<const Uint32*>(reinterpret_cast<const std::uint8_t*>(from) + static_cast<ptrdiff_t>(y) * fromPitch);
+    Uint32* d = reinterpret_cast<Uint32*>(reinterpret_cast<std::uint8_t*>(to) + static_cast<ptrdiff_t>(y) * toPitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = s[x];
+      const unsigned a = ta[p >> 24];
+      if (a == 0) continue;  // leaves the pixel as it is
+      unsigned r = tr[(p >> 16) & 255], g = tg[(p >> 8) & 255], b = tb[p & 255];
+      if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+      }
+      const Uint32 q = d[x];
+      const unsigned keep = 255 - a;
+      d[x] = ((r + keep * ((q >> 16) & 255) / 255) << 16) | ((g + keep * ((q >> 8) & 255) / 255) << 8) |
+             (b + keep * (q & 255) / 255);
+    }
+  }
+}
+
+}  // namespace
+
+SDL_Surface* RenderDevice::OneToOneSurface() {
+  if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return nullptr;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under what comes
+  SDL_Surface* s = TargetSurface();
+  if (!s || !s->format || s->format->BytesPerPixel != 4 || !s->pixels || view.w < s->w || view.h < s->h) return nullptr;
+  return s;
+}
+
+bool RenderDevice::StretchesWhole(const DrawCmd& c) const {
+  if (!c.tex || !c.tex->readable || !c.tex->linear || c.angle != 0 || c.flip != 0) return false;
+  return StretchesWhole(c.dst, c.clipped, c.clip);
+}
+
+bool RenderDevice::StretchesWhole(const SDL_FRect& dst, bool clipped, const SDL_Rect& clip) const {
+  // SDL stretches the whole picture and then cuts it to the clip, except for a picture lying inside
+  // the surface: there it stretches only the part under its clip, from source positions rounded to
+  // whole texels.
+  if (!software_) return false;
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  if (at.w <= 0 || at.h <= 0 || static_cast<long long>(at.w) * at.h > kScratchPixels) return false;
+  const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= logicalW_ && at.y + at.h <= logicalH_;
+  if (!inside || !clipped) return true;
+  return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
+}
+
+bool RenderDevice::FastCopy(const DrawCmd& c, bool clipped, const SDL_Rect& clip) {
+  const DeviceTexture& tex = *c.tex;
+  if (!software_ || !tex.readable || c.angle != 0 || c.flip != 0) return false;
+  // SDL copies the part of the source inside the texture to the truncated rectangle.
+  SDL_Rect src = c.src;
+  const SDL_Rect all{0, 0, tex.width, tex.height};
+  if (!SDL_IntersectRect(&src, &all, &src)) return true;
+  const SDL_Rect at{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+  if (at.w <= 0 || at.h <= 0) return false;
+  const bool scaled = at.w != src.w || at.h != src.h;
+  const bool tinted = c.colour.r != 255 || c.colour.g != 255 || c.colour.b != 255 || c.colour.a != 255;
+  bool own = tinted && c.blend == SDL_BLENDMODE_BLEND;  // SDL's generic blit is slow; its untinted ones are not
+  if (!scaled && !own) return false;
+  if (scaled && !StretchesWhole(c)) return false;
+  SDL_Surface* s = OneToOneSurface();
+  if (!s) return false;
+  if (own && s->format->format != SDL_PIXELFORMAT_RGB888) {
+    if (!scaled) return false;
+    own = false;
+  }
+  SDL_Rect region = at, bounds{0, 0, s->w, s->h};
+  if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+  if (!SDL_IntersectRect(&region, &bounds, &region)) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex.texture, nullptr, &pixels, &pitch) != 0) return false;
+  const Uint32* from = nullptr;
+  int fromPitch = 0;
+  if (scaled) {
+    scratch_.resize(static_cast<size_t>(at.w) * static_cast<size_t>(at.h));
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tex.width, tex.height, 32, pitch, kFormat);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), at.w, at.h, 32, at.w * 4, kFormat);
+    const bool ok = a && b && SDL_SoftStretchLinear(a, &src, b, nullptr) == 0;
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    if (!ok) {
+      SDL_UnlockTexture(tex.texture);
+      return false;
+    }
+    from = scratch_.data() + static_cast<size_t>(region.y - at.y) * static_cast<size_t>(at.w) + static_cast<size_t>(region.x - at.x);
+    fromPitch = at.w * 4;
+  } else {
+    from = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(pixels) +
+                                           static_cast<ptrdiff_t>(src.y + region.y - at.y) * pitch) +
+           (src.x + region.x - at.x);
+    fromPitch = pitch;
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    SDL_UnlockTexture(tex.texture);
+    return false;
+  }
+  if (own) {
+    BlendTinted(from, fromPitch, reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(region.y) * s->pitch) + region.x,
+                s->pitch, region.w, region.h, c.colour);
+  } else {
+    // The stretched picture copied at its size by SDL, with the tint and blending SDL gives it.
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(from), region.w, region.h, 32, fromPitch, kFormat);
+    if (part) {
+      SDL_SetSurfaceColorMod(part, c.colour.r, c.colour.g, c.colour.b);
+      SDL_SetSurfaceAlphaMod(part, c.colour.a);
+      SDL_SetSurfaceBlendMode(part, c.blend);
+      SDL_Rect whole{0, 0, region.w, region.h}, to = region;
+      SDL_LowerBlit(part, &whole, s, &to);
+      SDL_FreeSurface(part);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  SDL_UnlockTexture(tex.texture);
+  return true;
 }
 
 SDL_BlendMode RenderDevice::BlendFor(const DeviceTexture& tex, Rgba8 tint) const {
@@ -749,6 +894,43 @@ std::shared_ptr<DeviceTexture> RenderDevice::Scaled(const DeviceTexture& tex, co
     if (oldest == scaled_.end()) return nullptr;
     scaledBytes_ -= oldest->second.bytes;
     scaled_.erase(oldest);
+  }
+  if (tex.readable) {
+    // Stretched by SDL's own linear stretch, as its copy would stretch it at every draw.
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!made) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(tex.texture, nullptr, &from, &fromPitch) == 0) {
+      if (SDL_LockTexture(made, nullptr, &to, &toPitch) == 0) {
+        SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tex.width, tex.height, 32, fromPitch, kFormat);
+        SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, kFormat);
+        SDL_Rect part = src;
+        const SDL_Rect all{0, 0, tex.width, tex.height};
+        ok = a && b && SDL_IntersectRect(&part, &all, &part) && SDL_SoftStretchLinear(a, &part, b, nullptr) == 0;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        SDL_UnlockTexture(made);
+      }
+      SDL_UnlockTexture(tex.texture);
+    }
+    if (!ok) {
+      SDL_DestroyTexture(made);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    auto kept = std::make_shared<DeviceTexture>();
+    kept->opaque = tex.opaque;  // a linear stretch of opaque pixels stays opaque
+    kept->texture = made;
+    kept->width = w;
+    kept->height = h;
+    kept->readable = true;
+    e.texture = std::move(kept);
+    e.bytes = bytes;
+    scaledBytes_ += bytes;
+    return e.texture;
   }
   // Stretched by SDL itself, as it would stretch at every draw: same filter, same pixels.
   SDL_RenderFlush(renderer_);
@@ -1043,6 +1225,7 @@ void RenderDevice::Measure(DrawCmd& cmd) const {
   const auto bound = [](float v) { return std::isfinite(v) ? std::clamp(v, -1e7f, 1e7f) : 0.f; };
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int margin = 1;
+  bool opaque = false;  // it writes every pixel of its rectangle, unblended
   switch (cmd.kind) {
     case DrawCmd::Kind::Clear:
       x1 = static_cast<float>(logicalW_);
@@ -1057,6 +1240,7 @@ void RenderDevice::Measure(DrawCmd& cmd) const {
       y1 = cmd.dst.y + std::max(cmd.dst.h, 1.f);
       cmd.weight = cmd.colour.a == 255 ? 0.1 : 0.5;
       cmd.exact = true;
+      opaque = cmd.colour.a == 255;
       break;
     case DrawCmd::Kind::Copy:
       if (cmd.angle == 0) {
@@ -1083,8 +1267,17 @@ void RenderDevice::Measure(DrawCmd& cmd) const {
         margin = 4;
         cmd.weight = 2.0;
       }
-      cmd.exact = cmd.angle == 0 && cmd.flip == 0 && static_cast<int>(cmd.dst.w) == cmd.src.w &&
-                  static_cast<int>(cmd.dst.h) == cmd.src.h;
+      if (cmd.angle == 0 && cmd.flip == 0) {
+        // SDL copies the part of the source inside the texture: the copy is at the picture's size when
+        // the truncated rectangle is that part's size.
+        SDL_Rect src = cmd.src;
+        if (cmd.tex) {
+          const SDL_Rect all{0, 0, cmd.tex->width, cmd.tex->height};
+          if (!SDL_IntersectRect(&src, &all, &src)) src = SDL_Rect{0, 0, 0, 0};
+        }
+        cmd.exact = (static_cast<int>(cmd.dst.w) == src.w && static_cast<int>(cmd.dst.h) == src.h) || StretchesWhole(cmd);
+        if (cmd.blend == SDL_BLENDMODE_NONE) opaque = true;
+      }
       break;
     case DrawCmd::Kind::Geometry:
       x0 = y0 = 1e9f;
@@ -1108,6 +1301,16 @@ void RenderDevice::Measure(DrawCmd& cmd) const {
       box = SDL_Rect{0, 0, 0, 0};
   }
   cmd.box = box;
+  // What it surely covers: its truncated rectangle a pixel smaller all round, inside its clip.
+  SDL_Rect cover{0, 0, 0, 0};
+  if (cmd.kind == DrawCmd::Kind::Clear) {
+    cover = SDL_Rect{0, 0, logicalW_, logicalH_};
+  } else if (opaque && box.w > 0) {
+    const SDL_Rect at{static_cast<int>(bound(cmd.dst.x)) + 1, static_cast<int>(bound(cmd.dst.y)) + 1,
+                      static_cast<int>(bound(cmd.dst.w)) - 2, static_cast<int>(bound(cmd.dst.h)) - 2};
+    if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&at, &box, &cover)) cover = SDL_Rect{0, 0, 0, 0};
+  }
+  cmd.cover = cover;
   cmd.cost = static_cast<double>(box.w) * box.h / (static_cast<double>(logicalW_) * logicalH_) * cmd.weight;
   // The key: most of what operator== compares, mixed.
   std::uint64_t h = 1469598103934665603ull;
@@ -1170,7 +1373,7 @@ void RenderDevice::Execute(const DrawCmd& c, const SDL_Rect* within) {
   ApplyClip(clipped, clip);
   switch (c.kind) {
     case DrawCmd::Kind::Clear: ExecClear(c.colour); break;
-    case DrawCmd::Kind::Copy: ExecCopy(c); break;
+    case DrawCmd::Kind::Copy: ExecCopy(c, clipped, clip); break;
     case DrawCmd::Kind::Fill: ExecFill(c.dst, c.colour, clipped, clip); break;
     case DrawCmd::Kind::Geometry: {
       SDL_Texture* t = c.tex ? c.tex->texture : nullptr;
@@ -1308,12 +1511,21 @@ bool RenderDevice::DrawChanges(size_t first) {
   }
   // Drawn in part, the frame costs the steps under the rectangles; drawn from the copy of the surface,
   // the steps after the copy.
+  // In each rectangle, drawing starts at the last step that covers all of it.
+  std::vector<size_t> start(rects.size(), 0);
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t k = n; k-- > 0;)
+      if (steps_[k].cover.w > 0 && Contains(steps_[k].cover, rects[i])) {
+        start[i] = k;
+        break;
+      }
   const double screen = static_cast<double>(logicalW_) * logicalH_;
   double part = 0;
-  for (const SDL_Rect& r : rects)
-    for (const DrawCmd& c : steps_) {
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t k = start[i]; k < n; ++k) {
+      const DrawCmd& c = steps_[k];
       SDL_Rect in;
-      if (c.box.w > 0 && SDL_IntersectRect(&c.box, &r, &in)) part += static_cast<double>(Area(in)) / screen * c.weight + kStepCost;
+      if (c.box.w > 0 && SDL_IntersectRect(&c.box, &rects[i], &in)) part += static_cast<double>(Area(in)) / screen * c.weight + kStepCost;
     }
   const size_t from = snapAt_ != kNone && snapAt_ <= first ? snapAt_ : 0;
   const double whole = (n ? steps_[n - 1].cost : 0) - (from ? steps_[from - 1].cost : 0) + (from ? kRestoreCost : 0);
@@ -1321,9 +1533,9 @@ bool RenderDevice::DrawChanges(size_t first) {
   deferring_ = false;
   surfaceIsPrev_ = false;
   if (snapAt_ != kNone && snapAt_ > first) snapAt_ = kNone;  // the copy shows steps this frame changed
-  for (const SDL_Rect& r : rects)
-    for (const DrawCmd& c : steps_)
-      if (c.box.w > 0 && SDL_HasIntersection(&c.box, &r)) Execute(c, &r);
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t k = start[i]; k < n; ++k)
+      if (steps_[k].box.w > 0 && SDL_HasIntersection(&steps_[k].box, &rects[i])) Execute(steps_[k], &rects[i]);
   ++patchedFrames_;
   return true;
 }

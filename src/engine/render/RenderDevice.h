@@ -63,6 +63,10 @@ struct DeviceTexture : std::enable_shared_from_this<DeviceTexture> {
   bool opaque = false;   ///< every pixel fully opaque: drawn untinted in alpha it needs no blending
   bool uniform = false;  ///< every pixel the same colour (`colour`): drawn unturned it is a filled rectangle
   Rgba8 colour{};
+  /// Its pixels can be read where the software renderer keeps them (SDL_LockTexture), so the device
+  /// can draw it itself where that is quicker than SDL.
+  bool readable = false;
+  bool linear = true;  ///< stretched with the linear filter (else the nearest texel)
   ~DeviceTexture();
   static std::uint64_t NextId();
 };
@@ -226,6 +230,7 @@ class RenderDevice {
     double cost = 0;  ///< rough drawing cost of the steps up to and with this one, in screens of pixels
     double weight = 0;  ///< its own cost per screen of pixels it covers
     SDL_Rect box{};     ///< the surface pixels it may change (w == 0: none)
+    SDL_Rect cover{};   ///< pixels it surely makes opaque, whatever lay under them (w == 0: none)
     /// Drawn with a smaller clip it changes the pixels inside that clip exactly as drawn whole (fills
     /// and copies at the picture's own size); others must be drawn whole.
     bool exact = false;
@@ -268,7 +273,19 @@ class RenderDevice {
   bool execClipped_ = false;
   SDL_Rect execClip_{};
   void ExecClear(Rgba8 c);
-  void ExecCopy(const DrawCmd& c);
+  void ExecCopy(const DrawCmd& c, bool clipped, const SDL_Rect& clip);
+  /// Draws an unturned copy itself where SDL is slow at it, to SDL's pixels: a tinted or faded picture
+  /// blended at its size, and a stretched one (stretched whole by SDL into a scratch picture, then
+  /// copied). False when SDL must draw it.
+  bool FastCopy(const DrawCmd& c, bool clipped, const SDL_Rect& clip);
+  /// Whether SDL would stretch the whole of a stretched copy and then cut it to the clip (so that any
+  /// smaller clip only cuts it further), and the device does so itself.
+  bool StretchesWhole(const DrawCmd& c) const;
+  bool StretchesWhole(const SDL_FRect& dst, bool clipped, const SDL_Rect& clip) const;
+  /// The surface the software renderer draws into when the canvas maps one to one onto it, its queued
+  /// drawing done (nullptr otherwise).
+  SDL_Surface* OneToOneSurface();
+  std::vector<Uint32> scratch_;  ///< a stretched picture on its way to the surface
   void ExecFill(const SDL_FRect& r, Rgba8 c, bool clipped, const SDL_Rect& clip);
   /// How a texture is drawn with a tint: unblended when nothing under it can show.
   SDL_BlendMode BlendFor(const DeviceTexture& tex, Rgba8 tint) const;
