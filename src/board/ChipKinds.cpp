@@ -34,7 +34,14 @@ GameObject* AttachCreateEffect(Chip* piece, SpawnStringBlockType type, int acros
     const Vector3 at = piece->transform()->position();
     eff->transform()->position(across ? boardfx::OnBoardMiddle(at, across == 2) : at);
     eff->transform()->SetParent(piece->transform(), true);
-    eff->transform()->localScale({1, 1, 1});
+    Vector3 scale{1, 1, 1};
+    // A beam keeps the board's length on the grown piece.
+    if (across) {
+        const Vector3 ps = piece->transform()->lossyScale();
+        const float k = across == 2 ? ps.y : ps.x;
+        if (k > 0) (across == 2 ? scale.y : scale.x) = 1 / k;
+    }
+    eff->transform()->localScale(scale);
     return eff;
 }
 

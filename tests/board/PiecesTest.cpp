@@ -130,6 +130,35 @@ TEST(PieceCrush, ALineBombsBeamLiesAcrossTheWholeBoard) {
     }
 }
 
+// So does the beam of a line bomb being made, which rides on the new piece (grown to its resting size):
+// it keeps the board's length.
+TEST(PieceCrush, ANewLineBombsBeamLiesAcrossTheWholeBoard) {
+    struct Case {
+        int x, y;
+        bool vertical;
+    };
+    for (const Case c : {Case{7, 4, false}, Case{1, 6, true}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.vertical ? " vertical" : " horizontal"));
+        BoardSpec spec;
+        std::unique_ptr<BoardHarness> h(Frozen(spec, c.x, c.y, c.vertical ? "N3V" : "N3H"));
+        Chip* bomb = h->ChipAt(c.x, c.y);
+        ASSERT_NE(bomb, nullptr);
+        const engine::Vector3 at = h->SlotAt(c.x, c.y)->Position();
+        const engine::Vector3 centre = h->board().GetSlotPosition(4, 4);
+        bomb->ShowCreateEffect();
+        h->Step(3);
+        int beams = 0;
+        for (engine::Transform* t : bomb->GetComponentsInChildren<engine::Transform>()) {
+            if (t->name().rfind(c.vertical ? "EffVBombMake" : "EffHBombMake", 0) != 0) continue;
+            ++beams;
+            EXPECT_NEAR(t->position().x, c.vertical ? at.x : centre.x, 0.01f);
+            EXPECT_NEAR(t->position().y, c.vertical ? centre.y : at.y, 0.01f);
+            EXPECT_NEAR(c.vertical ? t->lossyScale().y : t->lossyScale().x, 1.f, 0.01f) << "the board's length";
+        }
+        EXPECT_GE(beams, 1);
+    }
+}
+
 TEST(PieceCrush, LineBombHitAlongItsOwnLineFiresAcross) {
     BoardSpec spec;
     spec.rows = Rows("N1");

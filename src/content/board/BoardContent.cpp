@@ -91,6 +91,19 @@ protected:
     void LateUpdate() override {
         const Vector3 p = transform()->position(), on = boardfx::OnBoardMiddle(p, vertical);
         if (on.x != p.x || on.y != p.y) transform()->position(on);
+        // Under a grown piece (a new bomb at its resting scale) the band keeps the board's length: its
+        // length along the line is its own scale (the one across it) undone of the parent's.
+        if (Transform* parent = transform()->parent()) {
+            const Vector3 ps = parent->lossyScale();
+            const float k = vertical ? ps.y : ps.x;
+            Vector3 s = transform()->localScale();
+            float& along = vertical ? s.y : s.x;
+            const float want = k > 0 ? (vertical ? s.x : s.y) / k : along;
+            if (std::fabs(along - want) > 1e-5f) {
+                along = want;
+                transform()->localScale(s);
+            }
+        }
     }
 };
 
