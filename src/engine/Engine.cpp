@@ -264,6 +264,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::SetPlatform(std::unique_ptr<IPlatformBackend> platform) {
   platform_ = platform ? std::move(platform) : std::make_unique<NullPlatform>();
   lastRealTime_ = platform_->RealTime();
+  detail::canvasLayoutDirty = true;  // its screen may have another size: canvases are placed anew
 }
 
 void Engine::SetRenderer(std::unique_ptr<IRenderBackend> renderer) {

@@ -166,6 +166,7 @@ TEST(CanvasLayout, APressLandsWhereTheButtonsRectangleSaysWithoutDrawing) {
 
   // A smaller screen: the canvas scales down and the rectangle follows before the next frame.
   h.engine().SetPlatform(std::make_unique<NullPlatform>(540, 960));
+  EXPECT_NEAR(Centre(corner).x, 75, 1e-3f) << "read before any frame or press";
   h.Tap({125, 85});
   EXPECT_EQ(s.clicks, 2) << "inside the button at full size, outside it at three quarters";
   const Vector2 scaled = Centre(corner);
