@@ -68,6 +68,7 @@ DeviceTexture::~DeviceTexture() {
 }
 
 RenderDevice::~RenderDevice() {
+  if (watching_) SDL_DelEventWatch(WatchWindow, this);
   steps_.clear();
   prevSteps_.clear();
   textIndex_.clear();
@@ -304,13 +305,30 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return nullptr;
   }
   d->SetupRenderer();
+  if (d->software_) {
+    // The software renderer draws into the window's own surface, which keeps the frame drawn last
+    // until SDL makes it anew, as it does when the window changes.
+    SDL_AddEventWatch(WatchWindow, d.get());
+    d->watching_ = true;
+  }
   SDL_ShowWindow(d->window_);
   return d;
+}
+
+int RenderDevice::WatchWindow(void* device, SDL_Event* event) {
+  auto* d = static_cast<RenderDevice*>(device);
+  if (event->type == SDL_WINDOWEVENT && d->window_ && event->window.windowID == SDL_GetWindowID(d->window_))
+    d->windowChanged_ = true;
+  return 0;
 }
 
 void RenderDevice::BeginFrame(Rgba8 c) {
   ClearClip();
   if (replay_) EndFrameSteps();  // the frame before was not ended
+  if (windowChanged_) {
+    surfaceIsPrev_ = false;
+    windowChanged_ = false;
+  }
   execClipKnown_ = false;
   replay_ = replayAllowed_ && CanReplay();
   if (!replay_) DropReplay();
@@ -348,7 +366,7 @@ void RenderDevice::EndFrameSteps() {
   FlushSteps();
   if (replay_) {
     prevSteps_.swap(steps_);
-    surfaceIsPrev_ = surface_ != nullptr;  // a window's surface is the window system's to replace
+    surfaceIsPrev_ = surface_ != nullptr || (window_ && software_ && !windowChanged_);
   }
   steps_.clear();
   replay_ = deferring_ = false;

@@ -261,7 +261,11 @@ class RenderDevice {
   std::vector<DrawCmd> prevSteps_, steps_;
   bool replay_ = false;      ///< this frame's steps are compared with the frame before's
   bool deferring_ = false;   ///< the steps so far repeat the frame before's and are not drawn yet
-  bool surfaceIsPrev_ = false;  ///< the surface still shows the frame before's last step (headless)
+  bool surfaceIsPrev_ = false;  ///< the surface still shows the frame before's last step
+  /// A window's surface may have been made anew (a resize and the like) since the last frame.
+  bool windowChanged_ = false;
+  bool watching_ = false;
+  static int WatchWindow(void* device, SDL_Event* event);
   static constexpr size_t kNone = static_cast<size_t>(-1);
   size_t snapAt_ = kNone;    ///< the snapshot shows the surface after this many of prevSteps_
   std::vector<std::uint8_t> snap_;
