@@ -295,7 +295,7 @@ std::string PlayerDataManager::GetDeviceID() {
   return deviceID;
 }
 
-int PlayerDataManager::GetPreBoosterIndex(BoosterType type) const {
+int PlayerDataManager::GetPreBoosterIndex(BoosterType type) {
   switch (type) {
     case BoosterType::PreHBomb: return 1;
     case BoosterType::PreSimpleBomb: return 2;

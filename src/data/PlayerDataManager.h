@@ -112,7 +112,8 @@ class PlayerDataManager : public MonoSingleton<PlayerDataManager> {
   static std::string GetSessionEndDateTimeString();
   static std::string GetDeviceID();
 
-  int GetPreBoosterIndex(BoosterType type) const;
+  /// The slot a pre-level booster's effect takes on the board (0 when it takes none).
+  static int GetPreBoosterIndex(BoosterType type);
   int GetBoosterUiIndexesFromBoosterType(BoosterType type, bool needException) const;
   static std::string GetRewardCountValue(ServerItemIndex itemIndex, int count);
   void CheatGetMoreBooster();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/PlayerDataManager.h"
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 
@@ -45,11 +46,7 @@ void PlayHost::UpdateLevelScore(int levelId, int score, int stars) {
     }
 }
 int PlayHost::GetPreBoosterIndex(int boosterType) const {
-    switch (boosterType) {
-        case boostertype::PreHBomb: return 1;
-        case boostertype::PreSimpleBomb: return 2;
-        default: return 0;
-    }
+    return PlayerDataManager::GetPreBoosterIndex(static_cast<BoosterType>(boosterType));
 }
 int PlayHost::GetTutorialIndex(int) const { return -1; }
 int PlayHost::GetKey(const std::string& key) const {

@@ -91,7 +91,7 @@ void GameFlowHost::ClearBonusLevelClear() {
 }
 
 int GameFlowHost::GetPreBoosterIndex(int boosterType) const {
-  return PlayerDataManager::Instance()->GetPreBoosterIndex(static_cast<BoosterType>(boosterType));
+  return PlayerDataManager::GetPreBoosterIndex(static_cast<BoosterType>(boosterType));
 }
 
 int GameFlowHost::GetTutorialIndex(int levelId) const { return ServerDataTable::Instance()->GetTutorialIndex(levelId); }
