@@ -3,8 +3,9 @@
 # popup, level 1 in play and its clear popup, from a fresh data folder and offline, with the input of
 # scripts/shots/road.input. Writes lobby.png, start.png, level.png and clear.png into OUT_DIR
 # (default build/release/screenshots/window) and checks that each shows its screen. Then plays the same
-# road headless into OUT_DIR/headless: the input is placed by frame, so both must be the same game and
-# the same pictures, byte for byte. (The wall clock is the player's in both: a picture must not show a
+# road headless into OUT_DIR/headless, and once more headless drawing nothing: the input is placed by
+# frame, so all three must be the same game (the same saved data), and the two drawn ones the same
+# pictures, byte for byte. (The wall clock is the player's in both: a picture must not show a
 # clock counting seconds, such as a sale's countdown, which the two runs reach at different times.)
 #
 #   scripts/shots.sh [OUT_DIR] [ZOBLE_BINARY]
@@ -40,7 +41,8 @@ mkdir -p "$out"
 rm -f "$out"/{lobby,start,level,clear}.png
 data="$(mktemp -d)"
 headless_data="$(mktemp -d)"
-trap 'rm -rf "$data" "$headless_data"' EXIT
+undrawn_data="$(mktemp -d)"
+trap 'rm -rf "$data" "$headless_data" "$undrawn_data"' EXIT
 # A screen 1423 pixels high gives the game's default window (90% of the height, 9:16) the canvas's own
 # 720 x 1280 pixels.
 ZOBLE_NET=offline SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1423x24" \
@@ -57,4 +59,9 @@ ZOBLE_NET=offline SDL_AUDIODRIVER=dummy "$zoble" --headless --seed "$seed" --dat
   --input-script "$script" --frames $((last + 5)) "${hargs[@]}" > "$headless_data/stdout.txt" 2>&1 \
   || { cat "$headless_data/stdout.txt" >&2; exit 1; }
 python3 "$root/scripts/shots/same.py" "$out" "$out/headless" "${names[@]}"
+# And the same game when nothing is drawn at all: what the three saved is the same.
+ZOBLE_NET=offline SDL_AUDIODRIVER=dummy "$zoble" --headless --seed "$seed" --data-dir "$undrawn_data" \
+  --input-script "$script" --frames $((last + 5)) > "$undrawn_data/stdout.txt" 2>&1 \
+  || { cat "$undrawn_data/stdout.txt" >&2; exit 1; }
+python3 "$root/scripts/shots/saved.py" "$data" "$headless_data" "$undrawn_data"
 echo "shots: $out/{lobby,start,level,clear}.png, the same headless in $out/headless"

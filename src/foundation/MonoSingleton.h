@@ -32,6 +32,10 @@ class MonoSingleton : public engine::Component {
     return made;
   }
 
+  /// The registered instance when it is alive, else none; never makes one (for code that only reacts to
+  /// a manager that may not be there, such as content built without the UI shell).
+  static T* IfAny() { return instance.get(); }
+
  protected:
   /// The creation step registers this component as the instance, replacing any earlier one.
   /// Managers that override it call it first.

@@ -64,6 +64,21 @@ TEST(MonoSingleton, InactiveComponentsAreNotFound) {
   EXPECT_NE(found->gameObject(), go);
 }
 
+class QuietManager : public MonoSingleton<QuietManager> {};
+
+// IfAny answers with the manager that is there and never makes one.
+TEST(MonoSingleton, IfAnyNeverMakesOne) {
+  test::Harness h;
+  const std::size_t before = engine::Engine::Current().allObjects().size();
+  EXPECT_EQ(QuietManager::IfAny(), nullptr);
+  EXPECT_EQ(engine::Engine::Current().allObjects().size(), before);
+  auto* there = engine::GameObject::Create("there")->AddComponent<QuietManager>();
+  EXPECT_EQ(QuietManager::IfAny(), there);
+  engine::Destroy(there->gameObject());
+  h.Step();
+  EXPECT_EQ(QuietManager::IfAny(), nullptr);
+}
+
 enum class Key : int { A = 1, B = 2 };
 
 TEST(DictEnumKeyGenericVal, AddContainsGet) {

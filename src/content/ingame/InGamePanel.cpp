@@ -27,7 +27,7 @@ class GivesWayToCoinBar : public Component {
  protected:
   void LateUpdate() override {
     auto* label = GetComponent<Text>();
-    auto* shell = UIManager::Instance();
+    auto* shell = UIManager::IfAny();
     const bool show = !(shell && shell->IsCoinLayerShown());
     if (label && label->enabled() != show) label->enabled(show);
   }

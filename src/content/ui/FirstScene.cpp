@@ -51,7 +51,7 @@ constexpr Vector2 kCoinBarInLevel{210, -56};
 class CoinBarPlacement : public Component {
  protected:
   void Update() override {
-    auto* scenes = SceneControlManager::Instance();
+    auto* scenes = SceneControlManager::IfAny();
     const bool inLevel = scenes && scenes->CurrentSceneType == SceneType::Game;
     auto* rt = dynamic_cast<RectTransform*>(transform());
     const Vector2 at = inLevel ? kCoinBarInLevel : kCoinBarAtLobby;
