@@ -333,3 +333,30 @@ TEST(DeviceDraw, AFrameDrawnOnlyWhereItChangedHasThePixelsOfTheWholeFrame) {
   EXPECT_GE(patched->PatchedFrames(), 80u);  // the short cut was taken
   EXPECT_EQ(whole->PatchedFrames() + whole->ReplayedFrames(), 0u);
 }
+
+TEST(DeviceDraw, AChangeAtTheEdgeOfAnOpaquePictureIsDrawnWithWhatLiesBesideIt) {
+  // Steps under an opaque picture are not drawn again where it covers all that changed; just beside
+  // its edge they are, or a translucent step drawn over both would be blended twice.
+  auto patched = RenderDevice::CreateHeadless(kW, kH);
+  auto whole = RenderDevice::CreateHeadless(kW, kH);
+  ASSERT_TRUE(patched && whole);
+  whole->SetReplay(false);
+  const auto patchedPic = patched->MakeTexture(Picture(24, 20, false, 255));
+  const auto wholePic = whole->MakeTexture(Picture(24, 20, false, 255));
+  const auto draw = [](RenderDevice& d, const DeviceTexture& pic, int frame) {
+    d.BeginFrame(Rgba8{30, 60, 90, 255});
+    d.FillRect(SDL_FRect{0, 0, kW, kH}, Rgba8{200, 40, 40, 255});
+    d.DrawTexture(pic, SDL_Rect{0, 0, 24, 20}, SDL_FRect{10, 10, 24, 20}, 0, {0, 0}, false, false, Rgba8{255, 255, 255, 255});
+    d.FillRect(SDL_FRect{9, 12, 1, 1}, Rgba8{0, 255, 0, 128});  // the same at every frame, beside the picture
+    d.FillRect(SDL_FRect{10, 12, 1, 1}, Rgba8{static_cast<std::uint8_t>(frame * 40), 0, 255, 128});  // on it, changing
+  };
+  for (int frame = 0; frame < 5; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    draw(*patched, *patchedPic, frame);
+    draw(*whole, *wholePic, frame);
+    EXPECT_TRUE(patched->ReadPixels().rgba == whole->ReadPixels().rgba);
+    patched->EndFrame();
+    whole->EndFrame();
+  }
+  EXPECT_GE(patched->PatchedFrames(), 3u);
+}
