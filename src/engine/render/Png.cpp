@@ -145,11 +145,11 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& image) {
   return out;
 }
 
-bool WritePng(const std::string& path, const Bitmap& image) {
-  if (!WellFormed(image)) {
-    Debug::LogError("cannot write PNG " + path + ": empty or malformed image");
-    return false;
-  }
+namespace {
+
+// Opens the file and lets `write` send the PNG into it; false, with one error line, when either fails.
+template <class WriteFn>
+bool WritePngFile(const std::string& path, WriteFn&& write) {
   std::ofstream f(path, std::ios::binary);
   if (!f) {
     Debug::LogError("cannot open " + path + " for writing");
@@ -159,11 +159,21 @@ bool WritePng(const std::string& path, const Bitmap& image) {
     f.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
     return static_cast<bool>(f);
   });
-  if (!w.Write(image) || !f.flush()) {
+  if (!write(w) || !f.flush()) {
     Debug::LogError("cannot write " + path);
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Bitmap& image) {
+  if (!WellFormed(image)) {
+    Debug::LogError("cannot write PNG " + path + ": empty or malformed image");
+    return false;
+  }
+  return WritePngFile(path, [&](PngWriter& w) { return w.Write(image); });
 }
 
 bool WritePng(const std::string& path, int width, int height, const PngRowFn& row) {
@@ -171,20 +181,7 @@ bool WritePng(const std::string& path, int width, int height, const PngRowFn& ro
     Debug::LogError("cannot write PNG " + path + ": empty picture");
     return false;
   }
-  std::ofstream f(path, std::ios::binary);
-  if (!f) {
-    Debug::LogError("cannot open " + path + " for writing");
-    return false;
-  }
-  PngWriter w([&f](const std::uint8_t* p, size_t n) {
-    f.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
-    return static_cast<bool>(f);
-  });
-  if (!w.Write(width, height, row) || !f.flush()) {
-    Debug::LogError("cannot write " + path);
-    return false;
-  }
-  return true;
+  return WritePngFile(path, [&](PngWriter& w) { return w.Write(width, height, row); });
 }
 
 bool DecodePng(const std::vector<std::uint8_t>& bytes, Bitmap& out, int maxSide) {

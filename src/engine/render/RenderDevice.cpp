@@ -913,6 +913,21 @@ std::shared_ptr<DeviceTexture> RenderDevice::Scaled(const DeviceTexture& tex, co
     scaledBytes_ -= oldest->second.bytes;
     scaled_.erase(oldest);
   }
+  // Keeps a made stretch in the cache entry and counts its bytes.
+  const auto keep = [&](SDL_Texture* made, bool readable) {
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    auto kept = std::make_shared<DeviceTexture>();
+    kept->opaque = tex.opaque;  // a linear stretch of opaque pixels stays opaque
+    kept->texture = made;
+    kept->width = w;
+    kept->height = h;
+    kept->readable = readable;
+    e.texture = std::move(kept);
+    e.bytes = bytes;
+    scaledBytes_ += bytes;
+    return e.texture;
+  };
   if (tex.readable) {
     // Stretched by SDL's own linear stretch, as its copy would stretch it at every draw.
     SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -937,18 +952,7 @@ std::shared_ptr<DeviceTexture> RenderDevice::Scaled(const DeviceTexture& tex, co
       SDL_DestroyTexture(made);
       return nullptr;
     }
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    auto kept = std::make_shared<DeviceTexture>();
-    kept->opaque = tex.opaque;  // a linear stretch of opaque pixels stays opaque
-    kept->texture = made;
-    kept->width = w;
-    kept->height = h;
-    kept->readable = true;
-    e.texture = std::move(kept);
-    e.bytes = bytes;
-    scaledBytes_ += bytes;
-    return e.texture;
+    return keep(made, true);
   }
   // Stretched by SDL itself, as it would stretch at every draw: same filter, same pixels.
   SDL_RenderFlush(renderer_);
@@ -977,17 +981,7 @@ std::shared_ptr<DeviceTexture> RenderDevice::Scaled(const DeviceTexture& tex, co
   SDL_SetTextureColorMod(tex.texture, r, g, b);
   SDL_SetTextureAlphaMod(tex.texture, a);
   execClipKnown_ = false;  // the drawing steps set theirs again
-  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-  auto made = std::make_shared<DeviceTexture>();
-  made->opaque = tex.opaque;  // a linear stretch of opaque pixels stays opaque
-  made->texture = target;
-  made->width = w;
-  made->height = h;
-  e.texture = std::move(made);
-  e.bytes = bytes;
-  scaledBytes_ += bytes;
-  return e.texture;
+  return keep(target, false);
 }
 
 void RenderDevice::DrawHugeTexture(const DeviceTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
