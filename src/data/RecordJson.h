@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.h"
+
 namespace zoble {
 
 using ordered_json = nlohmann::ordered_json;
@@ -20,47 +22,14 @@ using json = nlohmann::json;
 
 namespace recordjson {
 
-/// The number as a whole number of type T; a value T cannot hold (1e300, 2^40 for an int, NaN) is a
-/// malformed member and throws. Works for either JSON flavour (plain or order-keeping).
-template <class T, class J>
-T CheckedWhole(const J& v, const char* key) {
-  const auto fault = [&] {
-    return json::out_of_range::create(406, std::string("member ") + key + " is out of range", &v);
-  };
-  if (v.is_number_unsigned()) {
-    const auto u = v.template get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw fault();
-    return static_cast<T>(u);
-  }
-  if (v.is_number_integer()) {
-    const auto i = v.template get<std::int64_t>();
-    if (i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max()) throw fault();
-    return static_cast<T>(i);
-  }
-  if (v.is_number_float()) {
-    const double d = v.template get<double>();
-    // Fractions are cut toward zero as before; only what T cannot hold is refused (2^63 is the first
-    // double above the int64 range, so the bounds are exclusive).
-    if (!std::isfinite(d) || d <= static_cast<double>(std::numeric_limits<T>::min()) - 1.0 ||
-        d >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
-      throw fault();
-    return static_cast<T>(d);
-  }
-  throw json::type_error::create(302, std::string("member ") + key + " must be a number", &v);
-}
+using engine::jsonread::CheckedWhole;
 /// The number as an int; see CheckedWhole.
 template <class J>
 int CheckedInt(const J& v, const char* key) {
   return CheckedWhole<int>(v, key);
 }
 /// The number as a float; beyond the float range (or not finite) it is a malformed member and throws.
-inline float CheckedFloat(const json& v, const char* key) {
-  if (!v.is_number()) throw json::type_error::create(302, std::string("member ") + key + " must be a number", &v);
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-    throw json::out_of_range::create(406, std::string("member ") + key + " is out of range", &v);
-  return static_cast<float>(d);
-}
+inline float CheckedFloat(const json& v, const char* key) { return engine::jsonread::CheckedReal<float>(v, key); }
 /// A float as the JSON number it was read from: its shortest text, so 0.99 is written 0.99 and not as the
 /// float's wider double value.
 inline double FloatAsRead(float f) {

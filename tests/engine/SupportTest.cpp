@@ -75,6 +75,26 @@ TEST(Json, RecordsKeepFieldOrderAndDefaults) {
   EXPECT_FALSE(JsonUtility::FromJson<Packet>(R"({"id":"text"})"));
 }
 
+TEST(Json, NumbersAFieldCannotHoldMakeTheRecordNotFit) {
+  Harness h;
+  struct Case {
+    const char* text;
+    bool fits;
+  };
+  const Case cases[] = {
+      {R"({"id":2147483647})", true},     {R"({"id":-2147483648})", true},  {R"({"id":2147483648})", false},
+      {R"({"id":4294967297})", false},    {R"({"id":-2147483649})", false}, {R"({"id":1e300})", false},
+      {R"({"id":12.75})", true},          {R"({"values":[1,1e300]})", false}, {R"({"values":[1,"2"]})", false},
+      {R"({"rate":1e300})", false},       {R"({"rate":-3.5e38})", false},   {R"({"rate":0.25})", true},
+      {R"([1,2])", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonUtility::FromJson<Packet>(c.text).has_value(), c.fits) << c.text;
+  auto cut = JsonUtility::FromJson<Packet>(R"({"id":12.75,"values":[3,4]})");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->id, 12);
+  EXPECT_EQ(cut->values, (std::vector<int>{3, 4}));
+}
+
 TEST(LogHook, ReceivesEveryMessageWithItsType) {
   std::vector<LogMessage> got;
   bool echo = Debug::EchoToStderr();
