@@ -35,6 +35,29 @@ RectTransform* MakePanel(GameObject* root, float w, float h, Text** title, Butto
   return panel;
 }
 
+// The panel's close button closes the popup, and tweens out with its other close buttons.
+void WireClose(Popup* popup, Button* close) {
+  Ref<Popup> self(popup);
+  close->onClick.AddListener([self] {
+    if (self) self->OnEventClose();
+  });
+  popup->CloseTweeningButtons.push_back(close->gameObject());
+}
+
+// Yes (the popup's OK) and No (its negative answer) side by side at the panel's foot.
+void AddYesNo(RectTransform* panel, Popup* popup) {
+  Ref<Popup> self(popup);
+  Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", {220, 84}, {130, -160}, kCentre,
+                           MenuLabel("Yes", 84), [self] {
+                             if (self) self->OnEventOK();
+                           });
+  Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", {220, 84}, {-130, -160}, kCentre,
+                          MenuLabel("No", 84), [self] {
+                            if (self) self->OnEventNegative();
+                          });
+  popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
+}
+
 template <class T>
 GameObject* BuildCommon(const char* name, bool twoButtons) {
   GameObject* root = GameObject::Create(name);
@@ -48,22 +71,11 @@ GameObject* BuildCommon(const char* name, bool twoButtons) {
       MakeText(panel, "TextMessage", "", {520, 220}, {0, 10}, {.fontSize = 30, .color = kBodyColour});
   popup->TextTitle = title;
   popup->TextMessage = message;
-  Ref<Popup> self(popup);
-  close->onClick.AddListener([self] {
-    if (self) self->OnEventClose();
-  });
-  popup->CloseTweeningButtons.push_back(close->gameObject());
+  WireClose(popup, close);
   if (twoButtons) {
-    Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", {220, 84}, {130, -160}, kCentre,
-                             MenuLabel("Yes", 84), [self] {
-                               if (self) self->OnEventOK();
-                             });
-    Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", {220, 84}, {-130, -160}, kCentre,
-                            MenuLabel("No", 84), [self] {
-                              if (self) self->OnEventNegative();
-                            });
-    popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
+    AddYesNo(panel, popup);
   } else {
+    Ref<Popup> self(popup);
     Button* ok = MakeButton(panel, "ButtonOK", "UI/Button/Green", {260, 84}, {0, -160}, kCentre,
                             MenuLabel("OK", 84), [self] {
                               if (self) self->OnEventOK();
@@ -85,20 +97,8 @@ GameObject* BuildAppQuit() {
   title->text("Quit");
   MakeText(panel, "TextMessage", "Do you want to quit the game?", {520, 220}, {0, 10},
            {.fontSize = 30, .color = kBodyColour});
-  Ref<Popup> self(popup);
-  close->onClick.AddListener([self] {
-    if (self) self->OnEventClose();
-  });
-  popup->CloseTweeningButtons.push_back(close->gameObject());
-  Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", {220, 84}, {130, -160}, kCentre,
-                           MenuLabel("Yes", 84), [self] {
-                             if (self) self->OnEventOK();
-                           });
-  Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", {220, 84}, {-130, -160}, kCentre,
-                          MenuLabel("No", 84), [self] {
-                            if (self) self->OnEventNegative();
-                          });
-  popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
+  WireClose(popup, close);
+  AddYesNo(panel, popup);
   return root;
 }
 
@@ -121,10 +121,7 @@ GameObject* BuildAppQuitCrossPromotion() {
   pictureButton->onClick.AddListener([self] {
     if (self) self->OnPressDownload();
   });
-  close->onClick.AddListener([self] {
-    if (self) self->OnEventClose();
-  });
-  popup->CloseTweeningButtons.push_back(close->gameObject());
+  WireClose(popup, close);
   Button* download = MakeButton(panel, "ButtonDownload", "UI/Button/Green", {240, 84}, {140, -400}, kCentre,
                                 MenuLabel("Play now", 84), [self] {
                                   if (self) self->OnPressDownload();
