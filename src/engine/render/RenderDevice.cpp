@@ -1122,20 +1122,13 @@ bool RenderDevice::BlendFill(const SDL_FRect& r, Rgba8 c, bool clipped, const SD
   // SDL's blended fill works out each channel of each pixel with two divisions. The same sums made
   // once per channel value into tables give the same pixels several times faster. Only where the
   // canvas maps one to one onto the surface, as headless and in a window of the canvas's size.
-  if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  SDL_Rect view{};
-  SDL_RenderGetViewport(renderer_, &view);
-  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
-  SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
-  SDL_Surface* s = TargetSurface();
-  if (!s || !s->format || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
+  SDL_Surface* s = OneToOneSurface();
+  if (!s || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
     return false;
   // The rectangle as SDL's software renderer takes it: truncated, at least one pixel, then clipped.
   SDL_Rect box{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
                std::max(static_cast<int>(r.h), 1)};
-  SDL_Rect bounds{0, 0, std::min(s->w, view.w), std::min(s->h, view.h)};
+  SDL_Rect bounds{0, 0, s->w, s->h};
   if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
   if (!SDL_IntersectRect(&box, &bounds, &box)) return true;
   const unsigned a = c.a, inv = 255 - a;
