@@ -31,15 +31,6 @@ using test::BoardHarness;
 using test::BoardSpec;
 using Coord = GameMain::FromToCoordinate;
 
-int RunToEnd(BoardHarness& h, engine::Routine r, int maxFrames = 2000) {
-    engine::Coroutine c = h.gm().StartCoroutine(std::move(r));
-    for (int i = 0; i < maxFrames; ++i) {
-        if (!c.IsRunning()) return i;
-        h.Step();
-    }
-    return c.IsRunning() ? -1 : maxFrames;
-}
-
 void ExpectAtRest(BoardHarness& h) {
     GameMain& g = h.gm();
     EXPECT_EQ(g.animate, 0);
@@ -78,7 +69,7 @@ TEST(Rails, ALoopShiftsPiecesObstaclesAndGravityByOneCell) {
     ASSERT_NE(jail, nullptr);
     h.SlotAt(2, 1)->gravity = false;  // B's flag
 
-    ASSERT_GT(RunToEnd(h, h.gm().DoMoveRailBoard()), 0);
+    ASSERT_GT(h.RunToEnd(h.gm().DoMoveRailBoard()), 0);
     // A B C D became D A B C.
     for (int i = 0; i < 4; ++i) {
         Slot* s = h.SlotAt(cells[i].first, cells[i].second);
@@ -110,8 +101,8 @@ TEST(Rails, AChainThatDoesNotCloseTurnsWithoutLosingAPiece) {
     Put(spec.rows, 3, 5, "N3:RAIL25");
     BoardHarness h(spec);
     std::map<Chip*, int> seen;
-    ASSERT_GT(RunToEnd(h, h.gm().DoMoveRailBoard()), 0);
-    ASSERT_GT(RunToEnd(h, h.gm().DoMoveRailBoard()), 0);
+    ASSERT_GT(h.RunToEnd(h.gm().DoMoveRailBoard()), 0);
+    ASSERT_GT(h.RunToEnd(h.gm().DoMoveRailBoard()), 0);
     for (int y : {1, 5})
         for (int x = 1; x <= 3; ++x) {
             Chip* c = h.ChipAt(x, y);
@@ -231,7 +222,7 @@ TEST(MovingGroups, SlideToTheOtherEndWithTheirGeneratorsAndBackWhenHit) {
     const auto dropList = h.board().dicGeneratorDrop[std::make_pair(2, 6)];
 
     // Opening step: it moves whether hit or not, right by three, in one slide of 0.4 x cbrt(3) s.
-    const int frames = RunToEnd(h, h.gm().DoMoveBoard(true));
+    const int frames = h.RunToEnd(h.gm().DoMoveBoard(true));
     ASSERT_GT(frames, 0);
     EXPECT_NEAR(h.gm().waitingTimeOfMoveBoard, 0.4f * std::cbrt(3.f), 1e-3f);
     EXPECT_TRUE(group->isMoveReverse());
@@ -251,13 +242,13 @@ TEST(MovingGroups, SlideToTheOtherEndWithTheirGeneratorsAndBackWhenHit) {
     ExpectAtRest(h);
 
     // Not hit: the next step leaves it.
-    RunToEnd(h, h.gm().DoMoveBoard(false));
+    h.RunToEnd(h.gm().DoMoveBoard(false));
     EXPECT_TRUE(group->isMoveReverse());
     // A hit on one of its cells at its new place sends it back.
     h.board().SlotCrush(6, 5, false, ScoreType::Match3, false, 0, -1, Side::Null, false, 0);
     EXPECT_TRUE(group->IsTriggerOnGamePlay());
     h.StepUntilIdle();
-    RunToEnd(h, h.gm().DoMoveBoard(false));
+    h.RunToEnd(h.gm().DoMoveBoard(false));
     EXPECT_FALSE(group->isMoveReverse());
     for (auto& [p, s] : cellsAt) EXPECT_EQ(h.SlotAt(p.first, p.second), s) << p.first << "," << p.second;
     EXPECT_TRUE(h.board().dicGeneratorDrop.count({2, 6}));
@@ -273,13 +264,13 @@ TEST(MovingGroups, ABoosterBeforeTheNextSwapMovesAHitGroupAgain) {
     ASSERT_TRUE(group->IsTriggerOnGamePlay());
     // The move's own phase.
     Slot::isFirstJellyComplete = true;  // as the session start sets it outside jelly levels
-    ASSERT_GT(RunToEnd(h, h.gm().waitDynamicBoard(false, 0)), 0);
+    ASSERT_GT(h.RunToEnd(h.gm().waitDynamicBoard(false, 0)), 0);
     EXPECT_TRUE(group->isMoveReverse());
     // The booster's shortened phase: still marked, so it goes back; the new turn clears the mark.
-    RunToEnd(h, h.gm().waitPlayResultAfterUsingBooster(false));
+    h.RunToEnd(h.gm().waitPlayResultAfterUsingBooster(false));
     EXPECT_FALSE(group->isMoveReverse());
     EXPECT_FALSE(group->IsTriggerOnGamePlay());
-    RunToEnd(h, h.gm().waitPlayResultAfterUsingBooster(false));
+    h.RunToEnd(h.gm().waitPlayResultAfterUsingBooster(false));
     EXPECT_FALSE(group->isMoveReverse());
     ExpectAtRest(h);
 }
@@ -292,8 +283,8 @@ TEST(MovingGroups, ADecidedLevelMovesNothingAndKeepsPlayOff) {
     Slot* corner = h.SlotAt(2, 6);
     h.gm().isGameResult = true;
     h.gm().isPlaying = false;
-    RunToEnd(h, h.gm().DoMoveBoard(true));
-    RunToEnd(h, h.gm().DoRotationBoard(true));
+    h.RunToEnd(h.gm().DoMoveBoard(true));
+    h.RunToEnd(h.gm().DoRotationBoard(true));
     EXPECT_FALSE(group->isMoveReverse());
     EXPECT_EQ(h.SlotAt(2, 6), corner);
     EXPECT_FALSE(h.gm().isPlaying);
@@ -302,7 +293,7 @@ TEST(MovingGroups, ADecidedLevelMovesNothingAndKeepsPlayOff) {
     r.gm().isGameResult = true;
     r.gm().isPlaying = false;
     Chip* a = r.ChipAt(1, 1);
-    RunToEnd(r, r.gm().DoMoveRailBoard());
+    r.RunToEnd(r.gm().DoMoveRailBoard());
     EXPECT_EQ(r.ChipAt(2, 1), a);
     EXPECT_FALSE(r.gm().isPlaying);
     EXPECT_EQ(r.gm().animate, 0);
@@ -347,7 +338,7 @@ TEST(RotatingGroups, TurnAQuarterAndRebindGeneratorsToTheirBoardPlaces) {
         Slot* oldGenerator = before[std::make_pair(0, 0)];
         ASSERT_NE(oldGenerator->GetComponent<SlotGenerator>(), nullptr);
 
-        const int frames = RunToEnd(h, h.gm().DoRotationBoard(true));
+        const int frames = h.RunToEnd(h.gm().DoRotationBoard(true));
         ASSERT_GT(frames, 0);
         // 0.24 + 0.5 + 0.1 + 0.24 + 0.2 s of the turn, at 50 frames a second, plus the quiet waits.
         EXPECT_GE(frames, 64);
@@ -380,11 +371,11 @@ TEST(RotatingGroups, TurnAQuarterAndRebindGeneratorsToTheirBoardPlaces) {
             EXPECT_NE(t->gameObject()->name(), "rotation_center");
         ExpectAtRest(h);
         // Not hit: no turn; hit: a turn again.
-        RunToEnd(h, h.gm().DoRotationBoard(false));
+        h.RunToEnd(h.gm().DoRotationBoard(false));
         EXPECT_EQ(h.SlotAt(sx, ty), newGenerator);
         h.board().SlotCrush(sx, ty, false, ScoreType::Match3, false, 0, -1, Side::Null, false, 0);
         h.StepUntilIdle();
-        RunToEnd(h, h.gm().DoRotationBoard(false));
+        h.RunToEnd(h.gm().DoRotationBoard(false));
         EXPECT_NE(h.SlotAt(sx, ty), newGenerator);
         ExpectAtRest(h);
     }

@@ -29,16 +29,6 @@ using boardtest::Rows;
 using test::BoardHarness;
 using test::BoardSpec;
 
-// Runs a routine of the play controller to its end; the frames it took, or -1 when it did not end.
-int RunToEnd(BoardHarness& h, engine::Routine r, int maxFrames = 2000) {
-    engine::Coroutine c = h.gm().StartCoroutine(std::move(r));
-    for (int i = 0; i < maxFrames; ++i) {
-        if (!c.IsRunning()) return i;
-        h.Step();
-    }
-    return c.IsRunning() ? -1 : maxFrames;
-}
-
 template <class T>
 T* BlockAt(BoardHarness& h, int x, int y) {
     return dynamic_cast<T*>(h.SlotAt(x, y)->GetBlock());
@@ -128,7 +118,7 @@ TEST(Crows, PickEachFreeSideAndTradePlacesWithThePiece) {
         ASSERT_TRUE(h.StepUntilIdle());
         auto* crow = BlockAt<Crow>(h, 4, 4);
         ASSERT_NE(crow, nullptr);
-        ASSERT_GT(RunToEnd(h, h.gm().DoMoveCrow()), 0);
+        ASSERT_GT(h.RunToEnd(h.gm().DoMoveCrow()), 0);
         Slot* now = crow->slot.get();
         ASSERT_NE(now, h.SlotAt(4, 4));
         const int dx = now->x - 4, dy = now->y - 4;
@@ -178,7 +168,7 @@ TEST(Crows, StayWithoutAFreePieceAndTheEarlierCrowTakesASharedOne) {
     ASSERT_TRUE(corner && first && second);
     // List order is construction order: x outer, so the crow at x = 3 comes first.
     ASSERT_EQ(h.board().listCrowBlock[1].get(), first);
-    ASSERT_GT(RunToEnd(h, h.gm().DoMoveCrow()), 0);
+    ASSERT_GT(h.RunToEnd(h.gm().DoMoveCrow()), 0);
     EXPECT_EQ(corner->slot.get(), h.SlotAt(0, 0));
     EXPECT_EQ(first->slot.get(), h.SlotAt(4, 6));
     EXPECT_EQ(second->slot.get(), h.SlotAt(5, 6));
@@ -298,7 +288,7 @@ TEST(MagicalCrows, NeverAttackABringDownPieceAndMoveAmongPlainOnes) {
     h.StepUntilIdle();
     auto* mc = BlockAt<MagicalCrow>(h, 4, 4);
     ASSERT_NE(mc, nullptr);
-    ASSERT_GT(RunToEnd(h, h.gm().DoMoveCrow()), 0);
+    ASSERT_GT(h.RunToEnd(h.gm().DoMoveCrow()), 0);
     EXPECT_EQ(h.gm().magicalCrowHitCount, 0);
     EXPECT_NE(mc->slot.get(), h.SlotAt(4, 4));
     ExpectAtRest(h);
@@ -334,7 +324,7 @@ TEST(PastryBags, ShootEveryTurnCountPlusOneSkippingStunnedAndJailGoalTurns) {
         ASSERT_NE(bag, nullptr);
         // The opening step: no shot, no count.
         ASSERT_FALSE(g.canMakeChocolateJail);
-        ASSERT_GT(RunToEnd(h, g.DoShotPastryBag()), 0);
+        ASSERT_GT(h.RunToEnd(g.DoShotPastryBag()), 0);
         EXPECT_EQ(CountBlocks(h, IBlockType::ChocolateJail), 0) << c.params;
         EXPECT_EQ(bag->currentTurnCount, 0);
         EXPECT_TRUE(g.canMakeChocolateJail);
@@ -347,7 +337,7 @@ TEST(PastryBags, ShootEveryTurnCountPlusOneSkippingStunnedAndJailGoalTurns) {
             }
             if (*t == 'j') g.PrevThrowCollectItem(int(CollectBlockType::ChocolateJail));
             const int before = CountBlocks(h, IBlockType::ChocolateJail);
-            ASSERT_GT(RunToEnd(h, g.DoShotPastryBag()), 0);
+            ASSERT_GT(h.RunToEnd(g.DoShotPastryBag()), 0);
             got += CountBlocks(h, IBlockType::ChocolateJail) > before ? 'S' : '.';
             ExpectAtRest(h);
             EXPECT_FALSE(g.isLockDrop);
@@ -366,14 +356,14 @@ TEST(PastryBags, JailOnlyPlainFreePiecesAndDieOnlyByTheHammer) {
     GameMain& g = h.gm();
     g.canMakeChocolateJail = true;
     auto* bag = BlockAt<PastryBag>(h, 4, 8);
-    ASSERT_GT(RunToEnd(h, g.DoShotPastryBag()), 0);
+    ASSERT_GT(h.RunToEnd(g.DoShotPastryBag()), 0);
     EXPECT_EQ(h.data().blocks(0, 0), IBlockType::ChocolateJail);
     auto* jail = BlockAt<ChocolateJail>(h, 0, 0);
     ASSERT_NE(jail, nullptr);
     EXPECT_EQ(jail->gameObject()->name(), "ChocolateJail_0x0");
     // Nothing is left to jail: the next shot makes none.
     const int jails = CountBlocks(h, IBlockType::ChocolateJail);
-    ASSERT_GT(RunToEnd(h, g.DoShotPastryBag()), 0);
+    ASSERT_GT(h.RunToEnd(g.DoShotPastryBag()), 0);
     EXPECT_EQ(CountBlocks(h, IBlockType::ChocolateJail), jails);
     // The hammer kills it; a dead bag is refused the hammer and never shoots again.
     bag->CrushByBooster(boostertype::Hammer);
@@ -424,7 +414,7 @@ TEST(Slime, GrowsOncePerTurnSkipsAfterAHitAndOnlyTheHammerKillsIt) {
     auto* body = BlockAt<GreenSlimeParent>(h, 4, 4);
     auto grow = [&] {
         const int before = CountBlocks(h, IBlockType::GreenSlimeChild);
-        EXPECT_GT(RunToEnd(h, g.DoBreedingSlime()), 0);
+        EXPECT_GT(h.RunToEnd(g.DoBreedingSlime()), 0);
         h.StepUntilIdle();
         h.Step(90);
         ExpectAtRest(h);
@@ -517,7 +507,7 @@ TEST(CandyFactories, FillThriceInThreeEventsThenThrowThreeDropsOfTheirColour) {
     g.EventCounter();
     h.Hit(4, 3);  // a hit while the throw waits is ignored
     h.StepUntilIdle();
-    ASSERT_GT(RunToEnd(h, g.DoMatchEndProcess(), 1000), 0);
+    ASSERT_GT(h.RunToEnd(g.DoMatchEndProcess(), 1000), 0);
     EXPECT_EQ(CountColour(h, 1), 3);
     EXPECT_EQ(f->needCreateCandyCount, 3);
     ExpectAtRest(h);
@@ -558,7 +548,7 @@ TEST(CandyFactories, ThrowOneAfterAnotherAndTheHammerThrowsSix) {
     (void)orange;
     blue->SpewCandyByBooster(boostertype::Hammer);
     h.StepUntilIdle();
-    ASSERT_GT(RunToEnd(h, g.DoMatchEndProcess(), 1000), 0);
+    ASSERT_GT(h.RunToEnd(g.DoMatchEndProcess(), 1000), 0);
     EXPECT_EQ(CountColour(h, 4), 9);
     EXPECT_EQ(blue->needCreateCandyCount, 3);
     ExpectAtRest(h);

@@ -113,6 +113,15 @@ bool BoardHarness::StepUntilIdle(int maxFrames) {
         maxFrames);
 }
 
+int BoardHarness::RunToEnd(engine::Routine r, int maxFrames) {
+    engine::Coroutine c = gm().StartCoroutine(std::move(r));
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!c.IsRunning()) return i;
+        Step();
+    }
+    return c.IsRunning() ? -1 : maxFrames;
+}
+
 Slot* BoardHarness::SlotAt(int x, int y) { return board().GetSlot(x, y); }
 
 Chip* BoardHarness::ChipAt(int x, int y) {

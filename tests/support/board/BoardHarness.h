@@ -9,6 +9,7 @@
 
 #include "support/Harness.h"
 #include "board/BoardEnums.h"
+#include "engine/Routine.h"
 
 namespace zoble {
 class BoardManager;
@@ -62,6 +63,8 @@ public:
     void Step(int n = 1) { harness_->Step(n); }
     /// Steps until every busy counter of the play controller is 0 and no piece travels; true when it held.
     bool StepUntilIdle(int maxFrames = 600);
+    /// Runs a routine of the play controller to its end; the frames it took, or -1 when it did not end.
+    int RunToEnd(engine::Routine r, int maxFrames = 2000);
 
     /// The piece grid value of a cell (colour id, -1 empty, 2 a bring-down piece) as the level data mirrors it.
     int Grid(int x, int y);
