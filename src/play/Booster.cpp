@@ -25,6 +25,7 @@
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SoundSFX.h"
+#include "ui/TextKeys.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
@@ -414,7 +415,7 @@ void BoosterMagicHammer::ProcessWorkingBlock(Slot* s) {
 void BoosterMagicHammer::UseBooster(bool isTutorial) {
   if (!CheckEnableBooster(isTutorial)) return;
   BaseUseBooster(isTutorial);
-  ShowArmed("BOOSTER_GUIDE_HAMMER");
+  ShowArmed(textkey::kGuideHammer);
   if (onSelect) {
     CancelBooster();
     return;
@@ -472,7 +473,7 @@ void BoosterCandyPack::ForceStart() {
 void BoosterCandyPack::UseBooster(bool isTutorial) {
   if (!CheckEnableBooster(isTutorial)) return;
   BaseUseBooster(isTutorial);
-  ShowArmed("BOOSTER_GUIDE_CANDYPACK");
+  ShowArmed(textkey::kGuideCandyPack);
   if (onSelect) {
     CancelBooster();
     return;
@@ -542,7 +543,7 @@ void BoosterVBomb::ForceStart() {
 void BoosterLineBomb::UseBooster(bool isTutorial) {
   if (!CheckEnableBooster(isTutorial)) return;
   BaseUseBooster(isTutorial);
-  ShowArmed(vertical_ ? "BOOSTER_GUIDE_VBOMB" : "BOOSTER_GUIDE_HBOMB");
+  ShowArmed(vertical_ ? textkey::kGuideVBomb : textkey::kGuideHBomb);
   if (onSelect) {
     CancelBooster();
     return;
@@ -656,7 +657,8 @@ Routine BoosterShuffle::UseShuffle() {
   if (guide) {
     guide->gameObject()->SetActive(true);
     guide->TurnOnOnlyOneBoosterUI(uiIndex);
-    if (guide->textGuide) guide->textGuide->text("");
+    // No piece to pick: the guide only says what happens, without the booster's picture.
+    if (guide->textGuide) LocalizingStringManager::Instance()->SetLangValue(guide->textGuide, textkey::kGuideShuffle);
     guide->SetIconOff();
     guide->SetBackGroundOff();
   }
