@@ -701,7 +701,7 @@ void GameMain::DoGameResultProcess(bool isSuccess, GameFailResultReason) {
 }
 
 void GameMain::OpenClearPopup() {
-    Host().gameClearedCountForAD += 1;
+    Host().CountWinForAds();
     if (Host().isBonusLevelClear) {
         Host().ClearBonusLevelClear();
         Host().OpenPopup(popuptype::PopupBonusLevelClearReward, [this] { OnEventCloseBonusLevelClearReward(); });
