@@ -157,6 +157,34 @@ TEST(Gravity, NothingMovesWhileGravityIsForbidden) {
     EXPECT_EQ(h.ChipAt(4, 0), c);
 }
 
+// Cells whose fall directions lead back into each other would hand a piece round and round for ever,
+// and the turn would never end: the board is built with the circle broken, and says so.
+TEST(Gravity, FallDirectionsThatCloseACircleNeverKeepAPieceMoving) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::pair<int, int>, std::string>> cells;
+    };
+    const std::vector<Case> cases = {
+        {"an upward cell under a top-row cell falling down", {{{4, 8}, "N1"}, {{4, 7}, "E:DU"}}},
+        {"four cells turning round a square",
+         {{{3, 8}, "N1:DR"}, {{4, 8}, "E"}, {{4, 7}, "E:DL"}, {{3, 7}, "E:DU"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardSpec spec;
+        spec.rows = Rows("0");
+        for (const auto& [at, cell] : c.cells) Put(spec.rows, at.first, at.second, cell);
+        BoardHarness h(spec);
+        EXPECT_TRUE(h.StepUntilIdle(600)) << "the piece still travels";
+        EXPECT_EQ(h.PieceCount(), 1);
+        EXPECT_EQ(h.gm().gravity, 0);
+        int lines = 0;
+        for (const auto& m : h.harness().logs())
+            if (m.message.find("circle") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1);
+    }
+}
+
 TEST(Gravity, ShadingFlagOfBoards) {
     BoardSpec spec;
     spec.rows = Rows("N1");
