@@ -96,6 +96,14 @@ void BoardManager::RemoveBoard() {
     RemoveTutorialOutlineEffect();
     listRailStartSlot.clear();
     if (slotGroup) {
+        // The cells live on to the end of the frame, and a board built in the same frame takes the
+        // same pieces from the pool: unlink them now, so none of them can take a piece of the new one.
+        for (auto& ref : slots)
+            if (Slot* s = ref.get()) {
+                if (s->slotForChip) s->slotForChip->chip = nullptr;
+                s->nearSlot.fill(nullptr);
+                s->gravity = false;
+            }
         boardfx::DespawnAll(poolname::GameEffect);
         boardfx::DespawnAll(poolname::Blocks);
         Destroy(slotGroup.get());

@@ -185,6 +185,35 @@ TEST(Gravity, FallDirectionsThatCloseACircleNeverKeepAPieceMoving) {
     }
 }
 
+// A board built in the frame the last one was removed in (a next board, a rebuilt level) takes its
+// pieces from the same pool while the old cells live on to the end of the frame: from the moment of
+// removal they hold no piece and lead nowhere, so none of them can move a piece of the new board.
+TEST(Gravity, TheCellsOfARemovedBoardAreUnlinkedAtOnce) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    for (int y = 0; y < 8; ++y) Put(spec.rows, 4, y, "E");
+    BoardHarness h(spec);
+    std::vector<engine::Ref<Slot>> old;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) old.emplace_back(h.SlotAt(x, y));
+    h.Rebuild();
+    int linked = 0, holding = 0, live = 0;
+    for (auto& ref : old) {
+        Slot* s = ref.get();
+        if (!s) continue;
+        ++live;
+        if (s->GetChip()) ++holding;
+        for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
+            if (s->Near(side)) ++linked;
+    }
+    EXPECT_GT(live, 0) << "the old cells live to the end of the frame";
+    EXPECT_EQ(holding, 0);
+    EXPECT_EQ(linked, 0);
+    ASSERT_TRUE(h.StepUntilIdle());
+    EXPECT_EQ(h.gm().gravity, 0);
+    EXPECT_EQ(h.PieceCount(), 73);
+}
+
 TEST(Gravity, ShadingFlagOfBoards) {
     BoardSpec spec;
     spec.rows = Rows("N1");
