@@ -144,6 +144,19 @@ void MapToolSelectObject::SetSubList(const std::string& key) {
     if (k == key) list->SetActive(!list->activeSelf());
     else list->SetActive(false);
   }
+  if (MapToolSubParamList) {
+    const bool show = key == "O6" && !MapToolSubParamList->activeSelf();
+    MapToolSubParamList->SetActive(show);
+    if (show) {
+      if (TextTitleParams[0]) TextTitleParams[0]->text("Turn Count");
+      if (TextTitleParams[1]) TextTitleParams[1]->text("Num Count");
+    }
+  }
+}
+
+int MapToolSelectObject::Param(int i) const {
+  if (i < 0 || i > 1 || !InputFieldParams[static_cast<size_t>(i)]) return 0;
+  return std::max(0, ReadIntOr0(InputFieldParams[static_cast<size_t>(i)]->text()));
 }
 
 void MapToolSelectObject::SetSubMenu(SubMenuType type) {

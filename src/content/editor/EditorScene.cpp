@@ -760,6 +760,22 @@ void BuildEditorScene() {
     subList("O8", dig);
     subList("O11", drink);
     subList("O13", num);
+    // The pastry bag's parameters: how many turns between its shots and how many jails a shot makes.
+    m->obsMenu = pal;
+    GameObject* params = Panel(p, "MapToolSubParamList", 0, 120, 680, 100, Color(1, 1, 1, 0.1f));
+    Label(params->transform(), "Hint", "Pastry bag: the values a click gives the bag (a click on a bag changes it)",
+          0, 30, 660, 24, 14);
+    for (int i = 0; i < 2; ++i) {
+      const float x = -150 + 300.f * i;
+      pal->TextTitleParams[static_cast<size_t>(i)] =
+          Label(params->transform(), "TitleParam" + std::to_string(i), "", x - 50, -14, 160, 30, 16, TextAnchor::MiddleRight);
+      InputField* f = MakeInput(params->transform(), "InputParam" + std::to_string(i), x + 70, -14, 70);
+      f->characterLimit = 2;
+      f->SetTextWithoutNotify("0");
+      pal->InputFieldParams[static_cast<size_t>(i)] = f;
+    }
+    params->SetActive(false);
+    pal->MapToolSubParamList = params;
     std::vector<std::string> factories;
     for (int i = 1; i <= 6; ++i) factories.push_back("O3." + std::to_string(i));
     Items(pal, p, factories, -320, 136 - 52 * 2);
