@@ -329,6 +329,8 @@ class MapToolTopMenu : public engine::Component {
   std::array<engine::Ref<engine::Text>, MapData::MaxCollect> TextCollectCount;
   engine::Ref<engine::GameObject> ModeSubMenuBringDown, ModeSubMenuTansymoor, ModeSubMenuRescueVS, ModeSubMenuBonus,
       ModeSubMenuDigging;
+  /// Shown in the mode tab in place of a sub-menu when the goal has no mode settings.
+  engine::Ref<engine::GameObject> ModeSubMenuNone;
   std::map<GoalTarget, engine::Ref<engine::GameObject>> dicModeSubMenu;
   engine::Ref<engine::Button> ButtonSave, ButtonSaveMobile, ButtonPlay;
   engine::Ref<engine::Text> TextEditorLogPrev, TextEditorLogLast;
@@ -516,9 +518,11 @@ class MapToolMainMenuMode : public engine::Component {
   static constexpr int MaxBossThrowBlockCount = 6;
   engine::Ref<engine::Dropdown> DropDownSubLevel, DropDownSubLevelDigging;
   std::array<engine::Ref<engine::InputField>, MapData::MaxKindOfBringDown> InputBringDownProb;
-  std::array<engine::Ref<engine::Image>, MapData::MaxKindOfBringDown> ImageGraphs;
+  std::array<engine::Ref<engine::Image>, MapData::MaxKindOfBringDown> ImageBringDownObjs, ImageGraphs;
   engine::Ref<engine::InputField> InputFieldBringDownKeepShowObject;
   engine::Ref<engine::Text> TextTotalProb;
+  engine::Ref<engine::CanvasGroup> groupGraph;
+  std::array<engine::Ref<engine::Image>, MaxBossThrowBlockCount> ImageBossThrowObsBlocks;
   std::array<engine::Ref<engine::InputField>, MaxBossThrowBlockCount> InputBossThrowObsProb;
   std::array<engine::Ref<engine::Toggle>, 4> ToggleDiggingDirections;
   void ModeBringDownRefresh();

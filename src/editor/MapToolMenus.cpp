@@ -565,8 +565,11 @@ void MapToolMainMenuMode::Reset() {
 
 void MapToolMainMenuMode::ModeBringDownRefresh() {
   if (!MapData::main) return;
-  for (int i = 0; i < MapData::MaxKindOfBringDown; ++i)
-    if (InputBringDownProb[i]) InputBringDownProb[i]->SetTextWithoutNotify(std::to_string(MapData::main->dropBringDownProb[i]));
+  for (int i = 0; i < MapData::MaxKindOfBringDown; ++i) {
+    const int v = MapData::main->dropBringDownProb[i];
+    if (InputBringDownProb[i]) InputBringDownProb[i]->SetTextWithoutNotify(std::to_string(v));
+    if (ImageBringDownObjs[i]) ImageBringDownObjs[i]->color(Color(1, 1, 1, v > 0 ? 1.f : 0.2f));
+  }
   CalculateBringDownGraph();
 }
 
@@ -578,11 +581,17 @@ void MapToolMainMenuMode::CalculateBringDownGraph() {
     TextTotalProb->text(std::to_string(sum) + "%");
     TextTotalProb->color(sum == 100 ? Color::white() : Color(1, 0.2f, 0.2f, 1));
   }
+  // A total other than 100 dims the bar and leaves it as it was, like the colour weights' bar.
+  if (sum != 100) {
+    if (groupGraph) groupGraph->alpha(0.2f);
+    return;
+  }
+  if (groupGraph) groupGraph->alpha(1.f);
   int before = 0;
   for (int i = 0; i < MapData::MaxKindOfBringDown; ++i) {
     const int v = MapData::main->dropBringDownProb[i];
     if (Image* g = ImageGraphs[i]) {
-      g->gameObject()->SetActive(v != 0 && sum == 100);
+      g->gameObject()->SetActive(v != 0);
       g->fillAmount(static_cast<float>(v + before) / 100.f);
     }
     before += v;
@@ -606,8 +615,11 @@ void MapToolMainMenuMode::OnPressControlProbButton(const std::string& name) {
 
 void MapToolMainMenuMode::RefreshBossThrowObs() {
   if (!MapData::main) return;
-  for (int i = 0; i < MaxBossThrowBlockCount; ++i)
-    if (InputBossThrowObsProb[i]) InputBossThrowObsProb[i]->SetTextWithoutNotify(std::to_string(MapData::main->bossThrowObsProbs[i]));
+  for (int i = 0; i < MaxBossThrowBlockCount; ++i) {
+    const int v = MapData::main->bossThrowObsProbs[i];
+    if (InputBossThrowObsProb[i]) InputBossThrowObsProb[i]->SetTextWithoutNotify(std::to_string(v));
+    if (ImageBossThrowObsBlocks[i]) ImageBossThrowObsBlocks[i]->color(Color(1, 1, 1, v > 0 ? 1.f : 0.2f));
+  }
 }
 
 void MapToolMainMenuMode::OnChangedBossThrowProbInputText(int i) {

@@ -151,4 +151,21 @@ void PlayHost::CancelBooster() {}
 void PlayHost::HideCoinCurrentMenuLayer() {}
 void PlayHost::OpenStorePage() { Record("OpenStorePage"); }
 
+bool PlayHost::IsOnBoosterBar(engine::Transform*) const { return false; }
+engine::Component* PlayHost::FindBoosterGuide(engine::Transform*) const { return nullptr; }
+void PlayHost::RegisterBoosterGuide(engine::Component*, engine::Button*) {}
+void PlayHost::ShowBoosterGuide(engine::Component*, int, const std::string&, int) {}
+void PlayHost::HideBoosterGuide(engine::Component*, bool) {}
+std::string PlayHost::BoosterItemSprite(int) const { return {}; }
+std::string PlayHost::BoosterLockSprite() const { return {}; }
+int PlayHost::AddCancelBoosterListener(Action) { return 0; }
+void PlayHost::RemoveCancelBoosterListener(int) {}
+void PlayHost::SetPlayingBoosterItem(bool) {}
+void PlayHost::StopBoosterShake() {}
+void PlayHost::OpenBoosterOffer(int boosterType) { Record("OpenBoosterOffer", {std::to_string(boosterType)}); }
+void PlayHost::OpenConnectionLost() { Record("OpenConnectionLost"); }
+void PlayHost::OpenPopupShopCoin() { Record("OpenPopupShopCoin"); }
+bool PlayHost::IsOffline() const { return false; }
+int PlayHost::BoosterPrice(int) const { return 0; }
+
 }  // namespace zoble

@@ -14,6 +14,7 @@
 #include "play/Booster.h"
 #include "ui/EngineGlue.h"
 #include "ui/ingame/BoosterGuide.h"
+#include "ui/ingame/InGameUIOrientation.h"
 #include "ui/popups/ingame/PopupInGameItemStore.h"
 
 namespace zoble::content {
@@ -310,13 +311,41 @@ void AddBoosterGuide(Transform* body, Transform* beforeSibling) {
   guideRt->gameObject()->SetActive(false);
 }
 
+namespace {
+
+// The in-game panel's bar gives each of its buttons the booster of its type.
+void InstallBoosterBar() {
+  auto& hooks = BoosterBarHooks::Get();
+  hooks.attach = [](GameObject* button, int type, int index) {
+    auto* bb = button->GetComponent<ButtonBooster>();
+    if (!bb) bb = button->AddComponent<ButtonBooster>();
+    bb->ForceStart(static_cast<Booster::BoosterType>(type));
+    if (bb->booster) {
+      bb->booster->ForceStart();
+      bb->booster->SetUiIndex(index);
+    }
+    if (auto* b = button->GetComponent<Button>()) {
+      Ref<ButtonBooster> self(bb);
+      b->onClick.AddListener([self] {
+        if (self) self->UseBoosterInterface();
+      });
+    }
+  };
+  hooks.refresh = [](GameObject* button, int) {
+    if (auto* bb = button->GetComponent<ButtonBooster>())
+      if (bb->booster) bb->booster->UpdateTextBoosterCount();
+  };
+}
+
+}  // namespace
+
 void RegisterBoosterContent() {
   RegisterBoosterSprites();
   RegisterBoosterEffects();
   RegisterUiTemplate("PopupInGameItemStore", BuildItemStore);
   AddPopupTemplate(static_cast<int>(PopupType::PopupInGameItemStore), "PopupInGameItemStore");
   RegisterBonusRewardContent();
-  ButtonBooster::InstallBar();
+  InstallBoosterBar();
 }
 
 }  // namespace zoble::content

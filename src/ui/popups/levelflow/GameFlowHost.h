@@ -64,6 +64,23 @@ class GameFlowHost : public PlayHost {
   void CancelBooster() override;
   void HideCoinCurrentMenuLayer() override;
   void OpenStorePage() override;
+
+  bool IsOnBoosterBar(engine::Transform* button) const override;
+  engine::Component* FindBoosterGuide(engine::Transform* button) const override;
+  void RegisterBoosterGuide(engine::Component* guide, engine::Button* button) override;
+  void ShowBoosterGuide(engine::Component* guide, int uiIndex, const std::string& textKey, int boosterType) override;
+  void HideBoosterGuide(engine::Component* guide, bool restore) override;
+  std::string BoosterItemSprite(int boosterType) const override;
+  std::string BoosterLockSprite() const override;
+  int AddCancelBoosterListener(Action cancel) override;
+  void RemoveCancelBoosterListener(int id) override;
+  void SetPlayingBoosterItem(bool on) override;
+  void StopBoosterShake() override;
+  void OpenBoosterOffer(int boosterType) override;
+  void OpenConnectionLost() override;
+  void OpenPopupShopCoin() override;
+  bool IsOffline() const override;
+  int BoosterPrice(int boosterType) const override;
 };
 
 }  // namespace zoble

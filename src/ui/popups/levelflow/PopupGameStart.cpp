@@ -130,7 +130,16 @@ void PopupGameMessage::OnEventClose() {
     isShowing = false;
     return;
   }
-  if (tweenIsOver) Popup::OnEventClose();
+  if (tweenIsOver && !closed_) {
+    // The banner ends by its own clock, so another popup (pause, a store, the game-over question) may
+    // be on top by then: it closes itself, not the current popup, and its close action runs once.
+    closed_ = true;
+    SoundSFX::Play(SFXIndex::PopupHideAfterClick);
+    Action action = std::move(eventClose);
+    eventClose = nullptr;
+    CloseSelf();
+    if (action) action();
+  }
   Application::targetFrameRate(GlobalSetting::LOW_FPS);
 }
 
