@@ -73,11 +73,17 @@ void GameFlowHost::StoreLastLevelStreakFailCount(int v) {
   PlayerDataManager::Instance()->lastLevelStreakFailCount = v;
 }
 
-void GameFlowHost::SaveBoosterData() {
+// The stock copied by Sync is only for reading: the player data may have changed since (a booster
+// used or bought while the start banner shows), so nothing is written back from it.
+void GameFlowHost::SaveBoosterData() { PlayerDataManager::Instance()->SaveBoosterData(); }
+
+void GameFlowHost::SpendPreBooster(int boosterType, size_t slot) {
   auto* pd = PlayerDataManager::Instance();
-  for (int t = 0; t < boostertype::Max; ++t) pd->BoosterCount[t] = boosterCount[t];
-  pd->runPreBooster = runPreBooster;
-  pd->SaveBoosterData();
+  if (boosterType >= 0 && boosterType < boostertype::Max)
+    pd->BoosterCount[boosterType] = std::max(0, pd->BoosterCount[boosterType] - 1);
+  if (slot < pd->runPreBooster.size()) pd->runPreBooster[slot] = false;
+  for (int t = 0; t < boostertype::Max; ++t) boosterCount[static_cast<size_t>(t)] = pd->BoosterCount[t];
+  runPreBooster = pd->runPreBooster;
 }
 
 void GameFlowHost::UpdateLevelScore(int levelId, int score, int stars) {

@@ -19,6 +19,7 @@ class GameFlowHost : public PlayHost {
 
   void StoreLastLevelStreakFailCount(int v) override;
   void SaveBoosterData() override;
+  void SpendPreBooster(int boosterType, size_t slot) override;
   void UpdateLevelScore(int levelId, int score, int stars) override;
   void ClearBonusLevelClear() override;
   int GetPreBoosterIndex(int boosterType) const override;
