@@ -38,6 +38,12 @@ void PlayHost::StoreLastLevelStreakFailCount(int v) {
     SetKey("lastLevelStreakFailCount", v);
 }
 void PlayHost::SaveBoosterData() { Record("SaveBoosterData"); }
+void PlayHost::SpendPreBooster(int boosterType, size_t slot) {
+    Record("SpendPreBooster", {std::to_string(boosterType), std::to_string(slot)});
+    if (boosterType >= 0 && boosterType < boostertype::Max)
+        boosterCount[static_cast<size_t>(boosterType)] = std::max(0, boosterCount[static_cast<size_t>(boosterType)] - 1);
+    if (slot < runPreBooster.size()) runPreBooster[slot] = false;
+}
 void PlayHost::UpdateLevelScore(int levelId, int score, int stars) {
     Record("UpdateLevelScore", {std::to_string(levelId), std::to_string(score), std::to_string(stars)});
     if (levelId == currentLevelNo) {
@@ -150,6 +156,7 @@ void PlayHost::ReloadGameScene() { Record("ReloadGameScene"); }
 void PlayHost::CancelBooster() {}
 void PlayHost::HideCoinCurrentMenuLayer() {}
 void PlayHost::OpenStorePage() { Record("OpenStorePage"); }
+void PlayHost::CountWinForAds() { Record("CountWinForAds"); }
 
 bool PlayHost::IsOnBoosterBar(engine::Transform*) const { return false; }
 engine::Component* PlayHost::FindBoosterGuide(engine::Transform*) const { return nullptr; }

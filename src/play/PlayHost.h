@@ -74,7 +74,7 @@ public:
     // -- player data (`PlayerDataManager`) --
     int currentLevelNo = 1;
     int lastLevelStreakFailCount = 0;
-    std::array<int, boostertype::Max> boosterCount{};
+    std::array<int, boostertype::Max> boosterCount{};  ///< read by play; the player data owns the stock
     std::vector<int> enablePreBoosterIndexes{boostertype::PrePlusMove, boostertype::PreHBomb, boostertype::PreSimpleBomb};
     std::vector<bool> runPreBooster;  ///< empty: no pre-level boosters
     bool isBonusLevelClear = false;
@@ -86,7 +86,12 @@ public:
     virtual void Sync();
     int maxLevel = 9999;  ///< `ServerDataTable.MAX_LEVEL`
     virtual void StoreLastLevelStreakFailCount(int v);
+    /// Saves the player's booster stock and pre-level marks as they are now.
     virtual void SaveBoosterData();
+    /// Takes one of a pre-level booster from the player's stock and clears its run mark at `slot`.
+    /// The player data owns the stock: play changes it through here and never writes a copy back,
+    /// so what the player bought or used meanwhile (the start banner stays a while) is kept.
+    virtual void SpendPreBooster(int boosterType, size_t slot);
     virtual void UpdateLevelScore(int levelId, int score, int stars);
     virtual int GetPreBoosterIndex(int boosterType) const;
     virtual int GetTutorialIndex(int levelId) const;
@@ -170,7 +175,8 @@ public:
     virtual void StopLoop(int handle);
 
     // -- ads, analytics, server, scenes --
-    int gameClearedCountForAD = 0;
+    /// A level was won: counts toward the interstitial that wins pace (the ad manager's count).
+    virtual void CountWinForAds();
     virtual void HideBanner();
     virtual bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force);
     /// One analytics event by its sender name with its values.

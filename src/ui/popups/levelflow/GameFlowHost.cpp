@@ -22,6 +22,7 @@
 #include "ui/SoundSFX.h"
 #include "ui/UIManager.h"
 #include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
 #include "ui/ingame/InGameUIOrientation.h"
@@ -73,11 +74,17 @@ void GameFlowHost::StoreLastLevelStreakFailCount(int v) {
   PlayerDataManager::Instance()->lastLevelStreakFailCount = v;
 }
 
-void GameFlowHost::SaveBoosterData() {
+// The stock copied by Sync is only for reading: the player data may have changed since (a booster
+// used or bought while the start banner shows), so nothing is written back from it.
+void GameFlowHost::SaveBoosterData() { PlayerDataManager::Instance()->SaveBoosterData(); }
+
+void GameFlowHost::SpendPreBooster(int boosterType, size_t slot) {
   auto* pd = PlayerDataManager::Instance();
-  for (int t = 0; t < boostertype::Max; ++t) pd->BoosterCount[t] = boosterCount[t];
-  pd->runPreBooster = runPreBooster;
-  pd->SaveBoosterData();
+  if (boosterType >= 0 && boosterType < boostertype::Max)
+    pd->BoosterCount[boosterType] = std::max(0, pd->BoosterCount[boosterType] - 1);
+  if (slot < pd->runPreBooster.size()) pd->runPreBooster[slot] = false;
+  for (int t = 0; t < boostertype::Max; ++t) boosterCount[static_cast<size_t>(t)] = pd->BoosterCount[t];
+  runPreBooster = pd->runPreBooster;
 }
 
 void GameFlowHost::UpdateLevelScore(int levelId, int score, int stars) {
@@ -253,6 +260,8 @@ void GameFlowHost::StopLoop(int handle) {
 
 void GameFlowHost::HideBanner() { AdNetworkManager::Instance()->HideBanner(); }
 
+void GameFlowHost::CountWinForAds() { AdNetworkManager::Instance()->GameClearedCountForAD += 1; }
+
 bool GameFlowHost::ShowInterstitialAdOrRewardAd(int accessedBy, bool force) {
   return AdNetworkManager::Instance()->ShowInterstitialAdOrRewardAd(static_cast<AppEventManager::AdAccessedBy>(accessedBy),
                                                                    force);
@@ -356,7 +365,8 @@ void GameFlowHost::ShowBoosterGuide(Component* c, int uiIndex, const std::string
   guide->gameObject()->SetActive(true);
   guide->TurnOnOnlyOneBoosterUI(uiIndex);
   if (textKey.empty()) {
-    if (guide->textGuide) guide->textGuide->text("");
+    // No piece to pick (the shuffle): the guide only says what happens, without the booster's picture.
+    if (guide->textGuide) LocalizingStringManager::Instance()->SetLangValue(guide->textGuide, textkey::kGuideShuffle);
     guide->SetIconOff();
     guide->SetBackGroundOff();
     return;

@@ -19,6 +19,7 @@ class GameFlowHost : public PlayHost {
 
   void StoreLastLevelStreakFailCount(int v) override;
   void SaveBoosterData() override;
+  void SpendPreBooster(int boosterType, size_t slot) override;
   void UpdateLevelScore(int levelId, int score, int stars) override;
   void ClearBonusLevelClear() override;
   int GetPreBoosterIndex(int boosterType) const override;
@@ -55,6 +56,7 @@ class GameFlowHost : public PlayHost {
   void StopLoop(int handle) override;
 
   void HideBanner() override;
+  void CountWinForAds() override;
   bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force) override;
   void SendAppEvent(const std::string& sender, std::vector<std::string> values = {}) override;
   void RequestLevelStart(int levelId) override;
