@@ -15,6 +15,8 @@
 #include "play/GameMain.h"
 #include "support/app/AppFixture.h"
 #include "ui/DataHooks.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/ingame/CPanelGameUI.h"
@@ -174,6 +176,43 @@ TEST(PlayScreens, TheDiggingScrollShowsTheBoardAndThePanel) {
     EXPECT_FALSE(IsShade(frame, p.at, true)) << p.what;
     EXPECT_EQ(IsShade(frame, p.at, false), p.maskedOff) << p.what;
   }
+}
+
+// One swap makes a line: the piece at (4, 1) moved down.
+const std::vector<std::string> kOneSwapBoard = {"##BPGYO##", "##YOBPG##", "##GYRBP##", "##RROYG##"};
+
+// Wins the player's current level (a kOneSwapBoard level) through its end bonus to the clear popup.
+bool WinToClearPopup(AppRun& app) {
+  if (!app.StartCurrentLevel()) return false;
+  app.SwipeCell(4, 1, {0, -60});
+  return app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000);
+}
+
+// The first clear of a level above 30 asks for a store rating, with its title and its question.
+TEST(PlayPopups, TheRatingQuestionHasItsTexts) {
+  AppRun app;
+  store::SetInt("LocalGid", 31);
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(31, kOneSwapBoard, 5, "N1:3");
+  app.h().Step(5);
+  ASSERT_TRUE(WinToClearPopup(app));
+  app.h().Step(200);
+  app.Tap(AppRun::FindPath("PopupGameClearNew/Panel/ButtonNext"));
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupCommonYesNo), 60));
+  auto* question = dynamic_cast<PopupCommon*>(Pm().CurrentPopup.get());
+  ASSERT_NE(question, nullptr);
+  auto* texts = LocalizingStringManager::Instance();
+  const std::string title = texts->GetLangValue("POPUP_RATING_TITLE");
+  const std::string message = texts->GetLangValue("POPUP_RATING_DESC");
+  EXPECT_EQ(title, "Enjoying the game?");
+  ASSERT_TRUE(question->TextTitle && question->TextMessage);
+  EXPECT_EQ(question->TextTitle->text(), title);
+  EXPECT_EQ(question->TextMessage->text(), message);
+  app.h().Step(30);
+  ASSERT_TRUE(app.Shot(ShotPath("rating_question.png")));
+  // Its No leads on to the next level's start popup.
+  app.Tap(AppRun::FindPath("PopupCommonYesNo/Panel/ButtonNo"));
+  EXPECT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60));
 }
 
 }  // namespace
