@@ -163,3 +163,63 @@ TEST_F(EditorFixture, ThePastryBagTakesTheParametersOfItsListAndKeepsThemThrough
 
 }  // namespace
 }  // namespace zoble::test
+
+namespace zoble::test {
+namespace {
+
+using namespace zoble::engine;
+using namespace zoble::maptool;
+
+TEST_F(EditorFixture, ALevelsAreasShowWithTheirLayersAndTheCellsUnderThemStillTakeClicks) {
+  Choose(M()->topMenu->DropDownEpisode, 1);
+  Choose(M()->topMenu->DropDownLevel, 68 - 46);
+  ASSERT_EQ(MapData::main->gid, 68);
+  ASSERT_EQ(MapData::main->CurrentMapBoardData()->listMovingSlot.size(), 2u);
+  // No sub-menu is open: the areas show, and no area button can be used.
+  ASSERT_FALSE(M()->slotMovingMenu->gameObject()->activeInHierarchy());
+  MapToolMovingButton* anchor = M()->dicCellMovingButton[MapToolManager::PosKey(1, 4)];
+  EXPECT_TRUE(anchor->IsSelected);
+  EXPECT_TRUE(anchor->RectTSelectedGroup->activeInHierarchy());
+  EXPECT_FALSE(anchor->button->interactable());
+  EXPECT_TRUE(M()->dicCellMovingButton[MapToolManager::PosKey(6, 4)]->RectTSelectedGroup->activeInHierarchy());
+
+  // The centre of the anchor cell paints the cell, on any tab.
+  Pick("Pieces", "N3");
+  ClickCell(1, 4);
+  EXPECT_EQ(MapData::main->CurrentMapBoardData()->chips(1, 4), 3);
+  ASSERT_EQ(MapData::main->CurrentMapBoardData()->listMovingSlot.size(), 2u) << "the area stays";
+
+  // The layer toggle hides and shows them.
+  Toggle* movingLayer = M()->layerToggles[1];
+  Click(movingLayer->gameObject());
+  EXPECT_FALSE(anchor->RectTSelectedGroup->activeInHierarchy());
+  Click(movingLayer->gameObject());
+  EXPECT_TRUE(anchor->RectTSelectedGroup->activeInHierarchy());
+
+  // Opened and closed again, the sub-menu leaves the buttons unusable and the areas shown.
+  Pick("Cell", "Moving");
+  EXPECT_TRUE(anchor->button->interactable());
+  Click("TabArea/TabCell/SLOT");
+  ASSERT_FALSE(M()->slotMovingMenu->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(anchor->button->interactable());
+  EXPECT_TRUE(anchor->RectTSelectedGroup->activeInHierarchy());
+  Pick("Pieces", "N5");
+  ClickCell(1, 4);
+  EXPECT_EQ(MapData::main->CurrentMapBoardData()->chips(1, 4), 5);
+
+  // Rotating areas likewise.
+  Choose(M()->topMenu->DropDownLevel, 70 - 46);
+  ASSERT_EQ(MapData::main->gid, 70);
+  MapToolRotationButton* centre = M()->dicCellRotationButton[MapToolManager::PosKey(4, 4)];
+  EXPECT_TRUE(centre->IsSelected);
+  EXPECT_TRUE(centre->RectTSelectedGroup->activeInHierarchy());
+  EXPECT_FALSE(centre->button->interactable());
+  Pick("Pieces", "N2");
+  ClickCell(4, 4);
+  EXPECT_EQ(MapData::main->CurrentMapBoardData()->chips(4, 4), 2);
+  Click(M()->layerToggles[2]->gameObject());
+  EXPECT_FALSE(centre->RectTSelectedGroup->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace zoble::test

@@ -458,7 +458,9 @@ void BuildEditorScene() {
       b->onClick.AddListener([mr, mbr] { if (mr && mbr) mr->OnSelectMovingSlot(mbr.get()); });
       m->dicCellMovingButton[MapToolManager::PosKey(x, y)] = mb;
     }
-  moving->gameObject()->SetActive(false);
+  // The layers start shown, as their toggles: a level's areas show on the board; the buttons take
+  // clicks only while the slot palette's sub-menu of their kind is open.
+  m->HideMovingButton();
 
   // Rotation buttons: cell centres (1..7) and grid corners (1..8).
   RectTransform* rotation = MakeStretch(bt, "GroupRotationPoint");
@@ -493,7 +495,7 @@ void BuildEditorScene() {
     for (int x = 1; x <= 7; ++x) addRotation(x, y, false);
   for (int y = 1; y <= 8; ++y)
     for (int x = 1; x <= 8; ++x) addRotation(x, y, true);
-  rotation->gameObject()->SetActive(false);
+  m->HideRotationButton();
 
   // ---- Right column: selected item, layer toggles ----
   GameObject* right = Panel(c, "SidePanel", 262, kBoardY, 184, kCell * 9 + 12);
@@ -515,8 +517,8 @@ void BuildEditorScene() {
     tg->onValueChanged.AddListener([mr, i](bool on) {
       if (!mr) return;
       if (i == 0) mr->ToggleShowDirectionLayer(on);
-      if (i == 1) mr->ToggleShowMovingLayer(on && mr->slotMovingMenu && mr->slotMovingMenu->gameObject()->activeInHierarchy());
-      if (i == 2) mr->ToggleShowRotationLayer(on && mr->slotRotationMenu && mr->slotRotationMenu->gameObject()->activeInHierarchy());
+      if (i == 1) mr->ToggleShowMovingLayer(on);
+      if (i == 2) mr->ToggleShowRotationLayer(on);
       if (i == 3) mr->ToggleShowRescueBearLayer(on);
     });
   }
