@@ -20,6 +20,9 @@
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/ingame/CPanelGameUI.h"
+#include "ui/ingame/InGameUIOrientation.h"
+#include "ui/ingame/InGameWidgets.h"
+#include "leveldata/MapData.h"
 #include "ui/popups/levelflow/PopupGameStart.h"
 
 namespace zoble {
@@ -213,6 +216,48 @@ TEST(PlayPopups, TheRatingQuestionHasItsTexts) {
   // Its No leads on to the next level's start popup.
   app.Tap(AppRun::FindPath("PopupCommonYesNo/Panel/ButtonNo"));
   EXPECT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60));
+}
+
+// The goal icon of a collect kind on the panel, or nullptr.
+InGameUICollectBlock* GoalIcon(int kind) {
+  auto* body = CPanelGameUI::Instance()->varPortrait.get();
+  if (!body || !body->ObjCollectParent) return nullptr;
+  for (auto* icon : body->ObjCollectParent->GetComponentsInChildren<InGameUICollectBlock>())
+    if (icon->collectType == kind) return icon;
+  return nullptr;
+}
+
+// On the milk-road level with friends to rescue on its second board, the rescue goal counts the friends
+// waiting on the board in play: once the next board is built it shows them, not the first board's 0.
+TEST(PlayScreens, TheRescueGoalCountsTheFriendsOfTheNextBoard) {
+  AppRun app;
+  store::SetInt("LocalGid", 73);
+  ASSERT_TRUE(app.BootToLobby());
+  ASSERT_TRUE(app.StartCurrentLevel());
+  const int rescue = static_cast<int>(CollectBlockType::RescueFriend);
+  InGameUICollectBlock* icon = GoalIcon(rescue);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->TextTargetCount);
+  BoardManager* board = BoardManager::main;
+  bool next = false;
+  for (int move = 0; move < 28 && !next; ++move) {
+    ASSERT_TRUE(PlayHintedMove(app));
+    next = app.h().StepUntil([&] { return board->CurrentMapIndex > 0 || (GameMain::main->isTurnResultEnd &&
+                                                                         GameMain::main->CanIWait()); },
+                             1500) &&
+           board->CurrentMapIndex > 0;
+    if (!next) next = app.h().StepUntil([&] { return board->CurrentMapIndex > 0; }, 100);
+  }
+  ASSERT_TRUE(next) << "the first board's road was not finished";
+  // Built, and still panning over to it.
+  ASSERT_TRUE(app.h().StepUntil([&] { return board->oldSlotGroup && board->slotGroup; }, 300));
+  app.h().Step(5);
+  EXPECT_GT(board->remainRescueFriendInBoard, 0);
+  EXPECT_EQ(icon->TextTargetCount->text(), std::to_string(board->remainRescueFriendInBoard));
+  ASSERT_TRUE(app.Shot(ShotPath("next_board_pan.png")));
+  const Bitmap& frame = app.LastShot();
+  EXPECT_FALSE(IsShade(frame, {360, 150}, true)) << "the panel is white";
+  EXPECT_FALSE(IsShade(frame, {360, 150}, false)) << "the panel is masked";
 }
 
 }  // namespace
