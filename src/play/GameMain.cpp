@@ -699,7 +699,7 @@ void GameMain::DoGameResultProcess(bool isSuccess, GameFailResultReason) {
 }
 
 void GameMain::OpenClearPopup() {
-    Host().gameClearedCountForAD += 1;
+    Host().CountWinForAds();
     if (Host().isBonusLevelClear) {
         Host().ClearBonusLevelClear();
         Host().OpenPopup(popuptype::PopupBonusLevelClearReward, [this] { OnEventCloseBonusLevelClearReward(); });

@@ -156,6 +156,7 @@ void PlayHost::ReloadGameScene() { Record("ReloadGameScene"); }
 void PlayHost::CancelBooster() {}
 void PlayHost::HideCoinCurrentMenuLayer() {}
 void PlayHost::OpenStorePage() { Record("OpenStorePage"); }
+void PlayHost::CountWinForAds() { Record("CountWinForAds"); }
 
 bool PlayHost::IsOnBoosterBar(engine::Transform*) const { return false; }
 engine::Component* PlayHost::FindBoosterGuide(engine::Transform*) const { return nullptr; }

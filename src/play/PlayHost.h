@@ -175,7 +175,8 @@ public:
     virtual void StopLoop(int handle);
 
     // -- ads, analytics, server, scenes --
-    int gameClearedCountForAD = 0;
+    /// A level was won: counts toward the interstitial that wins pace (the ad manager's count).
+    virtual void CountWinForAds();
     virtual void HideBanner();
     virtual bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force);
     /// One analytics event by its sender name with its values.

@@ -259,6 +259,8 @@ void GameFlowHost::StopLoop(int handle) {
 
 void GameFlowHost::HideBanner() { AdNetworkManager::Instance()->HideBanner(); }
 
+void GameFlowHost::CountWinForAds() { AdNetworkManager::Instance()->GameClearedCountForAD += 1; }
+
 bool GameFlowHost::ShowInterstitialAdOrRewardAd(int accessedBy, bool force) {
   return AdNetworkManager::Instance()->ShowInterstitialAdOrRewardAd(static_cast<AppEventManager::AdAccessedBy>(accessedBy),
                                                                    force);

@@ -56,6 +56,7 @@ class GameFlowHost : public PlayHost {
   void StopLoop(int handle) override;
 
   void HideBanner() override;
+  void CountWinForAds() override;
   bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force) override;
   void SendAppEvent(const std::string& sender, std::vector<std::string> values = {}) override;
   void RequestLevelStart(int levelId) override;
