@@ -179,8 +179,10 @@ Routine Crow::MoveTo(Side side, Slot* targetSlot, bool magical) {
     if (held && held->spawnGeneration() != gen) held = nullptr;
     Slot* old = slot.get();
     Slot* t = target.get();
-    if (destroying || !old || !t) {
-        // Hit while moving (or the board went away): the bird stays, the piece goes back.
+    // A hit while moving does not stop the move: the exchange is made, and the removal (which ends
+    // later) clears the cell the crow moved into.
+    if (!old || !t) {
+        // The board went away: the piece goes back.
         if (held && t) boardfx::TweenMove(held->transform(), t->Position(), 0.1f);
         if (held) held->isLockOnCrowMove = false;
         co_return;

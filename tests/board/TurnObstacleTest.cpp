@@ -204,6 +204,38 @@ TEST(Crows, OneHitOnItsCellRemovesItAndCountsTheGoal) {
     EXPECT_EQ(h.data().blocks(4, 4), IBlockType::None);
 }
 
+// A hit while the crow moves does not stop the move: the piece takes the crow's old cell, and the
+// removal clears the cell the crow moved into.
+TEST(Crows, AHitDuringTheMoveLetsTheMoveFinishAndRemovesTheCrowFromItsNewCell) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    Put(spec.rows, 4, 4, "O4");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    auto* crow = BlockAt<Crow>(h, 4, 4);
+    ASSERT_NE(crow, nullptr);
+    engine::Ref<Crow> ref = crow;
+    engine::Coroutine move = h.gm().StartCoroutine(h.gm().DoMoveCrow());
+    h.Step(10);
+    Slot* target = nullptr;
+    for (Side side : {Side::Top, Side::Bottom, Side::Right, Side::Left})
+        if (Slot* n = h.SlotAt(4, 4)->Near(side); n && n->GetChip() && n->GetChip()->isLockOnCrowMove) target = n;
+    ASSERT_NE(target, nullptr) << "a piece is on its way to the crow's cell";
+    Chip* piece = target->GetChip();
+    h.gm().EventCounter();
+    h.Hit(4, 4);
+    ASSERT_TRUE(crow->destroying);
+    ASSERT_TRUE(h.harness().StepUntil([&] { return !ref.get(); }, 400));
+    EXPECT_EQ(h.ChipAt(4, 4), piece) << "the move finished: the piece took the crow's old cell";
+    EXPECT_FALSE(piece->isLockOnCrowMove);
+    EXPECT_EQ(target->GetBlock(), nullptr);
+    EXPECT_TRUE(target->gravity);
+    EXPECT_EQ(h.SlotAt(4, 4)->GetBlock(), nullptr);
+    EXPECT_EQ(h.data().blocks(4, 4), IBlockType::None);
+    EXPECT_EQ(h.data().blocks(target->x, target->y), IBlockType::None);
+    ASSERT_TRUE(h.StepUntilIdle());
+}
+
 TEST(Crows, NoGoalWantsThemSoTheyFadeFlyingOffUpLeftFacingTheirFlight) {
     for (const char* kind : {"O4", "O7"}) {
         SCOPED_TRACE(kind);
