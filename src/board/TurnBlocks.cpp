@@ -401,7 +401,7 @@ Routine PastryBag::DoShotChocolate() {
     co_await WaitForSeconds(1.083f);
     if (ChocolateJail* j = jail.get()) Utils::EnableAllSpriteRenderer(j->gameObject());
     holdsDrop_ = false;
-    if (GameMain* g = GM()) g->ReleaseDropLock();
+    if (GameMain* g = GM()) g->EndDropLock();
     SlotGravity::Reshading();
     if (isCrushed) {
         // Killed by the hammer while shooting: the jail landed first, now the bag dies.
@@ -517,7 +517,7 @@ Routine GreenSlimeParent::DoBreeding() {
     Utils::Shuffle(&availableSlot);
     if (availableSlot.empty()) {
         holdsDrop_ = false;
-        gm->ReleaseDropLock();
+        gm->EndDropLock();
         SlotGravity::Reshading();
         co_return;
     }
@@ -574,7 +574,7 @@ Routine GreenSlimeParent::DoBreeding() {
         }
     }
     holdsDrop_ = false;
-    if (GameMain* g = GM()) g->ReleaseDropLock();
+    if (GameMain* g = GM()) g->EndDropLock();
     SlotGravity::Reshading();
 }
 

@@ -406,6 +406,41 @@ TEST(PastryBags, JailOnlyPlainFreePiecesAndDieOnlyByTheHammer) {
     ExpectAtRest(h);
 }
 
+// Overlapping growths and shots each lock the board on their own, and the first to end unlocks it
+// while a later one still runs.
+TEST(BoardLocks, TheFirstGrowthOrShotToEndUnlocksTheBoard) {
+    struct Case {
+        const char* what;
+        const char* token;
+        bool slime;
+    };
+    for (const Case& c : {Case{"two slime bodies", "O9", true}, Case{"two pastry bags", "O6", false}}) {
+        SCOPED_TRACE(c.what);
+        BoardSpec spec;
+        spec.rows = Rows("N1");
+        Put(spec.rows, 2, 2, c.token);
+        Put(spec.rows, 6, 6, c.token);
+        BoardHarness h(spec);
+        h.StepUntilIdle();
+        GameMain& g = h.gm();
+        g.canMakeChocolateJail = true;
+        const IBlockType made = c.slime ? IBlockType::GreenSlimeChild : IBlockType::ChocolateJail;
+        engine::Coroutine step = g.StartCoroutine(c.slime ? g.DoBreedingSlime() : g.DoShotPastryBag());
+        ASSERT_TRUE(h.harness().StepUntil([&] { return g.isLockDrop; }, 200));
+        ASSERT_TRUE(h.harness().StepUntil([&] { return g.dropLockHolders == 2; }, 10)) << "both run at once";
+        ASSERT_TRUE(h.harness().StepUntil([&] { return !g.isLockDrop; }, 400));
+        EXPECT_TRUE(g.isPlaying);
+        const int atUnlock = CountBlocks(h, made);
+        h.Step(60);
+        if (c.slime) {
+            EXPECT_EQ(atUnlock, 1) << "the second body was still growing when the board unlocked";
+        }
+        EXPECT_EQ(CountBlocks(h, made), 2);
+        EXPECT_FALSE(g.isLockDrop);
+        EXPECT_EQ(g.dropLockHolders, 0);
+    }
+}
+
 // ---------------------------------------------------------------- slime
 
 TEST(Slime, CandidatesCoverTheConnectedAreaOncePerTouchingCell) {
