@@ -363,6 +363,25 @@ TEST_F(LevelPlay, ThirdLossInARowPlacesTwoAreaBombsBeforeTheGameOverPopup) {
     EXPECT_EQ(bombs, 2);
 }
 
+// The help's draw has an exclusive upper bound: the last plain piece of the board's order (the cell
+// with the highest column, then row) is never turned, whatever the seed.
+TEST(LevelPlayHelp, TheLastPlainPieceIsNeverTurnedIntoAHelpPiece) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        test::HarnessOptions o;
+        o.seed = seed;
+        test::Harness hh(o);
+        LevelRunner r(hh);
+        r.host.lastLevelStreakFailCount = 2;
+        // Three free red pieces among jailed ones: no move, so the level is lost at once.
+        r.Start(Picture({"bgbgR", "gbRbg", "Rgbgb"}, 5, "N4:30"));
+        ASSERT_TRUE(r.StepUntil([&] { return r.host.CurrentPopupType() != -1; }, 3000));
+        EXPECT_EQ(r.KindAt(4, 2), static_cast<int>(ChipType::SimpleChip));
+        EXPECT_EQ(r.KindAt(0, 0), static_cast<int>(ChipType::SimpleBomb));
+        EXPECT_EQ(r.KindAt(2, 1), static_cast<int>(ChipType::SimpleBomb));
+    }
+}
+
 TEST_F(LevelPlay, HelpOnABoardWhosePlainPiecesAreAllJailedPlacesNothingAndEnds) {
     LevelRunner r(h);
     r.host.lastLevelStreakFailCount = 6;
