@@ -19,6 +19,7 @@ namespace {
 void ColdStart(benchmark::State& state, bool firstLaunch) {
   const auto dir = std::filesystem::temp_directory_path() / "zoble-bench-data";
   std::filesystem::remove_all(dir);
+  int levels = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (firstLaunch) std::filesystem::remove_all(dir);
@@ -32,12 +33,20 @@ void ColdStart(benchmark::State& state, bool firstLaunch) {
     auto* player = zoble::PlayerDataManager::Instance();
     player->LoadPlayerData();  // the start step: player values, then every stored table
     benchmark::DoNotOptimize(versions);
-    if (zoble::MapData::LevelCount() != 40 || !zoble::MapData::HasServerMapData(40)) state.SkipWithError("catalogue");
+    // Whatever the packaged catalogue holds: every level from 1 to its count, and none missing.
+    levels = zoble::MapData::LevelCount();
+    bool whole = levels > 0;
+    for (int level = 1; whole && level <= levels; ++level) whole = zoble::MapData::HasServerMapData(level);
+    if (!whole) {
+      state.SkipWithError("the packaged level table did not load as a whole catalogue");
+      break;  // the timer may not be touched after an error
+    }
 
     state.PauseTiming();
     engine.reset();
     state.ResumeTiming();
   }
+  state.counters["levels"] = levels;
   std::filesystem::remove_all(dir);
 }
 void BM_DataLayerColdStart(benchmark::State& state) { ColdStart(state, false); }

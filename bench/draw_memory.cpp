@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/render/SceneRenderer.h"
+#include "Smoke.h"
 #include "support/app/AppFixture.h"
 #include "ui/ingame/CPanelGameUI.h"
 
@@ -100,9 +101,10 @@ void BM_TenThousandScorePopups(benchmark::State& state) {
   app.h().engine().SetRenderer(std::move(r));
   CPanelGameUI* panel = CPanelGameUI::Instance();
   int shown = 0;
+  const int popups = bench::Sized(10000, 200);
   for (auto _ : state) {
     // Ten a frame, as a long cascade scores them, with the panel's score new in every frame.
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < popups; ++i) {
       const int score = 1000 + 37 * i;
       ScoreEffect::SetScoreEffect(score, BoardManager::main->GetSlotPosition(i % 9, (i / 9) % 9), i % 6 + 1);
       ++shown;

@@ -14,6 +14,7 @@
 #include "support/Harness.h"
 #include "support/board/BoardHarness.h"
 #include "support/play/LevelRunner.h"
+#include "Smoke.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ void BM_AutoplayCatalogue(benchmark::State& state) {
     };
     Figure wall, cpu, bestWall, bestCpu;
     for (auto _ : state) {
-        for (int gid = 1;; ++gid) {
+        // A smoke run plays the first few levels only.
+        for (int gid = 1; gid <= bench::Sized(1 << 30, 3); ++gid) {
             bool ok = false;
             const LevelPlay first = PlayCatalogueLevel(gid, &ok);
             if (!ok) break;

@@ -102,7 +102,7 @@ BENCHMARK(BM_ProcessStartToLobbyHeadless)->UseManualTime()->Unit(benchmark::kMil
 
 void BM_ProcessStartToLobbyWindowed(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
-    state.SkipWithError("no display (run under xvfb-run)");
+    state.SkipWithError("skipped: no display (run under xvfb-run)");
     return;
   }
   const int frames = FramesToLobby();

@@ -1,9 +1,11 @@
 // The game in a window on a machine without a graphics card: the zoble program run on a virtual
-// display (an Xvfb server of its own, 1024 x 1423, where the default window shows the canvas's own
-// 720 x 1280 pixels), as a player would see it.
+// display (an Xvfb server of its own), as a player would see it.
 //  - The road of level 1 (scripts/shots/road.input: the lobby, the start popup, the level won and its
 //    clear popup, to five frames past its last picture, as scripts/shots.sh plays it): the share of
-//    one core the game takes, (user + system time) / wall time, and its peak resident memory.
+//    one core the game takes, (user + system time) / wall time, and its peak resident memory. On three
+//    screens: 1024 x 1423, where the default window (90 % of the screen's height, 9:16) shows the
+//    canvas's own 720 x 1280 pixels; 1920 x 1080, a common laptop, and 720 x 1280, where the window is
+//    smaller than the canvas and each frame is scaled down.
 //    Targets: at most 30 % of a core, at most 80 MB. The peak is the game process's own; the largest
 //    of it and its children is reported beside it: a child that asks which renderer the display
 //    offers (where there is a graphics device) loads the system's OpenGL for a moment, and can be the
@@ -14,7 +16,8 @@
 //    Target: at most 20 % of a core.
 // The X server's own share is reported beside the game's (it copies each frame to its framebuffer),
 // but the targets are the game's. Skipped when Xvfb is not installed. Each server is stopped before
-// the figures are reported, and dies with this program if it is interrupted.
+// the figures are reported, and dies with this program if it is interrupted. A smoke run plays a few
+// dozen frames of each.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -35,6 +38,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Smoke.h"
 
 extern char** environ;
 
@@ -137,10 +142,10 @@ Usage Wait(pid_t pid, double started, double timeoutSeconds) {
 // An Xvfb server of its own for the life of this object, on the first free display number.
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1423x24", "-nolisten", "tcp"},
+    pid_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen + "x24", "-nolisten", "tcp"},
                  {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")}, "", fds[1]);
     close(fds[1]);
     started_ = Now();
@@ -195,9 +200,13 @@ struct Run {
   std::string renderer;  // the game's log line saying which renderer draws
 };
 
-// Plays zoble in a window on a fresh virtual display, from a fresh data folder, offline and silent.
-std::optional<Run> PlayInAWindow(long frames, const std::string& inputScript) {
-  VirtualDisplay display;
+// The screen of the first measures: its default window shows the canvas one to one.
+constexpr const char* kCanvasScreen = "1024x1423";
+
+// Plays zoble in a window on a fresh virtual display of the screen size ("WxH"), from a fresh data
+// folder, offline and silent.
+std::optional<Run> PlayInAWindow(long frames, const std::string& inputScript, const std::string& screen = kCanvasScreen) {
+  VirtualDisplay display(screen);
   if (display.Name().empty()) return std::nullopt;
   const fs::path tmp = fs::temp_directory_path() / ("zoble-bench-window-" + std::to_string(getpid()));
   fs::remove_all(tmp);
@@ -228,7 +237,7 @@ std::optional<Run> PlayInAWindow(long frames, const std::string& inputScript) {
 
 bool Ready(benchmark::State& state) {
   if (!OnPath("Xvfb")) {
-    state.SkipWithError("Xvfb is not installed (package xvfb): the window cannot be measured");
+    state.SkipWithError("skipped: Xvfb is not installed (package xvfb): the window cannot be measured");
     return false;
   }
   if (access((BuildDir() / "zoble").c_str(), X_OK) != 0) {
@@ -257,13 +266,16 @@ long RoadFrames(const std::string& script) {
   return last > 0 ? last + 5 : 0;
 }
 
+// Args: the screen's width and height.
 void BM_RoadInAWindow(benchmark::State& state) {
   if (!Ready(state)) return;
   const std::string script = std::string(ZOBLE_SOURCE_DIR) + "/scripts/shots/road.input";
+  const std::string screen = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
   std::optional<Run> run;
-  const long frames = RoadFrames(script);
-  if (frames <= 0) return state.SkipWithError("road.input names no picture to play to");
-  for (auto _ : state) run = PlayInAWindow(frames, script);
+  const long road = RoadFrames(script);
+  if (road <= 0) return state.SkipWithError("road.input names no picture to play to");
+  const long frames = zoble::bench::Sized(road, 40L);
+  for (auto _ : state) run = PlayInAWindow(frames, script, screen);
   if (!run) return state.SkipWithError("the virtual display did not start");
   if (!run->game.ok) return state.SkipWithError("the zoble program did not play the road in a window");
   const Usage& g = run->game;
@@ -275,10 +287,16 @@ void BM_RoadInAWindow(benchmark::State& state) {
   state.counters["peak_rss_mb"] = g.peakMb;
   state.counters["with_children_peak_mb"] = g.treePeakMb;
   state.counters["xserver_share_pct"] = 100 * run->serverCpu / g.wall;
-  state.SetLabel(Verdict("road:", share, 30, "% of a core") + "; " + Verdict("peak", g.peakMb, 80, "MB") + "; " +
+  state.SetLabel(Verdict(("road on " + screen + ":").c_str(), share, 30, "% of a core") + "; " + Verdict("peak", g.peakMb, 80, "MB") + "; " +
                  (run->renderer.empty() ? "no renderer line logged" : run->renderer));
 }
-BENCHMARK(BM_RoadInAWindow)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RoadInAWindow)
+    ->ArgNames({"screen_w", "screen_h"})
+    ->Args({1024, 1423})
+    ->Args({1920, 1080})
+    ->Args({720, 1280})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // The road's events before its lobby picture: they close the popups a first start opens over the lobby.
 std::string LobbyClearedScript(const fs::path& to) {
@@ -307,20 +325,23 @@ void BM_IdleLobbyInAWindow(benchmark::State& state) {
   const std::string script = cleared ? LobbyClearedScript(scriptFile) : std::string();
   if (cleared && script.empty()) return state.SkipWithError("road.input has no lobby picture to stop before");
   std::optional<Run> shortRun, longRun;
+  const long shortFrames = zoble::bench::Sized(500L, 20L), longFrames = zoble::bench::Sized(1500L, 40L);
   for (auto _ : state) {
-    shortRun = PlayInAWindow(500, script);
-    longRun = PlayInAWindow(1500, script);
+    shortRun = PlayInAWindow(shortFrames, script);
+    longRun = PlayInAWindow(longFrames, script);
   }
   fs::remove(scriptFile);
   if (!shortRun || !longRun) return state.SkipWithError("the virtual display did not start");
   if (!shortRun->game.ok || !longRun->game.ok) return state.SkipWithError("the zoble program did not run in a window");
   const double cpu = longRun->game.cpu - shortRun->game.cpu, wall = longRun->game.wall - shortRun->game.wall;
+  // A smoke run's few frames can drown in the start-up's spread: it only shows that both runs ran.
+  if (wall <= 0 && zoble::bench::Smoke()) return;
   if (wall <= 0) return state.SkipWithError("the longer run took no longer than the shorter one");
   const double share = 100 * cpu / wall;
   state.counters["idle_cpu_s"] = cpu;
   state.counters["idle_wall_s"] = wall;
   state.counters["idle_share_pct"] = share;
-  state.counters["idle_fps"] = 1000 / wall;
+  state.counters["idle_fps"] = static_cast<double>(longFrames - shortFrames) / wall;
   state.counters["peak_rss_mb"] = longRun->game.peakMb;
   state.counters["with_children_peak_mb"] = longRun->game.treePeakMb;
   state.counters["xserver_share_pct"] = 100 * (longRun->serverCpu - shortRun->serverCpu) / wall;

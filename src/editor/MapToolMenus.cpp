@@ -144,6 +144,19 @@ void MapToolSelectObject::SetSubList(const std::string& key) {
     if (k == key) list->SetActive(!list->activeSelf());
     else list->SetActive(false);
   }
+  if (MapToolSubParamList) {
+    const bool show = key == "O6" && !MapToolSubParamList->activeSelf();
+    MapToolSubParamList->SetActive(show);
+    if (show) {
+      if (TextTitleParams[0]) TextTitleParams[0]->text("Turn Count");
+      if (TextTitleParams[1]) TextTitleParams[1]->text("Num Count");
+    }
+  }
+}
+
+int MapToolSelectObject::Param(int i) const {
+  if (i < 0 || i > 1 || !InputFieldParams[static_cast<size_t>(i)]) return 0;
+  return std::max(0, ReadIntOr0(InputFieldParams[static_cast<size_t>(i)]->text()));
 }
 
 void MapToolSelectObject::SetSubMenu(SubMenuType type) {
@@ -565,8 +578,11 @@ void MapToolMainMenuMode::Reset() {
 
 void MapToolMainMenuMode::ModeBringDownRefresh() {
   if (!MapData::main) return;
-  for (int i = 0; i < MapData::MaxKindOfBringDown; ++i)
-    if (InputBringDownProb[i]) InputBringDownProb[i]->SetTextWithoutNotify(std::to_string(MapData::main->dropBringDownProb[i]));
+  for (int i = 0; i < MapData::MaxKindOfBringDown; ++i) {
+    const int v = MapData::main->dropBringDownProb[i];
+    if (InputBringDownProb[i]) InputBringDownProb[i]->SetTextWithoutNotify(std::to_string(v));
+    if (ImageBringDownObjs[i]) ImageBringDownObjs[i]->color(Color(1, 1, 1, v > 0 ? 1.f : 0.2f));
+  }
   CalculateBringDownGraph();
 }
 
@@ -578,11 +594,17 @@ void MapToolMainMenuMode::CalculateBringDownGraph() {
     TextTotalProb->text(std::to_string(sum) + "%");
     TextTotalProb->color(sum == 100 ? Color::white() : Color(1, 0.2f, 0.2f, 1));
   }
+  // A total other than 100 dims the bar and leaves it as it was, like the colour weights' bar.
+  if (sum != 100) {
+    if (groupGraph) groupGraph->alpha(0.2f);
+    return;
+  }
+  if (groupGraph) groupGraph->alpha(1.f);
   int before = 0;
   for (int i = 0; i < MapData::MaxKindOfBringDown; ++i) {
     const int v = MapData::main->dropBringDownProb[i];
     if (Image* g = ImageGraphs[i]) {
-      g->gameObject()->SetActive(v != 0 && sum == 100);
+      g->gameObject()->SetActive(v != 0);
       g->fillAmount(static_cast<float>(v + before) / 100.f);
     }
     before += v;
@@ -606,8 +628,11 @@ void MapToolMainMenuMode::OnPressControlProbButton(const std::string& name) {
 
 void MapToolMainMenuMode::RefreshBossThrowObs() {
   if (!MapData::main) return;
-  for (int i = 0; i < MaxBossThrowBlockCount; ++i)
-    if (InputBossThrowObsProb[i]) InputBossThrowObsProb[i]->SetTextWithoutNotify(std::to_string(MapData::main->bossThrowObsProbs[i]));
+  for (int i = 0; i < MaxBossThrowBlockCount; ++i) {
+    const int v = MapData::main->bossThrowObsProbs[i];
+    if (InputBossThrowObsProb[i]) InputBossThrowObsProb[i]->SetTextWithoutNotify(std::to_string(v));
+    if (ImageBossThrowObsBlocks[i]) ImageBossThrowObsBlocks[i]->color(Color(1, 1, 1, v > 0 ? 1.f : 0.2f));
+  }
 }
 
 void MapToolMainMenuMode::OnChangedBossThrowProbInputText(int i) {
@@ -730,9 +755,14 @@ void MapToolMovingButton::Deselect() {
     if (a) a->gameObject()->SetActive(false);
 }
 
+// A button that cannot be used shows no dot and takes no pointer: the cell under it gets the click,
+// and the layer can stay shown (with its areas) while no sub-menu edits it.
 void MapToolMovingButton::SetUsable(bool usable) {
   if (button) button->interactable(usable);
-  if (Image* img = gameObject()->GetComponent<Image>()) img->color(usable ? Color(1, 1, 1, 0.55f) : Color(0.3f, 0.3f, 0.3f, 0.15f));
+  if (Image* img = gameObject()->GetComponent<Image>()) {
+    img->color(usable ? Color(1, 1, 1, 0.55f) : Color(1, 1, 1, 0));
+    img->raycastTarget(usable);
+  }
 }
 
 void MapToolRotationButton::Select(int size, bool clockwise) {
@@ -754,7 +784,10 @@ void MapToolRotationButton::Deselect() {
 
 void MapToolRotationButton::SetUsable(bool usable) {
   if (button) button->interactable(usable);
-  if (Image* img = gameObject()->GetComponent<Image>()) img->color(usable ? Color(1, 1, 1, 0.8f) : Color(0.3f, 0.3f, 0.3f, 0.12f));
+  if (Image* img = gameObject()->GetComponent<Image>()) {
+    img->color(usable ? Color(1, 1, 1, 0.8f) : Color(1, 1, 1, 0));
+    img->raycastTarget(usable);
+  }
 }
 
 void MapToolManager::OnSelectMovingSlot(MapToolMovingButton* button) {

@@ -194,15 +194,32 @@ void MapToolTopMenu::RefreshSaveAndPlayButtonInteractive() {
 void MapToolTopMenu::SetModeSubMenu() {
   for (auto& [goal, menu] : dicModeSubMenu)
     if (menu) menu->SetActive(false);
-  if (!MapData::main) return;
-  auto it = dicModeSubMenu.find(MapData::main->target);
-  if (it != dicModeSubMenu.end() && it->second) it->second->SetActive(true);
+  bool shown = false;
+  if (MapData::main) {
+    auto it = dicModeSubMenu.find(MapData::main->target);
+    if (it != dicModeSubMenu.end() && it->second) {
+      it->second->SetActive(true);
+      shown = true;
+    }
+  }
+  if (ModeSubMenuNone) ModeSubMenuNone->SetActive(!shown);
 }
 
 void MapToolTopMenu::OnSelectDropDownGameMode(int p) {
   if (!MapToolManager::HasLevel()) return;
-  MapData::main->target = static_cast<GoalTarget>(p - 1);
+  MapData& l = *MapData::main;
+  l.target = static_cast<GoalTarget>(p - 1);
   SetModeSubMenu();
+  // A goal with boards of its own lists the level's boards; the list starts at the first board.
+  if (l.target == GoalTarget::Tansymoor || l.target == GoalTarget::Digging)
+    if (MapToolMainMenuMode* mode = M()->mainMenuMode) {
+      const int was = l.currentBoardDataIndex;
+      mode->ResetSubLevelList(l.SubMapCount(), l.target == GoalTarget::Digging);
+      if (was != l.currentBoardDataIndex) {
+        M()->ResetCurrentBoardData();
+        if (M()->mainMenuDrop) M()->mainMenuDrop->Refresh();
+      }
+    }
   RefreshSaveAndPlayButtonInteractive();
 }
 

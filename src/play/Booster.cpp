@@ -20,17 +20,6 @@
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
 #include "services/AppEventManager.h"
-#include "ui/DataHooks.h"
-#include "ui/EngineGlue.h"
-#include "ui/LocalizingStringManager.h"
-#include "ui/PopupManager.h"
-#include "ui/SoundSFX.h"
-#include "ui/UIManager.h"
-#include "ui/ingame/BoosterGuide.h"
-#include "ui/ingame/CPanelGameUI.h"
-#include "ui/ingame/InGameUIOrientation.h"
-#include "ui/ingame/InGameWidgets.h"
-#include "ui/popups/ingame/PopupInGameItemStore.h"
 #include "leveldata/MapData.h"
 
 namespace zoble {
@@ -40,6 +29,10 @@ using namespace zoble::engine;
 namespace {
 
 PlayerDataManager* Pd() { return PlayerDataManager::Instance(); }
+
+PlayHost& Host() { return PlayHost::Get(); }
+
+int TypeIndex(BoosterType type) { return static_cast<int>(type); }
 
 GameObject* Child(Component* c, const char* path) {
   Transform* t = c->transform()->Find(path);
@@ -52,14 +45,7 @@ void Show(GameObject* o, bool on) {
   if (o) o->SetActive(on);
 }
 
-bool Offline() {
-  auto& net = DataHooks::Get().CurrentNetStatus;
-  return net && net() == NetStatus::Offline;
-}
-
 int LevelId() { return MapData::main ? MapData::main->gid : 0; }
-
-Popup* OpenBackClosable(PopupType type) { return PopupManager::Instance()->Open(type, true); }
 
 }  // namespace
 
@@ -87,41 +73,13 @@ void Booster::Caching() {
   selectEffect = Child(this, "Eff_Item_use");
   selectFail = Child(this, "Eff_Itemuse_fail");
   if (GameObject* t = Child(this, "Button_number/Text")) TextBoosterCount = t->GetComponent<Text>();
-  // The guide only belongs to the in-game bar: the landscape bar keeps it three levels up, the
-  // portrait one two levels up.
-  Transform* parent = transform()->parent();
-  if (!OnInGameBar()) return;
-  Transform* holder = nullptr;
-  const char* name = nullptr;
-  if (parent->gameObject()->GetComponent<UIRowLayout>()) {
-    holder = parent->parent() ? parent->parent()->parent() : nullptr;
-    name = "ItemGuide_top";
-  } else {
-    holder = parent->parent();
-    name = "ItemGuide";
-  }
-  if (holder)
-    if (Transform* g = holder->Find(name)) guide = g->gameObject()->GetComponent<InGameUIBoosterUsingGuide>();
+  // The guide only belongs to the in-game bar.
+  if (OnInGameBar()) guide = Host().FindBoosterGuide(transform());
 }
 
-bool Booster::OnInGameBar() const {
-  Transform* parent = transform()->parent();
-  return parent && parent->gameObject()->GetComponentInParent<InGameUIOrientationVariable>() != nullptr;
-}
+bool Booster::OnInGameBar() const { return Host().IsOnBoosterBar(transform()); }
 
-std::string Booster::GetItemSprite() const {
-  auto* ui = UIManager::Instance();
-  if (!ui) return {};
-  int index = 7;
-  switch (boosterType) {
-    case BoosterType::CandyPack: index = 8; break;
-    case BoosterType::Shuffle: index = 16; break;
-    case BoosterType::HBomb: index = 17; break;
-    case BoosterType::VBomb: index = 18; break;
-    default: break;
-  }
-  return ui->GetServerRewardItemTypeSprite(index);
-}
+std::string Booster::GetItemSprite() const { return Host().BoosterItemSprite(TypeIndex(boosterType)); }
 
 void Booster::SetImage() {
   const std::string sprite = GetItemSprite();
@@ -138,21 +96,17 @@ void Booster::ForceStart() {
   SetImage();
   Show(buttonAdObj, false);
   Show(buttonBuy, false);
-  if (guide) {
-    guide->RegistBoosterButton(GetComponent<Button>());
-    guide->gameObject()->SetActive(false);
-  }
+  if (guide) Host().RegisterBoosterGuide(guide.get(), GetComponent<Button>());
   if (selectEffect) {
     if (GameObject* check = Child(selectEffect.get(), "Check")) check->SetActive(false);
     selectEffect->SetActive(false);
   }
-  if (OnInGameBar())
-    if (auto* ui = UIManager::Instance()) {
-      Ref<Booster> self(this);
-      cancelListener_ = ui->AddCancelBoosterListener([self] {
-        if (self) self->CancelBooster();
-      });
-    }
+  if (OnInGameBar()) {
+    Ref<Booster> self(this);
+    cancelListener_ = Host().AddCancelBoosterListener([self] {
+      if (self) self->CancelBooster();
+    });
+  }
   if (buttonNumberObj) {
     if (GameObject* yellow = Child(buttonNumberObj.get(), "ImageYellow")) yellow->SetActive(true);
     if (TextBoosterCount) {
@@ -164,17 +118,16 @@ void Booster::ForceStart() {
 }
 
 void Booster::SetLockImage() {
-  auto* ui = UIManager::Instance();
-  if (ui && itemImage && !ui->sprLock.empty()) {
-    itemImage->sprite(ui->sprLock);
+  const std::string lock = Host().BoosterLockSprite();
+  if (itemImage && !lock.empty()) {
+    itemImage->sprite(lock);
     itemImage->SetNativeSize();
     itemImage->transform()->localScale(Vector3(1, 1, 1));
   }
 }
 
 void Booster::OnDestroy() {
-  if (cancelListener_)
-    if (auto* ui = UIManager::Instance()) ui->RemoveCancelBoosterListener(cancelListener_);
+  if (cancelListener_) Host().RemoveCancelBoosterListener(cancelListener_);
   cancelListener_ = 0;
 }
 
@@ -196,33 +149,15 @@ bool Booster::CheckEnableBooster(bool isTutorial) {
       return false;
   }
   if (Stock() > 0) return true;
-  if (!Offline()) {
-    const bool boughtBefore = store::GetInt("BuyBoosterV2" + TypeName(boosterType)) != 0;
-    PopupType offer = PopupType::PopupInGameItemStore;
-    if (!boughtBefore) {
-      switch (boosterType) {
-        case BoosterType::Hammer: offer = PopupType::PopupBoosterPackHammer; break;
-        case BoosterType::CandyPack: offer = PopupType::PopupBoosterPackCandyPack; break;
-        case BoosterType::HBomb: offer = PopupType::PopupBoosterPackHBomb; break;
-        case BoosterType::VBomb: offer = PopupType::PopupBoosterPackVBomb; break;
-        default: break;
-      }
-    }
-    Popup* popup = OpenBackClosable(offer);
-    // Without a pack offer to show, the store still sells the booster.
-    if (!popup && offer != PopupType::PopupInGameItemStore && PopupInGameItemStore::ListOf(boosterType))
-      popup = OpenBackClosable(PopupType::PopupInGameItemStore);
-    if (auto* store = dynamic_cast<PopupInGameItemStore*>(popup)) store->SetPopup(boosterType, false);
-  } else {
-    OpenBackClosable(PopupType::PopupConnectionLost);
-  }
+  if (!Host().IsOffline()) Host().OpenBoosterOffer(TypeIndex(boosterType));
+  else Host().OpenConnectionLost();
   return false;
 }
 
 void Booster::BaseUseBooster(bool isTutorial) {
   mIsTutorial = isTutorial;
   GameMain::SetFrameRate(GameMain::FPS);
-  if (auto* panel = CPanelGameUI::Instance()) panel->isPlayingBoosterItem = true;
+  Host().SetPlayingBoosterItem(true);
   if (isTutorial) onSelect = false;
 }
 
@@ -230,25 +165,18 @@ void Booster::UseBooster(bool isTutorial) { BaseUseBooster(isTutorial); }
 
 void Booster::ShowArmed(const char* guideKey) {
   Show(selectEffect, true);
-  if (!guide) return;
-  guide->gameObject()->SetActive(true);
-  guide->TurnOnOnlyOneBoosterUI(uiIndex);
-  if (guide->textGuide)
-    if (auto* lang = LocalizingStringManager::Instance()) lang->SetLangValue(guide->textGuide, guideKey);
-  guide->SetIconImage(static_cast<int>(boosterType));
+  if (guide) Host().ShowBoosterGuide(guide.get(), uiIndex, guideKey, TypeIndex(boosterType));
 }
 
 void Booster::HideArmed() {
   Show(selectEffect, false);
-  if (guide) guide->gameObject()->SetActive(false);
+  if (guide) Host().HideBoosterGuide(guide.get(), false);
 }
 
 void Booster::BaseCancelBooster() {
   GameMain::SetFrameRate(GameMain::LOW_FPS);
-  if (auto* panel = CPanelGameUI::Instance()) {
-    panel->isPlayingBoosterItem = false;
-    panel->UpdateTextBoosterCount();
-  }
+  Host().SetPlayingBoosterItem(false);
+  Host().UpdateTextBoosterCount();
 }
 
 void Booster::CancelBooster() {
@@ -354,7 +282,7 @@ void Booster::CompleteUseBooster() {
   GameMain::SetFrameRate(GameMain::LOW_FPS);
   if (gm) gm->IsUseBooster = true;
   AppEventManager::m_TempBox.listUsedBoosterOrder.push_back(boosterType);
-  if (auto* panel = CPanelGameUI::Instance()) panel->isPlayingBoosterItem = false;
+  Host().SetPlayingBoosterItem(false);
   const int t = static_cast<int>(boosterType);
   if (auto* pd = Pd(); pd && t >= 0 && t < 8) {
     pd->BoosterCount[t] = std::max(0, pd->BoosterCount[t] - 1);
@@ -368,7 +296,7 @@ void Booster::CompleteUseBooster() {
 
 void Booster::CompleteUseItem() {
   GameMain* gm = GameMain::main;
-  const int price = PopupInGameItemStore::Get1BoosterPrice(boosterType);
+  const int price = Host().BoosterPrice(TypeIndex(boosterType));
   const int moves = gm ? gm->MoveCount() : 0;
   const int total = MapData::main ? MapData::main->moveCount : 0;
   auto* events = AppEventManager::Instance();
@@ -419,7 +347,7 @@ void BoosterMagicHammer::UseBooster(bool isTutorial) {
     CancelBooster();
     return;
   }
-  SoundSFX::Play(SFXIndex::GameItemButtonClickHammer);
+  Host().PlaySound("GameItemButtonClickHammer");
   StartCoroutine(UseMagicHammer());
 }
 
@@ -447,7 +375,7 @@ Routine BoosterMagicHammer::UseMagicHammer() {
   if (target)
     if (BoardManager* bm = BoardManager::main) {
       bm->SlotCrush(target->x, target->y, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Null, false, -1);
-      SoundSFX::Play(SFXIndex::GameItemUseHammer);
+      Host().PlaySound("GameItemUseHammer");
       ProcessWorkingBlock(target.get());
     }
   HideArmed();
@@ -477,7 +405,7 @@ void BoosterCandyPack::UseBooster(bool isTutorial) {
     CancelBooster();
     return;
   }
-  SoundSFX::Play(SFXIndex::GameItemButtonClickCandyBomb);
+  Host().PlaySound("GameItemButtonClickCandyBomb");
   StartCoroutine(UseCandyPack());
 }
 
@@ -500,7 +428,7 @@ Routine BoosterCandyPack::UseCandyPack() {
   if (gm) gm->isPlaying = false;
   Ref<GameObject> packRef(pack);
   HideArmed();
-  SoundSFX::Play(SFXIndex::GameItemUseCandyBomb);
+  Host().PlaySound("GameItemUseCandyBomb");
   const Vector3 at = target->transform()->position();
   pack->transform()->position(at + Vector3(0, 107, 0));
   boardfx::TweenMove(pack->transform(), Vector3(at.x, at.y, at.z - 1), 0.16f);
@@ -547,7 +475,7 @@ void BoosterLineBomb::UseBooster(bool isTutorial) {
     CancelBooster();
     return;
   }
-  SoundSFX::Play(SFXIndex::GameItemButtonClickCandyBomb);
+  Host().PlaySound("GameItemButtonClickCandyBomb");
   StartCoroutine(UseCandyPack());
 }
 
@@ -559,7 +487,7 @@ Routine BoosterLineBomb::UseCandyPack() {
   if (!target) co_return;
   if (GameMain* gm = GameMain::main) gm->isPlaying = false;
   HideArmed();
-  SoundSFX::Play(SFXIndex::GameItemUseHammer);
+  Host().PlaySound("GameItemUseHammer");
   int colour = 0;
   Ref<Component> kept = ClearCellKeepingPiece(target.get(), &colour);
   if (target->GetBlock()) colour = 0;
@@ -611,8 +539,8 @@ bool BoosterShuffle::CheckEnableBoosterForShuffle(bool isTutorial) {
     StartCoroutine(UseShuffle());
     return true;
   }
-  if (!Offline()) OnPressBuyItem();
-  else OpenBackClosable(PopupType::PopupConnectionLost);
+  if (!Host().IsOffline()) OnPressBuyItem();
+  else Host().OpenConnectionLost();
   return false;
 }
 
@@ -622,7 +550,7 @@ void BoosterShuffle::OnPressBuyItem() {
   if (pd->Coin() < itemPrice) {
     AppEventManager::m_TempBox.coinCategory = AppEventManager::CoinCategory::InGameItem;
     AppEventManager::m_TempBox.adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup;
-    PopupManager::Instance()->OpenPopupShopCoin();
+    Host().OpenPopupShopCoin();
     return;
   }
   bought_ = true;
@@ -634,7 +562,7 @@ void BoosterShuffle::Run() {
   if (auto* pd = Pd())
     pd->IncreaseBoosterData(BoosterType::Shuffle, itemCount,
                             static_cast<int>(AppEventManager::ItemEarnedBy::Purchased_with_Coins));
-  SoundSFX::Play(SFXIndex::Shuffle);
+  Host().PlaySound("Shuffle");
   StartCoroutine(UseShuffle());
 }
 
@@ -653,20 +581,14 @@ Routine BoosterShuffle::UseShuffle() {
   usingBooster = true;
   UpdateTextBoosterCount();
   Show(selectEffect, true);
-  if (guide) {
-    guide->gameObject()->SetActive(true);
-    guide->TurnOnOnlyOneBoosterUI(uiIndex);
-    if (guide->textGuide) guide->textGuide->text("");
-    guide->SetIconOff();
-    guide->SetBackGroundOff();
-  }
+  if (guide) Host().ShowBoosterGuide(guide.get(), uiIndex, std::string(), TypeIndex(boosterType));
   Show(priceObj, false);
   co_await WaitHeld([] { return GameMain::main && GameMain::main->CanIWait(); }, 0.1f);
   GameMain* gm = GameMain::main;
   bool done = false;
   if (gm && !gm->isGameResult) {
     gm->isPlaying = true;
-    SoundSFX::Play(SFXIndex::Shuffle);
+    Host().PlaySound("Shuffle");
     gm->lastShuffleDone = false;
     co_await gm->ShuffleBooster();
     gm = GameMain::main;
@@ -687,11 +609,7 @@ Routine BoosterShuffle::UseShuffle() {
   }
   bought_ = false;
   Show(selectEffect, false);
-  if (guide) {
-    guide->gameObject()->SetActive(false);
-    guide->SetIconOn();
-    guide->SetBackGroundOn();
-  }
+  if (guide) Host().HideBoosterGuide(guide.get(), true);
   UpdateTextBoosterCount();
   if (ControlAssistant::main) ControlAssistant::main->ReleasePressedChip();
   onSelect = false;
@@ -753,7 +671,7 @@ void PreBooster::UseBooster(bool) {
     if (pd->Coin() < PriceCoin) {
       AppEventManager::m_TempBox.coinCategory = AppEventManager::CoinCategory::PreBooster;
       AppEventManager::m_TempBox.adAccessedBy = AppEventManager::AdAccessedBy::Coin_Store_Automatic_Popup;
-      PopupManager::Instance()->OpenPopupShopCoin();
+      Host().OpenPopupShopCoin();
       return;
     }
     const int before = pd->Coin();
@@ -769,7 +687,7 @@ void PreBooster::UseBooster(bool) {
     UnMarkBooster(false);
     return;
   }
-  SoundSFX::Play(SFXIndex::GameItemButtonClickCandyBomb);
+  Host().PlaySound("GameItemButtonClickCandyBomb");
   MarkBooster();
 }
 
@@ -833,31 +751,8 @@ void ButtonBooster::AddBoosterComponent(Booster::BoosterType type) {
 }
 
 void ButtonBooster::UseBoosterInterface() {
-  if (auto* ui = UIManager::Instance()) ui->shakeSelectedBooster = false;
+  Host().StopBoosterShake();
   if (booster) booster->UseBooster(false);
-}
-
-void ButtonBooster::InstallBar() {
-  auto& hooks = BoosterBarHooks::Get();
-  hooks.attach = [](GameObject* button, int type, int index) {
-    auto* bb = button->GetComponent<ButtonBooster>();
-    if (!bb) bb = button->AddComponent<ButtonBooster>();
-    bb->ForceStart(static_cast<Booster::BoosterType>(type));
-    if (bb->booster) {
-      bb->booster->ForceStart();
-      bb->booster->SetUiIndex(index);
-    }
-    if (auto* b = button->GetComponent<Button>()) {
-      Ref<ButtonBooster> self(bb);
-      b->onClick.AddListener([self] {
-        if (self) self->UseBoosterInterface();
-      });
-    }
-  };
-  hooks.refresh = [](GameObject* button, int) {
-    if (auto* bb = button->GetComponent<ButtonBooster>())
-      if (bb->booster) bb->booster->UpdateTextBoosterCount();
-  };
 }
 
 }  // namespace zoble

@@ -18,7 +18,6 @@ namespace zoble {
 
 class Slot;
 class BlockInterface;
-class InGameUIBoosterUsingGuide;
 
 class Booster : public engine::Component {
  public:
@@ -33,7 +32,8 @@ class Booster : public engine::Component {
   BoosterType boosterType = BoosterType::Hammer;
   engine::Ref<engine::GameObject> buttonAdObj, buttonBuy, highLight, frameBgObj, buttonNumberObj;
   engine::Ref<engine::Transform> CenterPosition;
-  engine::Ref<InGameUIBoosterUsingGuide> guide;
+  /// The usage guide of the bar this button sits on (the in-game panel's; none on a popup).
+  engine::Ref<engine::Component> guide;
   engine::Ref<engine::Image> itemImage;
   bool mIsTutorial = false;
   bool onSelect = false;
@@ -194,8 +194,6 @@ class ButtonBooster : public engine::Component {
   void ForceStart(Booster::BoosterType type) { AddBoosterComponent(type); }
   void AddBoosterComponent(Booster::BoosterType type);
   void UseBoosterInterface();
-  /// Lets the in-game panel's bar give its buttons their boosters.
-  static void InstallBar();
 };
 
 }  // namespace zoble

@@ -1,5 +1,6 @@
 #include "play/ControlAssistant.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardHooks.h"
@@ -38,14 +39,23 @@ Slot* ControlAssistant::SlotAtWorld(Vector3 world) const {
     if (!bm || !bm->slotGroup) return nullptr;
     const float scale = bm->slotGroup->transform()->lossyScale().x;
     const float half = BoardManager::slotoffset * 0.5f * (scale > 0 ? scale : 1.f);
+    // A point on the border between two cells lies in both squares (give or take rounding): it goes to
+    // the nearer centre, the first cell found among equals, so no point of the board picks nothing.
+    const float reach = half * 1.0001f;
+    Slot* best = nullptr;
+    float bestDistance = 0;
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
             Slot* s = bm->GetSlot(x, y);
             if (!s) continue;
             const Vector3 c = s->transform()->position();
-            if (std::fabs(world.x - c.x) < half && std::fabs(world.y - c.y) < half) return s;
+            const float d = std::max(std::fabs(world.x - c.x), std::fabs(world.y - c.y));
+            if (d <= reach && (!best || d < bestDistance)) {
+                best = s;
+                bestDistance = d;
+            }
         }
-    return nullptr;
+    return best;
 }
 
 Chip* ControlAssistant::PickChip(Vector2 screen, bool* hit, Slot** cell) {

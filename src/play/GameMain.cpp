@@ -439,9 +439,7 @@ Routine GameMain::firstDyanmicBoard(float delayTime) {
                 co_await playWithBuffItems(5, 0);
             }
             host.SendAppEvent("SendAppEventPreBoosterUsed", {S(playaccess::LevelId()), S(static_cast<int>(i))});
-            if (t >= 0 && t < boostertype::Max) host.boosterCount[t] = std::max(0, host.boosterCount[t] - 1);
-            const size_t slot = static_cast<size_t>(host.GetPreBoosterIndex(t));
-            if (slot < host.runPreBooster.size()) host.runPreBooster[slot] = false;
+            host.SpendPreBooster(t, static_cast<size_t>(host.GetPreBoosterIndex(t)));
         }
     }
     if (host.lastLevelStreakFailCount == 10) co_await playWithBuffItems(6, 0);
@@ -701,7 +699,7 @@ void GameMain::DoGameResultProcess(bool isSuccess, GameFailResultReason) {
 }
 
 void GameMain::OpenClearPopup() {
-    Host().gameClearedCountForAD += 1;
+    Host().CountWinForAds();
     if (Host().isBonusLevelClear) {
         Host().ClearBonusLevelClear();
         Host().OpenPopup(popuptype::PopupBonusLevelClearReward, [this] { OnEventCloseBonusLevelClearReward(); });

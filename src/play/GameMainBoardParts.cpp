@@ -24,7 +24,7 @@
 #include "leveldata/MapBoardData.h"
 #include "leveldata/MapDataRecords.h"
 #include "play/GameMain.h"
-#include "ui/SFXIndex.h"
+#include "play/PlayHost.h"
 
 namespace zoble {
 
@@ -196,7 +196,7 @@ Routine GameMain::DoMoveBoard(bool firstMove) {
     for (const auto& g : groups) {
         if (!g || !(g->IsTriggerOnGamePlay() || firstMove)) continue;
         moved.push_back(g.get());
-        boardfx::PlaySfx(int(SFXIndex::GameBoardMove));
+        PlayHost::Get().PlaySound("GameBoardMove");
         for (const FromToCoordinate& c : GetMovingPathEachSlot(*g)) {
             waitingTimeOfMoveBoard =
                 bm->MoveSlot(c.FromX, c.FromY, c.ToX, c.ToY, waitingTimeMovingBoardByOne, "OutQuad");
@@ -290,7 +290,7 @@ Routine GameMain::DoRotationBoardEachBoard(std::shared_ptr<MapDataRotationSlot> 
     if (g.isGrid) cpos -= (bm->GetSlotPosition(1, 1) - bm->GetSlotPosition(0, 0)) * 0.5f;
     center->transform()->position(cpos);
     Ref<GameObject> centerRef = center;
-    boardfx::PlaySfxCapped(int(SFXIndex::GameBoardRotate));
+    PlayHost::Get().PlaySoundCapped("GameBoardRotate");
     const float targetZ = g.isClockwork ? 270.f : 90.f;
 
     struct Carried {

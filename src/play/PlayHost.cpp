@@ -38,6 +38,12 @@ void PlayHost::StoreLastLevelStreakFailCount(int v) {
     SetKey("lastLevelStreakFailCount", v);
 }
 void PlayHost::SaveBoosterData() { Record("SaveBoosterData"); }
+void PlayHost::SpendPreBooster(int boosterType, size_t slot) {
+    Record("SpendPreBooster", {std::to_string(boosterType), std::to_string(slot)});
+    if (boosterType >= 0 && boosterType < boostertype::Max)
+        boosterCount[static_cast<size_t>(boosterType)] = std::max(0, boosterCount[static_cast<size_t>(boosterType)] - 1);
+    if (slot < runPreBooster.size()) runPreBooster[slot] = false;
+}
 void PlayHost::UpdateLevelScore(int levelId, int score, int stars) {
     Record("UpdateLevelScore", {std::to_string(levelId), std::to_string(score), std::to_string(stars)});
     if (levelId == currentLevelNo) {
@@ -150,5 +156,23 @@ void PlayHost::ReloadGameScene() { Record("ReloadGameScene"); }
 void PlayHost::CancelBooster() {}
 void PlayHost::HideCoinCurrentMenuLayer() {}
 void PlayHost::OpenStorePage() { Record("OpenStorePage"); }
+void PlayHost::CountWinForAds() { Record("CountWinForAds"); }
+
+bool PlayHost::IsOnBoosterBar(engine::Transform*) const { return false; }
+engine::Component* PlayHost::FindBoosterGuide(engine::Transform*) const { return nullptr; }
+void PlayHost::RegisterBoosterGuide(engine::Component*, engine::Button*) {}
+void PlayHost::ShowBoosterGuide(engine::Component*, int, const std::string&, int) {}
+void PlayHost::HideBoosterGuide(engine::Component*, bool) {}
+std::string PlayHost::BoosterItemSprite(int) const { return {}; }
+std::string PlayHost::BoosterLockSprite() const { return {}; }
+int PlayHost::AddCancelBoosterListener(Action) { return 0; }
+void PlayHost::RemoveCancelBoosterListener(int) {}
+void PlayHost::SetPlayingBoosterItem(bool) {}
+void PlayHost::StopBoosterShake() {}
+void PlayHost::OpenBoosterOffer(int boosterType) { Record("OpenBoosterOffer", {std::to_string(boosterType)}); }
+void PlayHost::OpenConnectionLost() { Record("OpenConnectionLost"); }
+void PlayHost::OpenPopupShopCoin() { Record("OpenPopupShopCoin"); }
+bool PlayHost::IsOffline() const { return false; }
+int PlayHost::BoosterPrice(int) const { return 0; }
 
 }  // namespace zoble

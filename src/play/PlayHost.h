@@ -19,6 +19,12 @@
 
 namespace zoble {
 
+namespace engine {
+class Button;
+class Component;
+class Transform;
+}  // namespace engine
+
 /// Popup kinds play opens (`PopupType` values).
 namespace popuptype {
 constexpr int PopupGameStart = 3, PopupGameMessageStart = 5, PopupGameOver = 7, PopupGameQuit = 8,
@@ -68,7 +74,7 @@ public:
     // -- player data (`PlayerDataManager`) --
     int currentLevelNo = 1;
     int lastLevelStreakFailCount = 0;
-    std::array<int, boostertype::Max> boosterCount{};
+    std::array<int, boostertype::Max> boosterCount{};  ///< read by play; the player data owns the stock
     std::vector<int> enablePreBoosterIndexes{boostertype::PrePlusMove, boostertype::PreHBomb, boostertype::PreSimpleBomb};
     std::vector<bool> runPreBooster;  ///< empty: no pre-level boosters
     bool isBonusLevelClear = false;
@@ -80,7 +86,12 @@ public:
     virtual void Sync();
     int maxLevel = 9999;  ///< `ServerDataTable.MAX_LEVEL`
     virtual void StoreLastLevelStreakFailCount(int v);
+    /// Saves the player's booster stock and pre-level marks as they are now.
     virtual void SaveBoosterData();
+    /// Takes one of a pre-level booster from the player's stock and clears its run mark at `slot`.
+    /// The player data owns the stock: play changes it through here and never writes a copy back,
+    /// so what the player bought or used meanwhile (the start banner stays a while) is kept.
+    virtual void SpendPreBooster(int boosterType, size_t slot);
     virtual void UpdateLevelScore(int levelId, int score, int stars);
     virtual int GetPreBoosterIndex(int boosterType) const;
     virtual int GetTutorialIndex(int levelId) const;
@@ -122,6 +133,37 @@ public:
     virtual void ThrowPurchasedItemEffectForDigging(int moves, engine::Vector3 startPos);
     int starPoint = 0;
 
+    // -- the booster bar (its buttons, their usage guide and the booster offers) --
+    /// Whether a booster button sits on the in-game panel's bar (not on a popup).
+    virtual bool IsOnBoosterBar(engine::Transform* button) const;
+    /// The usage guide of the bar a button sits on, or null.
+    virtual engine::Component* FindBoosterGuide(engine::Transform* button) const;
+    /// Lets the guide know the button and hides it until a booster is armed.
+    virtual void RegisterBoosterGuide(engine::Component* guide, engine::Button* button);
+    /// Shows the guide for the armed booster of bar slot `uiIndex` with the text of `textKey` and the
+    /// booster's icon; an empty key shows the bare guide (no text, icon or background).
+    virtual void ShowBoosterGuide(engine::Component* guide, int uiIndex, const std::string& textKey, int boosterType);
+    /// Hides the guide; `restore` puts back the icon and background a bare guide took away.
+    virtual void HideBoosterGuide(engine::Component* guide, bool restore);
+    /// The picture of a booster's item, empty when there is none.
+    virtual std::string BoosterItemSprite(int boosterType) const;
+    virtual std::string BoosterLockSprite() const;
+    /// Calls `cancel` whenever the game puts the armed booster back; returns an id for removal.
+    virtual int AddCancelBoosterListener(Action cancel);
+    virtual void RemoveCancelBoosterListener(int id);
+    /// The panel's flag that a booster is armed or acting.
+    virtual void SetPlayingBoosterItem(bool on);
+    /// A press on a bar button stops the shake that points at a booster.
+    virtual void StopBoosterShake();
+    /// With an empty stock and a connection: the in-game item store when the booster was bought before,
+    /// otherwise its pack offer.
+    virtual void OpenBoosterOffer(int boosterType);
+    virtual void OpenConnectionLost();
+    virtual void OpenPopupShopCoin();
+    virtual bool IsOffline() const;
+    /// The coin price of one booster of that type in the item store.
+    virtual int BoosterPrice(int boosterType) const;
+
     // -- sound --
     virtual void PlaySound(const std::string& sfx, float delay = 0);
     virtual void PlaySoundCapped(const std::string& sfx);
@@ -133,7 +175,8 @@ public:
     virtual void StopLoop(int handle);
 
     // -- ads, analytics, server, scenes --
-    int gameClearedCountForAD = 0;
+    /// A level was won: counts toward the interstitial that wins pace (the ad manager's count).
+    virtual void CountWinForAds();
     virtual void HideBanner();
     virtual bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force);
     /// One analytics event by its sender name with its values.

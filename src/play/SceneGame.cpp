@@ -9,7 +9,6 @@
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
-#include "ui/SceneControlManager.h"
 
 namespace zoble {
 
@@ -21,7 +20,6 @@ Routine SceneGame::OnSceneShow() {
     if (Transform* root = boardfx::PoolRoot(poolname::GamePlaying)) ObjPoolGamePlaying = root->gameObject();
     auto& host = PlayHost::Get();
     // Play reads the player's level, stock and the scene we came from before the level starts.
-    if (auto* scm = SceneControlManager::Instance()) host.oldSceneType = static_cast<int>(scm->OldSceneType);
     host.Sync();
     if (GameMain::main && MapData::main) {
         // The editor hands over a record of its own; any other way in rebuilds the level from the catalogue.

@@ -378,11 +378,11 @@ TEST_F(EditorFixture, GoalsMovesAndModeMenus) {
   Choose(M()->topMenu->DropDownGameMode, static_cast<int>(GoalTarget::Tansymoor) + 1);
   EXPECT_EQ(MapData::main->target, GoalTarget::Tansymoor);
   Click("MainMenu/ToggleMode");
-  Click("TabArea/TabMode/ButtonNewSubLevel");
+  Click("TabArea/TabMode/ModeSubMenuTansymoor/ButtonNewSubLevel");
   EXPECT_EQ(MapData::main->SubMapCount(), 2);
   EXPECT_EQ(MapData::main->currentBoardDataIndex, 1);
-  Click("TabArea/TabMode/ButtonRemoveSubLevel");
-  Click("TabArea/TabMode/ButtonRemoveSubLevel");
+  Click("TabArea/TabMode/ModeSubMenuTansymoor/ButtonRemoveSubLevel");
+  Click("TabArea/TabMode/ModeSubMenuTansymoor/ButtonRemoveSubLevel");
   EXPECT_EQ(MapData::main->SubMapCount(), 1);
   EXPECT_NE(M()->TextMessageLog->text().find("last board"), std::string::npos);
   // Without a goal the level cannot be saved or played.

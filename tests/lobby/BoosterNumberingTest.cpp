@@ -30,11 +30,13 @@ TEST(BoosterNumbering, StockRoundTripsThroughTheLevelHost) {
   auto& host = GameFlowHost::Get();
   host.Sync();
   for (int t = 0; t < boostertype::Max; ++t) EXPECT_EQ(host.boosterCount[t], 10 + t) << t;
-  host.boosterCount[boostertype::Shuffle] -= 1;
-  host.boosterCount[boostertype::VBomb] -= 2;
-  host.SaveBoosterData();
-  EXPECT_EQ(pd->BoosterCount[static_cast<int>(BoosterType::Shuffle)], 11);
-  EXPECT_EQ(pd->BoosterCount[static_cast<int>(BoosterType::VBomb)], 12);
+  pd->runPreBooster = {false, true, false};
+  host.Sync();
+  host.SpendPreBooster(boostertype::PreHBomb, 1);
+  EXPECT_EQ(pd->BoosterCount[static_cast<int>(BoosterType::PreHBomb)], 15);
+  EXPECT_EQ(host.boosterCount[boostertype::PreHBomb], 15);
+  EXPECT_FALSE(pd->runPreBooster[1]);
+  EXPECT_EQ(pd->BoosterCount[static_cast<int>(BoosterType::Shuffle)], 12);
   EXPECT_EQ(pd->BoosterCount[static_cast<int>(BoosterType::HBomb)], 13);
 }
 

@@ -25,6 +25,8 @@
 #include "ui/ingame/InGameUIOrientation.h"
 #include "ui/popups/ingame/PopupInGameItemStore.h"
 #include "ui/popups/levelflow/PopupBonusLevelClearReward.h"
+#include "ui/popups/shop/PopupPacks.h"
+#include "services/IAPManager.h"
 
 namespace zoble {
 namespace {
@@ -632,6 +634,114 @@ TEST(Boosters, AThrownPurchaseOfABoosterJoinsItsStockWhenItLands) {
   r.app.h().Step(60);
   EXPECT_EQ(GameMain::main->MoveCount(), moves);
   EXPECT_EQ(Pd().BoosterCount[0], 2);
+}
+
+}  // namespace
+}  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// The level copies the player's stock when it starts; the start banner then stays for seconds while the
+// bar is live. What the player uses or buys meanwhile must still count once the opening step is done.
+struct BannerRun {
+  AppRun app;
+  bool sawOpening = false;
+
+  bool StartToBanner(int stock) {
+    if (!app.BootToLobby()) return false;
+    AppRun::PutLevel(1, kBoard, 20, "N1:99");
+    for (int& c : Pd().BoosterCount) c = stock;
+    Pd().SaveBoosterData();
+    app.h().Step(5);
+    app.Tap(AppRun::CurrentBall());
+    if (!app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60)) return false;
+    app.h().Step(30);
+    app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));
+    if (!app.WaitScene(static_cast<int>(SceneType::Game), 600)) return false;
+    // The bar slides in while the banner shows; wait for a quiet board under it.
+    return app.h().StepUntil(
+        [] {
+          GameMain* gm = GameMain::main;
+          return gm && Popup() == static_cast<int>(PopupType::PopupGameMessageStart) && gm->isPlaying && gm->CanIWait();
+        },
+        200);
+  }
+  /// Steps until the banner has closed and the level's opening step has run to its end.
+  bool FinishOpening() {
+    return app.h().StepUntil(
+        [this] {
+          GameMain* gm = GameMain::main;
+          if (gm && gm->isFirstBoardSetting) sawOpening = true;
+          return sawOpening && gm && !gm->isFirstBoardSetting && gm->CanIWait();
+        },
+        1500);
+  }
+  GameObject* Button(BT type) {
+    auto& body = *CPanelGameUI::Instance()->varPortrait;
+    for (size_t i = 0; i < body.boosterTypes.size(); ++i)
+      if (body.boosterTypes[i] == static_cast<int>(type)) return body.boosterUI[i];
+    return nullptr;
+  }
+  void TapCell(int x, int y) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(BoardManager::main->GetSlotPosition(x, y));
+    Input::InjectPointerDown({s.x, s.y});
+    app.h().Step();
+    Input::InjectPointerUp({s.x, s.y});
+    app.h().Step();
+  }
+
+};
+
+TEST(BoosterStock, ACandyPackUsedWhileTheStartBannerShowsStaysUsed) {
+  BannerRun r;
+  ASSERT_TRUE(r.StartToBanner(2));
+  const int t = static_cast<int>(BT::CandyPack);
+  r.app.Tap(r.Button(BT::CandyPack));
+  r.app.h().Step(12);
+  r.TapCell(3, 3);
+  ASSERT_TRUE(r.app.h().StepUntil([t] { return Pd().BoosterCount[t] == 1; }, 400));
+  EXPECT_FALSE(r.sawOpening);
+  ASSERT_TRUE(r.FinishOpening());
+  r.app.h().Step(30);
+  EXPECT_EQ(Pd().BoosterCount[t], 1);
+  EXPECT_EQ(store::GetInt("Booster_1", -1), 1);
+  EXPECT_EQ(Pd().BoosterCount[static_cast<int>(BT::Hammer)], 2);
+}
+
+TEST(BoosterStock, HammersBoughtFromThePackOverTheStartBannerAreKept) {
+  ScriptedStoreController* scripted = nullptr;
+  IAPManager::controllerFactory = [&scripted] {
+    auto c = std::make_unique<ScriptedStoreController>();
+    scripted = c.get();
+    return c;
+  };
+  BannerRun r;
+  ASSERT_TRUE(r.StartToBanner(0));
+  const int t = static_cast<int>(BT::Hammer);
+  r.app.Tap(r.Button(BT::Hammer));
+  ASSERT_TRUE(r.app.WaitPopup(static_cast<int>(PopupType::PopupBoosterPackHammer), 60));
+  r.app.h().Step(20);
+  auto* pack = dynamic_cast<PopupBoosterPack*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(pack, nullptr);
+  const int bought = pack->rewardBoosterCount;
+  r.app.Tap(AppRun::FindPath(pack->gameObject()->name() + "/Panel/ButtonBuy"));
+  ASSERT_TRUE(r.app.h().StepUntil([] { return Pd().PayCount == 1; }, 60));
+  EXPECT_EQ(Pd().BoosterCount[t], bought);
+  EXPECT_FALSE(r.sawOpening);
+  // The store the pack opens after the purchase is closed by the player; the banner goes its way.
+  if (Popup() == static_cast<int>(PopupType::PopupInGameItemStore)) {
+    r.app.h().Step(20);
+    r.app.Tap(AppRun::FindPath("PopupInGameItemStore/Panel/ButtonClose"));
+    r.app.h().Step(20);
+    EXPECT_NE(Popup(), static_cast<int>(PopupType::PopupInGameItemStore));
+  }
+  ASSERT_TRUE(r.FinishOpening());
+  r.app.h().Step(30);
+  EXPECT_EQ(Pd().BoosterCount[t], bought);
+  EXPECT_EQ(store::GetInt("Booster_0", -1), bought);
+  EXPECT_EQ(Pd().PayCount, 1);
+  IAPManager::controllerFactory = nullptr;
 }
 
 }  // namespace

@@ -458,7 +458,9 @@ void BuildEditorScene() {
       b->onClick.AddListener([mr, mbr] { if (mr && mbr) mr->OnSelectMovingSlot(mbr.get()); });
       m->dicCellMovingButton[MapToolManager::PosKey(x, y)] = mb;
     }
-  moving->gameObject()->SetActive(false);
+  // The layers start shown, as their toggles: a level's areas show on the board; the buttons take
+  // clicks only while the slot palette's sub-menu of their kind is open.
+  m->HideMovingButton();
 
   // Rotation buttons: cell centres (1..7) and grid corners (1..8).
   RectTransform* rotation = MakeStretch(bt, "GroupRotationPoint");
@@ -493,7 +495,7 @@ void BuildEditorScene() {
     for (int x = 1; x <= 7; ++x) addRotation(x, y, false);
   for (int y = 1; y <= 8; ++y)
     for (int x = 1; x <= 8; ++x) addRotation(x, y, true);
-  rotation->gameObject()->SetActive(false);
+  m->HideRotationButton();
 
   // ---- Right column: selected item, layer toggles ----
   GameObject* right = Panel(c, "SidePanel", 262, kBoardY, 184, kCell * 9 + 12);
@@ -515,8 +517,8 @@ void BuildEditorScene() {
     tg->onValueChanged.AddListener([mr, i](bool on) {
       if (!mr) return;
       if (i == 0) mr->ToggleShowDirectionLayer(on);
-      if (i == 1) mr->ToggleShowMovingLayer(on && mr->slotMovingMenu && mr->slotMovingMenu->gameObject()->activeInHierarchy());
-      if (i == 2) mr->ToggleShowRotationLayer(on && mr->slotRotationMenu && mr->slotRotationMenu->gameObject()->activeInHierarchy());
+      if (i == 1) mr->ToggleShowMovingLayer(on);
+      if (i == 2) mr->ToggleShowRotationLayer(on);
       if (i == 3) mr->ToggleShowRescueBearLayer(on);
     });
   }
@@ -760,57 +762,112 @@ void BuildEditorScene() {
     subList("O8", dig);
     subList("O11", drink);
     subList("O13", num);
+    // The pastry bag's parameters: how many turns between its shots and how many jails a shot makes.
+    m->obsMenu = pal;
+    GameObject* params = Panel(p, "MapToolSubParamList", 0, 120, 680, 100, Color(1, 1, 1, 0.1f));
+    Label(params->transform(), "Hint", "Pastry bag: the values a click gives the bag (a click on a bag changes it)",
+          0, 30, 660, 24, 14);
+    for (int i = 0; i < 2; ++i) {
+      const float x = -150 + 300.f * i;
+      pal->TextTitleParams[static_cast<size_t>(i)] =
+          Label(params->transform(), "TitleParam" + std::to_string(i), "", x - 50, -14, 160, 30, 16, TextAnchor::MiddleRight);
+      InputField* f = MakeInput(params->transform(), "InputParam" + std::to_string(i), x + 70, -14, 70);
+      f->characterLimit = 2;
+      f->SetTextWithoutNotify("0");
+      pal->InputFieldParams[static_cast<size_t>(i)] = f;
+    }
+    params->SetActive(false);
+    pal->MapToolSubParamList = params;
     std::vector<std::string> factories;
     for (int i = 1; i <= 6; ++i) factories.push_back("O3." + std::to_string(i));
     Items(pal, p, factories, -320, 136 - 52 * 2);
   }
 
-  // Mode parameters.
+  // Mode parameters: one sub-menu per kind of goal; the top menu shows the one of the level's goal.
   {
     GameObject* tab = panels[5];
     Transform* p = tab->transform();
     auto* mode = tab->AddComponent<MapToolMainMenuMode>();
     m->mainMenuMode = mode;
     Ref<MapToolMainMenuMode> mor(mode);
-    Label(p, "TitleBoards", "Boards of the level", -200, 240, 300, 26, 16);
-    mode->DropDownSubLevel = MakeDropdown(p, "DropDownSubLevel", -260, 200, 150);
-    mode->DropDownSubLevel->onValueChanged.AddListener([mor](int v) { if (mor) mor->OnSelectDropDownSubLevel(v); });
-    mode->DropDownSubLevelDigging = mode->DropDownSubLevel;
-    SmallButton(p, "ButtonPrevSubLevel", "<", -160, 200, 36, 34, [mor] { if (mor) mor->OnPressButtonPrevSubLevel(); });
-    SmallButton(p, "ButtonNextSubLevel", ">", -120, 200, 36, 34, [mor] { if (mor) mor->OnPressButtonNextSubLevel(); });
-    SmallButton(p, "ButtonNewSubLevel", "Add board", -30, 200, 120, 34, [mor] { if (mor) mor->OnPressButtonNewSubLevel(); });
-    SmallButton(p, "ButtonRemoveSubLevel", "Remove board", 110, 200, 140, 34, [mor] { if (mor) mor->OnPressButtonRemoveSubLevel(); });
-    Label(p, "TitleDig", "Digging direction", -230, 150, 260, 24, 14);
-    auto* dg = tab->AddComponent<ToggleGroup>();
+    auto subMenu = [&](const std::string& name, const std::string& title) {
+      RectTransform* rt = MakeStretch(p, name);
+      Label(rt, "Title", title, 0, 240, 660, 26, 16);
+      rt->gameObject()->SetActive(false);
+      return rt;
+    };
+    // Boards of a level that plays several (milk road, digging): list, previous, next, add, remove.
+    auto boardRow = [&](Transform* sp, const std::string& suffix) {
+      Dropdown* d = MakeDropdown(sp, "DropDownSubLevel" + suffix, -260, 200, 150);
+      d->onValueChanged.AddListener([mor](int v) { if (mor) mor->OnSelectDropDownSubLevel(v); });
+      SmallButton(sp, "ButtonPrevSubLevel" + suffix, "<", -160, 200, 36, 34, [mor] { if (mor) mor->OnPressButtonPrevSubLevel(); });
+      SmallButton(sp, "ButtonNextSubLevel" + suffix, ">", -120, 200, 36, 34, [mor] { if (mor) mor->OnPressButtonNextSubLevel(); });
+      SmallButton(sp, "ButtonNewSubLevel" + suffix, "Add board", -30, 200, 120, 34, [mor] { if (mor) mor->OnPressButtonNewSubLevel(); });
+      SmallButton(sp, "ButtonRemoveSubLevel" + suffix, "Remove board", 110, 200, 140, 34, [mor] { if (mor) mor->OnPressButtonRemoveSubLevel(); });
+      return d;
+    };
+    RectTransform* tans = subMenu("ModeSubMenuTansymoor", "Milk road: the boards of the level, played one after another");
+    mode->DropDownSubLevel = boardRow(tans, "");
+    m->topMenu->ModeSubMenuTansymoor = tans->gameObject();
+
+    RectTransform* dig = subMenu("ModeSubMenuDigging", "Digging: the boards of the level and the way the board scrolls");
+    mode->DropDownSubLevelDigging = boardRow(dig, "DiggingMode");
+    Label(dig, "TitleDig", "Digging direction", -230, 150, 260, 24, 14);
+    auto* dg = dig->gameObject()->AddComponent<ToggleGroup>();
     const char* dn[4] = {"Down", "Up", "Left", "Right"};
     for (int d = 1; d <= 4; ++d) {
-      Toggle* tg = MakeToggle(p, std::string("Dig") + dn[d - 1], dn[d - 1], -250 + 110.f * (d - 1), 120, 100, d == 1);
+      Toggle* tg = MakeToggle(dig, std::string("Dig") + dn[d - 1], dn[d - 1], -250 + 110.f * (d - 1), 120, 100, d == 1);
       tg->group(dg);
       tg->onValueChanged.AddListener([mor, d](bool on) { if (mor && on) mor->OnValueChangedDiggingDirection(d); });
       mode->ToggleDiggingDirections[static_cast<size_t>(d - 1)] = tg;
     }
-    Label(p, "TitleBring", "Bring-down weights (hat, bag, shoes) and pieces kept shown", 0, 76, 660, 24, 14);
+    m->topMenu->ModeSubMenuDigging = dig->gameObject();
+
+    RectTransform* bring = subMenu("ModeSubMenuBringDown", "Bring-down weights of the objects that drop in (should add up to 100)");
     const char* bd[3] = {"board/bringdown_hat", "board/bringdown_bag", "board/bringdown_shoes"};
     for (int i = 0; i < 3; ++i) {
-      const float x = -250 + 110.f * i;
-      AddImage(MakeRect(p, "BringIcon" + std::to_string(i), {36, 36}, {x - 36, 40})->gameObject(), bd[i])
-          ->preserveAspect(true);
-      mode->InputBringDownProb[static_cast<size_t>(i)] = MakeInput(p, "BringProb" + std::to_string(i), x + 10, 40, 50);
+      const float x = -200 + 170.f * i;
+      Image* icon = AddImage(MakeRect(bring, "BringIcon" + std::to_string(i), {44, 44}, {x - 46, 190})->gameObject(), bd[i]);
+      icon->preserveAspect(true);
+      mode->ImageBringDownObjs[static_cast<size_t>(i)] = icon;
+      mode->InputBringDownProb[static_cast<size_t>(i)] = MakeInput(bring, "BringProb" + std::to_string(i), x + 10, 190, 56);
       mode->InputBringDownProb[static_cast<size_t>(i)]->onEndEdit.AddListener([mor, i](const std::string&) { if (mor) mor->OnChangedInputText(i); });
+      const std::string less = std::to_string(i) + "L", more = std::to_string(i) + "M";
+      SmallButton(bring, less, "-", x - 12, 150, 36, 30, [mor, less] { if (mor) mor->OnPressControlProbButton(less); });
+      SmallButton(bring, more, "+", x + 32, 150, 36, 30, [mor, more] { if (mor) mor->OnPressControlProbButton(more); });
     }
-    mode->TextTotalProb = Label(p, "BringTotal", "", 90, 40, 80, 30, 18);
-    mode->InputFieldBringDownKeepShowObject = MakeInput(p, "KeepShow", 200, 40, 60);
+    mode->TextTotalProb = Label(bring, "BringTotal", "", 0, 104, 200, 34, 24);
+    RectTransform* graph = MakeRect(bring, "Graph", {600, 30}, {0, 60});
+    mode->groupGraph = graph->gameObject()->AddComponent<CanvasGroup>();
+    const Color bringColours[3] = {{0.55f, 0.36f, 0.24f, 1}, {0.98f, 0.55f, 0, 1}, {0.12f, 0.53f, 0.9f, 1}};
+    for (int i = 2; i >= 0; --i) {
+      Image* bar = AddImage(MakeStretch(graph, "Bar" + std::to_string(i))->gameObject(), "UI/White", bringColours[i]);
+      bar->type(Image::Type::Filled);
+      bar->fillMethod(Image::FillMethod::Horizontal);
+      mode->ImageGraphs[static_cast<size_t>(i)] = bar;
+    }
+    Label(bring, "TitleKeepShow", "Objects kept on the board at once", -90, 4, 360, 26, 15, TextAnchor::MiddleRight);
+    mode->InputFieldBringDownKeepShowObject = MakeInput(bring, "KeepShow", 140, 4, 60);
     mode->InputFieldBringDownKeepShowObject->onEndEdit.AddListener([mor](const std::string& s) { if (mor) mor->OnValueChangeBringDownKeepShowObject(s); });
-    Label(p, "TitleBoss", "Obstacle throws (jail, crunchy 1-3, crow, magical crow)", 0, -10, 660, 24, 14);
+    m->topMenu->ModeSubMenuBringDown = bring->gameObject();
+
+    RectTransform* vs = subMenu("ModeSubMenuRescueVS", "Obstacle throws: weight of each obstacle the opponent throws");
     const char* boss[6] = {"O1", "O2.1", "O2.2", "O2.3", "O4", "O7"};
     for (int i = 0; i < 6; ++i) {
-      const float x = -270 + 100.f * i;
-      AddImage(MakeRect(p, "BossIcon" + std::to_string(i), {34, 34}, {x - 26, -46})->gameObject(),
-               m->GetBlockSprite(boss[i]))
-          ->preserveAspect(true);
-      mode->InputBossThrowObsProb[static_cast<size_t>(i)] = MakeInput(p, "BossProb" + std::to_string(i), x + 18, -46, 46);
+      const float x = -270 + 106.f * i;
+      Image* icon = AddImage(MakeRect(vs, "BossIcon" + std::to_string(i), {40, 40}, {x - 24, 190})->gameObject(),
+                             m->GetBlockSprite(boss[i]));
+      icon->preserveAspect(true);
+      mode->ImageBossThrowObsBlocks[static_cast<size_t>(i)] = icon;
+      mode->InputBossThrowObsProb[static_cast<size_t>(i)] = MakeInput(vs, "BossProb" + std::to_string(i), x + 24, 190, 50);
       mode->InputBossThrowObsProb[static_cast<size_t>(i)]->onEndEdit.AddListener([mor, i](const std::string&) { if (mor) mor->OnChangedBossThrowProbInputText(i); });
     }
+    m->topMenu->ModeSubMenuRescueVS = vs->gameObject();
+
+    RectTransform* bonus = subMenu("ModeSubMenuBonus", "Bonus level: no mode settings; its board and moves make the level");
+    m->topMenu->ModeSubMenuBonus = bonus->gameObject();
+    RectTransform* none = subMenu("ModeSubMenuNone", "This goal has no mode settings");
+    m->topMenu->ModeSubMenuNone = none->gameObject();
   }
 
   // Goals and rescue figures.

@@ -21,7 +21,13 @@
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
 #include "ui/UIManager.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
+#include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
+#include "ui/ingame/InGameUIOrientation.h"
+#include "ui/ingame/InGameWidgets.h"
+#include "ui/popups/ingame/PopupInGameItemStore.h"
 #include "ui/popups/levelflow/PopupGameClearNew.h"
 #include "ui/popups/levelflow/PopupGameStart.h"
 
@@ -68,11 +74,17 @@ void GameFlowHost::StoreLastLevelStreakFailCount(int v) {
   PlayerDataManager::Instance()->lastLevelStreakFailCount = v;
 }
 
-void GameFlowHost::SaveBoosterData() {
+// The stock copied by Sync is only for reading: the player data may have changed since (a booster
+// used or bought while the start banner shows), so nothing is written back from it.
+void GameFlowHost::SaveBoosterData() { PlayerDataManager::Instance()->SaveBoosterData(); }
+
+void GameFlowHost::SpendPreBooster(int boosterType, size_t slot) {
   auto* pd = PlayerDataManager::Instance();
-  for (int t = 0; t < boostertype::Max; ++t) pd->BoosterCount[t] = boosterCount[t];
-  pd->runPreBooster = runPreBooster;
-  pd->SaveBoosterData();
+  if (boosterType >= 0 && boosterType < boostertype::Max)
+    pd->BoosterCount[boosterType] = std::max(0, pd->BoosterCount[boosterType] - 1);
+  if (slot < pd->runPreBooster.size()) pd->runPreBooster[slot] = false;
+  for (int t = 0; t < boostertype::Max; ++t) boosterCount[static_cast<size_t>(t)] = pd->BoosterCount[t];
+  runPreBooster = pd->runPreBooster;
 }
 
 void GameFlowHost::UpdateLevelScore(int levelId, int score, int stars) {
@@ -248,6 +260,8 @@ void GameFlowHost::StopLoop(int handle) {
 
 void GameFlowHost::HideBanner() { AdNetworkManager::Instance()->HideBanner(); }
 
+void GameFlowHost::CountWinForAds() { AdNetworkManager::Instance()->GameClearedCountForAD += 1; }
+
 bool GameFlowHost::ShowInterstitialAdOrRewardAd(int accessedBy, bool force) {
   return AdNetworkManager::Instance()->ShowInterstitialAdOrRewardAd(static_cast<AppEventManager::AdAccessedBy>(accessedBy),
                                                                    force);
@@ -304,5 +318,140 @@ void GameFlowHost::CancelBooster() { UIManager::Instance()->CancelBooster(); }
 void GameFlowHost::HideCoinCurrentMenuLayer() { UIManager::Instance()->HideCoinCurrentMenuLayer(); }
 
 void GameFlowHost::OpenStorePage() { OpenUrl(UIManager::StoreURL()); }
+
+// -- the booster bar --
+
+namespace {
+
+InGameUIBoosterUsingGuide* AsGuide(Component* c) { return dynamic_cast<InGameUIBoosterUsingGuide*>(c); }
+
+Popup* OpenBackClosable(PopupType type) { return PopupManager::Instance()->Open(type, true); }
+
+}  // namespace
+
+bool GameFlowHost::IsOnBoosterBar(Transform* button) const {
+  Transform* parent = button ? button->parent() : nullptr;
+  return parent && parent->gameObject()->GetComponentInParent<InGameUIOrientationVariable>() != nullptr;
+}
+
+Component* GameFlowHost::FindBoosterGuide(Transform* button) const {
+  if (!IsOnBoosterBar(button)) return nullptr;
+  // The landscape bar keeps its guide three levels up, the portrait one two levels up.
+  Transform* parent = button->parent();
+  Transform* holder = nullptr;
+  const char* name = nullptr;
+  if (parent->gameObject()->GetComponent<UIRowLayout>()) {
+    holder = parent->parent() ? parent->parent()->parent() : nullptr;
+    name = "ItemGuide_top";
+  } else {
+    holder = parent->parent();
+    name = "ItemGuide";
+  }
+  if (!holder) return nullptr;
+  Transform* g = holder->Find(name);
+  return g ? g->gameObject()->GetComponent<InGameUIBoosterUsingGuide>() : nullptr;
+}
+
+void GameFlowHost::RegisterBoosterGuide(Component* c, Button* button) {
+  if (auto* guide = AsGuide(c)) {
+    guide->RegistBoosterButton(button);
+    guide->gameObject()->SetActive(false);
+  }
+}
+
+void GameFlowHost::ShowBoosterGuide(Component* c, int uiIndex, const std::string& textKey, int boosterType) {
+  auto* guide = AsGuide(c);
+  if (!guide) return;
+  guide->gameObject()->SetActive(true);
+  guide->TurnOnOnlyOneBoosterUI(uiIndex);
+  if (textKey.empty()) {
+    // No piece to pick (the shuffle): the guide only says what happens, without the booster's picture.
+    if (guide->textGuide) LocalizingStringManager::Instance()->SetLangValue(guide->textGuide, textkey::kGuideShuffle);
+    guide->SetIconOff();
+    guide->SetBackGroundOff();
+    return;
+  }
+  if (guide->textGuide)
+    if (auto* lang = LocalizingStringManager::Instance()) lang->SetLangValue(guide->textGuide, textKey);
+  guide->SetIconImage(boosterType);
+}
+
+void GameFlowHost::HideBoosterGuide(Component* c, bool restore) {
+  auto* guide = AsGuide(c);
+  if (!guide) return;
+  guide->gameObject()->SetActive(false);
+  if (!restore) return;
+  guide->SetIconOn();
+  guide->SetBackGroundOn();
+}
+
+std::string GameFlowHost::BoosterItemSprite(int boosterType) const {
+  auto* ui = UIManager::Instance();
+  if (!ui) return {};
+  int index = 7;
+  switch (static_cast<BoosterType>(boosterType)) {
+    case BoosterType::CandyPack: index = 8; break;
+    case BoosterType::Shuffle: index = 16; break;
+    case BoosterType::HBomb: index = 17; break;
+    case BoosterType::VBomb: index = 18; break;
+    default: break;
+  }
+  return ui->GetServerRewardItemTypeSprite(index);
+}
+
+std::string GameFlowHost::BoosterLockSprite() const {
+  auto* ui = UIManager::Instance();
+  return ui ? ui->sprLock : std::string();
+}
+
+int GameFlowHost::AddCancelBoosterListener(Action cancel) {
+  auto* ui = UIManager::Instance();
+  return ui ? ui->AddCancelBoosterListener(std::move(cancel)) : 0;
+}
+
+void GameFlowHost::RemoveCancelBoosterListener(int id) {
+  if (auto* ui = UIManager::Instance()) ui->RemoveCancelBoosterListener(id);
+}
+
+void GameFlowHost::SetPlayingBoosterItem(bool on) {
+  if (auto* panel = CPanelGameUI::Instance()) panel->isPlayingBoosterItem = on;
+}
+
+void GameFlowHost::StopBoosterShake() {
+  if (auto* ui = UIManager::Instance()) ui->shakeSelectedBooster = false;
+}
+
+void GameFlowHost::OpenBoosterOffer(int boosterType) {
+  const auto type = static_cast<BoosterType>(boosterType);
+  const bool boughtBefore = store::GetInt(std::string("BuyBoosterV2") + BoosterTypeName(type)) != 0;
+  PopupType offer = PopupType::PopupInGameItemStore;
+  if (!boughtBefore) {
+    switch (type) {
+      case BoosterType::Hammer: offer = PopupType::PopupBoosterPackHammer; break;
+      case BoosterType::CandyPack: offer = PopupType::PopupBoosterPackCandyPack; break;
+      case BoosterType::HBomb: offer = PopupType::PopupBoosterPackHBomb; break;
+      case BoosterType::VBomb: offer = PopupType::PopupBoosterPackVBomb; break;
+      default: break;
+    }
+  }
+  Popup* popup = OpenBackClosable(offer);
+  // Without a pack offer to show, the store still sells the booster.
+  if (!popup && offer != PopupType::PopupInGameItemStore && PopupInGameItemStore::ListOf(type))
+    popup = OpenBackClosable(PopupType::PopupInGameItemStore);
+  if (auto* itemStore = dynamic_cast<PopupInGameItemStore*>(popup)) itemStore->SetPopup(type, false);
+}
+
+void GameFlowHost::OpenConnectionLost() { OpenBackClosable(PopupType::PopupConnectionLost); }
+
+void GameFlowHost::OpenPopupShopCoin() { PopupManager::Instance()->OpenPopupShopCoin(); }
+
+bool GameFlowHost::IsOffline() const {
+  auto& net = DataHooks::Get().CurrentNetStatus;
+  return net && net() == NetStatus::Offline;
+}
+
+int GameFlowHost::BoosterPrice(int boosterType) const {
+  return PopupInGameItemStore::Get1BoosterPrice(static_cast<BoosterType>(boosterType));
+}
 
 }  // namespace zoble

@@ -19,6 +19,7 @@ class GameFlowHost : public PlayHost {
 
   void StoreLastLevelStreakFailCount(int v) override;
   void SaveBoosterData() override;
+  void SpendPreBooster(int boosterType, size_t slot) override;
   void UpdateLevelScore(int levelId, int score, int stars) override;
   void ClearBonusLevelClear() override;
   int GetPreBoosterIndex(int boosterType) const override;
@@ -55,6 +56,7 @@ class GameFlowHost : public PlayHost {
   void StopLoop(int handle) override;
 
   void HideBanner() override;
+  void CountWinForAds() override;
   bool ShowInterstitialAdOrRewardAd(int accessedBy, bool force) override;
   void SendAppEvent(const std::string& sender, std::vector<std::string> values = {}) override;
   void RequestLevelStart(int levelId) override;
@@ -64,6 +66,23 @@ class GameFlowHost : public PlayHost {
   void CancelBooster() override;
   void HideCoinCurrentMenuLayer() override;
   void OpenStorePage() override;
+
+  bool IsOnBoosterBar(engine::Transform* button) const override;
+  engine::Component* FindBoosterGuide(engine::Transform* button) const override;
+  void RegisterBoosterGuide(engine::Component* guide, engine::Button* button) override;
+  void ShowBoosterGuide(engine::Component* guide, int uiIndex, const std::string& textKey, int boosterType) override;
+  void HideBoosterGuide(engine::Component* guide, bool restore) override;
+  std::string BoosterItemSprite(int boosterType) const override;
+  std::string BoosterLockSprite() const override;
+  int AddCancelBoosterListener(Action cancel) override;
+  void RemoveCancelBoosterListener(int id) override;
+  void SetPlayingBoosterItem(bool on) override;
+  void StopBoosterShake() override;
+  void OpenBoosterOffer(int boosterType) override;
+  void OpenConnectionLost() override;
+  void OpenPopupShopCoin() override;
+  bool IsOffline() const override;
+  int BoosterPrice(int boosterType) const override;
 };
 
 }  // namespace zoble

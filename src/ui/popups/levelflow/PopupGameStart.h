@@ -78,6 +78,7 @@ class PopupGameMessage : public Popup {
   void SetPanelY(float y);
   std::unique_ptr<BannerTimeline> timeline_;
   bool showSoundPlayed_ = false;
+  bool closed_ = false;
 };
 
 /// The start banner: the level's goal icons for a few seconds.

@@ -1,0 +1,180 @@
+// Popups met during play, driven as a player meets them: the start banner with other popups over it, the
+// questions and notices of the result and the lobby, and what stays on screen behind them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "data/PlayerDataManager.h"
+#include "data/Store.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/render/Png.h"
+#include "board/BoardManager.h"
+#include "engine/Camera.h"
+#include "play/GameMain.h"
+#include "support/app/AppFixture.h"
+#include "ui/DataHooks.h"
+#include "ui/PopupManager.h"
+#include "ui/SceneControlManager.h"
+#include "ui/ingame/CPanelGameUI.h"
+#include "ui/popups/levelflow/PopupGameStart.h"
+
+namespace zoble {
+namespace {
+
+using namespace zoble::engine;
+using apptest::AppRun;
+
+// Seven columns, no line of three; the goal is far off so the level stays in play.
+const std::vector<std::string> kBoard = {"ROYGBPR", "OYGBPRO", "ROYGBPR", "GBPROYG", "YGRBPOY", "BPROYGB"};
+
+PopupManager& Pm() { return *PopupManager::Instance(); }
+int Top() { return static_cast<int>(Pm().CurrentPopupType); }
+bool InStack(PopupType type) {
+  for (const auto& p : Pm().listOpenedPopupObject)
+    if (p && p->m_PopupType == type) return true;
+  return false;
+}
+
+// From the lobby into the level until its start banner is on top (still sliding in).
+bool EnterLevelToBanner(AppRun& app) {
+  GameObject* ball = AppRun::CurrentBall();
+  if (!ball) return false;
+  app.Tap(ball);
+  if (!app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60)) return false;
+  app.h().Step(30);
+  app.Tap(AppRun::FindPath("PopupGameStart/Panel/ButtonPlay"));
+  if (!app.WaitScene(static_cast<int>(SceneType::Game), 600)) return false;
+  return app.WaitPopup(static_cast<int>(PopupType::PopupGameMessageStart), 60);
+}
+
+// A popup the player opens while the start banner runs stays open when the banner ends by its own clock;
+// the banner leaves the stack, and the level's start step (here: its tutorial page) runs once.
+TEST(PlayPopups, ThePopupOpenedOverTheStartBannerOutlivesTheBannersTimedClose) {
+  const struct {
+    const char* name;
+    PopupType opened;
+  } cases[] = {{"settings", PopupType::PopupSetting}, {"booster store", PopupType::PopupInGameItemStore}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppRun app;
+    ASSERT_TRUE(app.BootToLobby());
+    AppRun::PutLevel(1, kBoard, 20, "N1:99");
+    auto* pd = PlayerDataManager::Instance();
+    for (int& n : pd->BoosterCount) n = 0;
+    store::SetInt("BuyBoosterV2Hammer", 1);
+    auto savedNet = DataHooks::Get().CurrentNetStatus;
+    DataHooks::Get().CurrentNetStatus = [] { return NetStatus::NetVerified; };
+    app.h().Step(5);
+    ASSERT_TRUE(EnterLevelToBanner(app));
+    app.h().Step(40);
+    if (c.opened == PopupType::PopupSetting) {
+      app.Tap(AppRun::FindPath("OptionButton"));
+    } else {
+      auto& body = *CPanelGameUI::Instance()->varPortrait;
+      for (size_t i = 0; i < body.boosterTypes.size(); ++i)
+        if (body.boosterTypes[i] == static_cast<int>(BoosterType::Hammer)) app.Tap(body.boosterUI[i]);
+    }
+    ASSERT_TRUE(app.WaitPopup(static_cast<int>(c.opened), 30));
+    ASSERT_TRUE(InStack(PopupType::PopupGameMessageStart));
+
+    // Every tutorial page opened over the whole run, by instance.
+    std::set<int> tutorials;
+    auto watch = [&] {
+      for (const auto& p : Pm().listOpenedPopupObject)
+        if (p && p->m_PopupType == PopupType::PopupLiteTutorial) tutorials.insert(p->GetInstanceID());
+    };
+    ASSERT_TRUE(app.h().StepUntil([&] { watch(); return !InStack(PopupType::PopupGameMessageStart); }, 600));
+    app.h().Step(2);
+    watch();
+    EXPECT_TRUE(InStack(c.opened));
+    EXPECT_EQ(tutorials.size(), 1u);
+
+    // The player closes what is open, top first, with taps on the close controls; nothing is left over.
+    for (int guard = 0; guard < 4 && Pm().IsOpenPopupNow(); ++guard) {
+      app.h().Step(40);
+      watch();
+      const int top = Top();
+      Popup* current = Pm().CurrentPopup;
+      ASSERT_NE(current, nullptr);
+      GameObject* close = nullptr;
+      for (const char* path : {"ButtonClose", "Panel/ButtonClose", "Panel/ButtonOK", "MainView/ButtonClose"})
+        if (Transform* t = current->transform()->Find(path))
+          if (t->gameObject()->activeInHierarchy()) close = t->gameObject();
+      ASSERT_NE(close, nullptr) << "popup " << top;
+      app.Tap(close);
+      app.h().Step(5);
+    }
+    app.h().Step(300);
+    watch();
+    EXPECT_FALSE(Pm().IsOpenPopupNow()) << Top();
+    EXPECT_FALSE(Pm().IsBackBlockerShown());
+    EXPECT_EQ(tutorials.size(), 1u);
+    EXPECT_TRUE(GameMain::main && GameMain::main->isPlaying);
+    DataHooks::Get().CurrentNetStatus = savedNet;
+  }
+}
+
+std::string ShotPath(const char* name) { return std::string(ZOBLE_BINARY_DIR) + "/screenshots/" + name; }
+
+// Whether the frame shows plain white, or plain black, at a canvas point.
+bool IsShade(const Bitmap& frame, Vector2 canvas, bool white) {
+  const float k = static_cast<float>(frame.width) / 720.f;
+  const std::uint32_t v = frame.At(static_cast<int>(canvas.x * k), static_cast<int>(canvas.y * k));
+  const int c[3] = {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+  for (int x : c)
+    if (white ? x < 246 : x > 9) return false;
+  return true;
+}
+
+// Plays the level's own best move (the one its hint would show) through the pointer path.
+bool PlayHintedMove(AppRun& app) {
+  if (!app.h().StepUntil([] { return GameMain::main && GameMain::main->bestMove.has_value(); }, 600)) return false;
+  const auto m = *GameMain::main->bestMove;
+  const Vector3 a = Camera::main()->WorldToScreenPoint(BoardManager::main->GetSlotPosition(m.fromX, m.fromY));
+  const Vector3 b = Camera::main()->WorldToScreenPoint(BoardManager::main->GetSlotPosition(m.toX, m.toY));
+  Input::InjectPointerDown({a.x, a.y});
+  app.h().Step();
+  Input::InjectPointerMove({b.x, b.y});
+  app.h().Step();
+  Input::InjectPointerUp({b.x, b.y});
+  app.h().Step();
+  return true;
+}
+
+// While a digging level scrolls to its next rows, the board is seen sliding and the panel and the booster
+// bar stay in sight; only the rest of the screen is masked.
+TEST(PlayScreens, TheDiggingScrollShowsTheBoardAndThePanel) {
+  AppRun app;
+  store::SetInt("LocalGid", 78);
+  ASSERT_TRUE(app.BootToLobby());
+  ASSERT_TRUE(app.StartCurrentLevel());
+  GameObject* mask = CPanelGameUI::Instance()->ObjBGMask;
+  ASSERT_NE(mask, nullptr);
+  bool masked = false;
+  for (int move = 0; move < 25 && !masked; ++move) {
+    ASSERT_TRUE(PlayHintedMove(app));
+    masked = app.h().StepUntil([&] { return mask->activeInHierarchy() || (GameMain::main->isTurnResultEnd &&
+                                                                          GameMain::main->CanIWait()); },
+                               1500) &&
+             mask->activeInHierarchy();
+  }
+  ASSERT_TRUE(masked) << "no digging scroll within 25 moves";
+  app.h().Step(10);
+  ASSERT_TRUE(app.Shot(ShotPath("digging_scroll.png")));
+  const Bitmap& frame = app.LastShot();
+  const struct {
+    const char* what;
+    Vector2 at;
+    bool maskedOff;  ///< outside the board and the panel: dark
+  } places[] = {{"moves circle", {360, 150}, false}, {"board", {360, 650}, false},
+                {"booster bar", {520, 1240}, false}, {"margin", {360, 262}, true}};
+  for (const auto& p : places) {
+    EXPECT_FALSE(IsShade(frame, p.at, true)) << p.what;
+    EXPECT_EQ(IsShade(frame, p.at, false), p.maskedOff) << p.what;
+  }
+}
+
+}  // namespace
+}  // namespace zoble
