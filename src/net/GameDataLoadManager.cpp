@@ -103,6 +103,7 @@ void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacket
   ServerDataTable::Instance()->InitTable();
   store::SetInt("LastVer", GlobalSetting::ConfigData.AppVersionNumber);
   if (!res || !res->m_DATA_VERSION) return;
+  ++versionChecksAnswered;
   res = KnownTablesOnly(res);
 
   std::string names;
@@ -131,6 +132,7 @@ void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacket
 }
 
 void GameDataLoadManager::WaitNetworkLoadSpecCommonTable(std::shared_ptr<ResPacketLoadGameTable> res) {
+  if (res) ++tableLoadsAnswered;
   if (res) {
     if (const std::string bad = UnusableTable(*res, requested_); !bad.empty()) {
       engine::Debug::LogWarning("table download: the " + bad +
