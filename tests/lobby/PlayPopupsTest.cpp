@@ -11,6 +11,7 @@
 #include "data/Store.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/ui/Controls.h"
 #include "engine/render/Png.h"
 #include "board/BoardManager.h"
 #include "engine/Camera.h"
@@ -18,7 +19,9 @@
 #include "services/AdNetwork.h"
 #include "services/AdNetworkManager.h"
 #include "support/app/AppFixture.h"
+#include "ui/Banner.h"
 #include "ui/DataHooks.h"
+#include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
@@ -355,6 +358,35 @@ TEST(PlayPopups, NothingOfPlayStaysOnScreenBehindTheClearPopup) {
     }
     AdNetworkManager::networkFactory = nullptr;
   }
+}
+
+// While the update notice shows, the lobby's coin "+" and menu buttons are still theirs: a tap on "+"
+// opens what "+" opens and no store page; the notice's own button still opens the store page.
+TEST(LobbyPopups, TheUpdateNoticeLeavesTheTopButtonsReachable) {
+  std::vector<std::string> opened;
+  SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  Pm().CloseAllPopup(false);
+  app.h().Step(5);
+  Banner* notice = BannerManager::Instance()->Open(BannerType::BannerUpdate);
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(app.h().StepUntil([&] { return notice->isShowing; }, 100));
+  ASSERT_TRUE(app.Shot(ShotPath("update_notice.png")));
+  Button* plus = UIManager::Instance()->CoinCurrencyCamera->GetComponentInChildren<Button>(true);
+  ASSERT_NE(plus, nullptr);
+  app.Tap(plus->gameObject());
+  app.h().Step(5);
+  EXPECT_TRUE(opened.empty()) << opened.front();
+  EXPECT_TRUE(Pm().IsOpenPopupNow()) << "the coin button opened nothing";
+  Pm().CloseAllPopup(false);
+  UIManager::Instance()->OffPopupShopCoin();
+  app.h().Step(5);
+  ASSERT_TRUE(notice->isShowing);
+  app.Tap(AppRun::FindPath("ButtonGoToMarket"));
+  app.h().Step(2);
+  EXPECT_EQ(opened.size(), 1u);
+  SetUrlOpener(nullptr);
 }
 
 }  // namespace
