@@ -324,6 +324,7 @@ TEST(LobbyPopups, TheBackKeyWhileTheAgeGateIsUpLeavesTheLobbyAlone) {
         << Top();
   }
   unsetenv("ZOBLE_AGE_GATE_URL");
+  PopupQXGoogleFamiliesPolicy::ShowPopup = false;  // the next run's gate asks again
   server.Stop();
 }
 
