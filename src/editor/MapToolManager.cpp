@@ -94,16 +94,43 @@ bool MapToolManager::Answered(bool usable) {
   EndRequest();
   if (usable) return true;
   UIManager::Instance()->HideLoading();
-  SetMessageLog("The server refused " + what + " (a write needs the designer credential); nothing more was sent.",
+  const bool write = what.rfind("save_", 0) == 0;
+  SetMessageLog("The server refused " + what + (write ? " (a write needs the designer credential)" : "") +
+                    "; nothing more was sent.",
                 true);
   Debug::LogWarning("editor: " + what + " refused by the server");
+  ChainFailed();
   return false;
+}
+
+void MapToolManager::ChainFailed() {
+  auto then = std::move(onChainFailed);
+  onChainFailed = nullptr;
+  if (then) then();
+}
+
+void MapToolManager::OnCatalogueLoadFailed() {
+  // Whatever part of the catalogue arrived is not the server's catalogue: nothing may be written from it.
+  catalogueLoaded_ = false;
+  if (topMenu) topMenu->RefreshSaveAndPlayButtonInteractive();
+  SetMessageLog("The level catalogue could not be loaded from the server; nothing can be saved until it is.", true);
+  // The message stays until a load succeeds: it holds the way to try again.
+  if (ButtonDismissMessage) ButtonDismissMessage->SetActive(false);
+  if (ButtonLoadAgain) ButtonLoadAgain->SetActive(true);
+  Ref<MapToolManager> self(this);
+  PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonYesNo, "Error",
+                                            "The level catalogue could not be loaded. Try again?", nullptr, [self] {
+                                              if (self) self->WaitLoadData();
+                                            });
 }
 
 void MapToolManager::WaitLoadData() {
   // The editor talks to the server of its own setting, which may differ from the game's.
   if (auto* nm = NetworkManager::Instance()) nm->MapToolURL = MapToolSettings::ServerURL();
   UIManager::Instance()->ShowLoading();
+  catalogueLoaded_ = false;
+  if (topMenu) topMenu->RefreshSaveAndPlayButtonInteractive();
+  onChainFailed = [this] { OnCatalogueLoadFailed(); };
   BeginRequest("load_game");
   NetRequestLoadGameData::Request(NetCompletion<ResPacketLoadGameData>(
       this, [this](std::shared_ptr<ResPacketLoadGameData> res) { RecvGameData(std::move(res)); }));
@@ -121,6 +148,9 @@ void MapToolManager::RecvGameData(std::shared_ptr<ResPacketLoadGameData> res) {
 void MapToolManager::RecvMapData(std::shared_ptr<ResPacketLoadMapData> res) {
   if (!Answered(res && res->map)) return;
   MapData::ReceiveServerMapData(*res->map);
+  catalogueLoaded_ = true;
+  onChainFailed = nullptr;
+  if (ButtonLoadAgain && ButtonLoadAgain->activeSelf()) DismissMessageLog();
   if (!topMenu) return;
   topMenu->ResetEpisodeList(MapData::MaxEpisode);
   if (CurrentSelectEpisodeIndex >= MapData::MaxEpisode) {
@@ -173,6 +203,7 @@ void MapToolManager::SetMessageLog(const std::string& text, bool keep) {
 
 void MapToolManager::DismissMessageLog() {
   tweenMessageTime = -1;
+  if (ButtonLoadAgain) ButtonLoadAgain->SetActive(false);
   if (TextMessageLog) TextMessageLog->text("");
   if (ObjMessageLine) ObjMessageLine->SetActive(false);
 }
@@ -199,6 +230,7 @@ void MapToolManager::Update() {
       UIManager::Instance()->HideLoading();
       SetMessageLog("No answer to " + what + ": the server refused or lost the request; nothing more was sent.", true);
       Debug::LogWarning("editor: request lost (" + what + ")");
+      ChainFailed();
     }
   }
 }

@@ -387,7 +387,7 @@ void BuildEditorScene() {
   tm->ButtonSave = SmallButton(t, "ButtonSave", "Save", 20, -14, 90, 36, [tmr] { if (tmr) tmr->OnPressButtonSave(); }, "UI/Button/Green");
   tm->ButtonSaveMobile = SmallButton(t, "ButtonSaveMobile", "Save?", 115, -14, 90, 36, [tmr] { if (tmr) tmr->OnPressButtonSaveMobile(); }, "UI/Button/Green");
   tm->ButtonPlay = SmallButton(t, "ButtonPlay", "Test play", 225, -14, 120, 36, [tmr] { if (tmr) tmr->OnPressButtonGamePlay(); }, "UI/Button/Green");
-  SmallButton(t, "ButtonNewEpisode", "New episode", -270, -56, 150, 32, [tmr] { if (tmr) tmr->OnPressButtonNewEpisode(); });
+  tm->ButtonNewEpisode = SmallButton(t, "ButtonNewEpisode", "New episode", -270, -56, 150, 32, [tmr] { if (tmr) tmr->OnPressButtonNewEpisode(); });
   for (int i = 0; i < MapData::MaxCollect; ++i) {
     RectTransform* info = MakeRect(t, "CollectInfo" + std::to_string(i), {40, 36}, {180 + 44.f * i, -56});
     Image* icon = AddImage(MakeRect(info, "Icon", {30, 30}, {0, 4})->gameObject(), "");
@@ -531,7 +531,7 @@ void BuildEditorScene() {
   GameObject* view = Panel(optSlot, "ViewPanel", -159, -14, 176, 80, Color(0.3f, 0.22f, 0.5f, 1));
   om->ViewPanel = view->transform();
   Label(view->transform(), "Title", "Level", 0, 26, 160, 20, 13);
-  SmallButton(view->transform(), "ButtonLevelCopy", "Copy", -42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelCopy(); });
+  om->ButtonLevelCopy = SmallButton(view->transform(), "ButtonLevelCopy", "Copy", -42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelCopy(); });
   om->ButtonLevelPaste = SmallButton(view->transform(), "ButtonLevelPaste", "Paste", 42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelPaste(); });
   om->TextBuildNumber = Label(c, "BuildNumber", "", 250, -628, 220, 20, 11, TextAnchor::MiddleRight, Color(1, 1, 1, 0.6f));
 
@@ -940,9 +940,12 @@ void BuildEditorScene() {
   // it shows a message.
   GameObject* msg = Panel(c, "MessageLine", 0, -611, 716, 58, Color(0.08f, 0.05f, 0.14f, 0.96f));
   m->ObjMessageLine = msg;
-  m->TextMessageLog = Label(msg->transform(), "Text", "", -24, 0, 650, 54, 15, TextAnchor::MiddleLeft);
+  m->TextMessageLog = Label(msg->transform(), "Text", "", -80, 0, 540, 54, 15, TextAnchor::MiddleLeft);
   Button* dismiss = SmallButton(msg->transform(), "ButtonDismiss", "X", 332, 0, 40, 40, [mr] { if (mr) mr->DismissMessageLog(); });
   m->ButtonDismissMessage = dismiss->gameObject();
+  Button* again = SmallButton(msg->transform(), "ButtonLoadAgain", "Load again", 255, 0, 110, 40, [mr] { if (mr && !mr->RequestPending()) mr->WaitLoadData(); });
+  m->ButtonLoadAgain = again->gameObject();
+  again->gameObject()->SetActive(false);
   dismiss->gameObject()->SetActive(false);
   msg->SetActive(false);
 }
