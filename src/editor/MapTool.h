@@ -230,6 +230,9 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   engine::Ref<engine::GameObject> GroupMovingPoint, GroupRotationPoint, ObjGroupLayerMenu;
   engine::Ref<engine::GameObject> currentTabPanel;
   std::vector<engine::Ref<engine::Toggle>> layerToggles;
+  /// Every palette, so that a level change clears the highlight of an item that no longer paints.
+  std::vector<engine::Ref<MapToolSelectObject>> palettes;
+  void ClearPaletteSelection();
 
   /// The level being edited, kept aside while the level scene plays a copy of it.
   std::shared_ptr<MapData> testPlayOriginal;

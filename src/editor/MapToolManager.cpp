@@ -13,6 +13,7 @@
 #include "foundation/Utils.h"
 #include "net/NetRequests.h"
 #include "net/NetworkManager.h"
+#include "play/GameMain.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -173,11 +174,21 @@ void MapToolManager::Reset() {
   if (ObjSelectedItemInfo) ObjSelectedItemInfo->SetActive(false);
   SelectedSpriteKey.clear();
   isReadyNextRail = false;
+  ClearPaletteSelection();
+  // The board list first: it decides the board shown, and the weights and the cells follow it.
+  if (mainMenuMode) mainMenuMode->Reset();
   if (topMenu) topMenu->Reset();
   if (mainMenuCollect) mainMenuCollect->Reset();
   if (mainMenuDrop) mainMenuDrop->Reset();
-  if (mainMenuMode) mainMenuMode->Reset();
   ResetCurrentBoardData();
+}
+
+void MapToolManager::ClearPaletteSelection() {
+  for (auto& p : palettes) {
+    if (!p) continue;
+    if (p->ObjSelectedObject) p->ObjSelectedObject->SetActive(false);
+    p->selectedItem = nullptr;
+  }
 }
 
 void MapToolManager::MapDataReset() {
@@ -270,7 +281,17 @@ void MapToolManager::EndTestGamePlay() {
     b->rescueGinerManSize = b->orgRescueGingerManSize;
   }
   Reset();
-  SetMessageLog("Test play ended: the level is as it was.");
+  std::string how = "Test play ended";
+  if (const auto& r = GameMain::lastTestPlayResult) {
+    how = r->end == GameMain::TestPlayEnd::Won    ? "Test play won"
+          : r->end == GameMain::TestPlayEnd::Lost ? "Test play lost"
+                                                  : "Test play quit";
+    how += ": score " + std::to_string(r->score) + ", " + std::to_string(r->movesLeft) +
+           (r->movesLeft == 1 ? " move" : " moves") + " left";
+  }
+  GameMain::lastTestPlayResult.reset();
+  // The result stays until dismissed: the designer comes back to it after the fade of the scene.
+  SetMessageLog(how + ". The level is as it was before the test.", true);
 }
 
 // ---- Tabs and layers ------------------------------------------------------------------------
@@ -577,6 +598,16 @@ void MapToolManager::PaintCell(int x, int y, MapToolSlot* view) {
         view->RemoveRescueGingerMan();
         b->RemoveRescueBear(x, y);
       } else if (StartsWith(key, "RB") && key.size() >= 4) {
+        // A figure covers its size from the cell rightwards and downwards: one that leaves the board
+        // could never be rescued, and its picture would lie over the menus.
+        const int w = DigitAt(key, 2), h = DigitAt(key, 3);
+        if (x + w > BOARD_MAX_COL || y - h + 1 < 0) {
+          SetMessageLog("A " + std::to_string(w) + " x " + std::to_string(h) + " rescue figure does not fit at column " +
+                        std::to_string(x + 1) + ", row " + std::to_string(y + 1) + ": it covers " +
+                        std::to_string(w) + " cells to the right and " + std::to_string(h) +
+                        " down from the cell clicked.");
+          break;
+        }
         view->SetRescueGingerMan(key);
         b->SetRescueBear(x, y, DigitAt(key, 2), DigitAt(key, 3));
       }

@@ -154,6 +154,27 @@ TEST_F(EditorFixture, ALostRequestDuringANewEpisodeLeavesNoPresetUnderALevelNumb
   EXPECT_NE(MapData::main->collectBlocks[0].count, 555) << "the blank preset";
 }
 
+// A level of a new episode has no goal yet (-1): it opens as such, and can be neither saved nor played
+// until it has one.
+TEST_F(EditorFixture, ALevelWithoutAGoalOpensAsNoGoal) {
+  auto boards = nlohmann::json::parse(server->StoredLevel(1))["map"];
+  for (auto& m : boards) m["gid"] = 44;
+  server->PutLevel(R"({"gid":44,"game_mode":-1,"map_count":1,"move_count":30,"collect_data":"O2.1:555",)"
+                   R"("map_mode":"","star_point_1":1000,"star_point_2":3000,"star_point_3":5000})",
+                   boards.dump());
+  M()->WaitLoadData();
+  ASSERT_TRUE(WaitIdle());
+  Choose(M()->topMenu->DropDownLevel, 43);
+  ASSERT_EQ(MapData::main->gid, 44);
+  EXPECT_EQ(MapData::main->target, GoalTarget::NotAssign);
+  EXPECT_EQ(M()->topMenu->DropDownGameMode->value(), 0);
+  EXPECT_EQ(M()->topMenu->DropDownLevel->options[43].text, "LEVEL 44 X");
+  EXPECT_FALSE(Usable(M()->topMenu->ButtonSave.get()));
+  EXPECT_FALSE(Usable(M()->topMenu->ButtonPlay.get()));
+  Choose(M()->topMenu->DropDownGameMode, static_cast<int>(GoalTarget::Score) + 1);
+  EXPECT_TRUE(Usable(M()->topMenu->ButtonSave.get()));
+}
+
 class EditorScript : public EditorFixture {
  public:
   void SetUp() override {}

@@ -279,6 +279,7 @@ void Items(MapToolSelectObject* palette, Transform* parent, const std::vector<st
 
 MapToolSelectObject* Palette(GameObject* tabPanel, MenuType type) {
   auto* p = tabPanel->AddComponent<MapToolSelectObject>();
+  MapToolManager::Instance()->palettes.push_back(p);
   p->menuType = type;
   p->layoutGroup = tabPanel->transform();
   RectTransform* frame = MakeRect(tabPanel->transform(), "SelectedFrame", {52, 52});
@@ -922,6 +923,7 @@ void BuildEditorScene() {
     col->ObjListSelectCollectBlock = list;
     GameObject* bears = Panel(p, "ListSelectRescueBear", 0, -80, 700, 70, Color(1, 1, 1, 0.08f));
     auto* pal = bears->AddComponent<MapToolSelectObject>();
+    m->palettes.push_back(pal);
     pal->menuType = MenuType::Collect;
     pal->rescuePalette = true;
     Items(pal, bears->transform(), {"Eraser", "RB12", "RB21", "RB24", "RB42", "RB36", "RB63", "RB48", "RB84"}, -320, 0);
