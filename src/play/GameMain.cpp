@@ -283,7 +283,8 @@ void GameMain::GotoGameToLobby(bool isWin) {
     Host().SendAppEvent("SendAppEventTimeSpent", {S(scenetype::Game), S(playaccess::LevelId())});
 }
 
-void GameMain::BackToMapTool() {
+void GameMain::BackToMapTool(TestPlayEnd end) {
+    lastTestPlayResult = TestPlayResult{end, score, moveCount};
     Host().LoadScene(scenetype::MapTool);
     Host().Record("EndTestGamePlay");
 }
@@ -621,7 +622,7 @@ void GameMain::ActiveNumberChocolate(int inOrder) { playaccess::ActiveNumberChoc
 
 void GameMain::ResultGameWin() {
     if (IsEditorTestPlay()) {
-        BackToMapTool();
+        BackToMapTool(TestPlayEnd::Won);
         return;
     }
     if (isGameResult) return;
@@ -643,7 +644,7 @@ void GameMain::ResultGameWin() {
 
 void GameMain::ResultGameLose(GameFailResultReason reason) {
     if (IsEditorTestPlay()) {
-        BackToMapTool();
+        BackToMapTool(TestPlayEnd::Lost);
         return;
     }
     if (isGameResult) return;
