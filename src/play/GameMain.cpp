@@ -632,6 +632,8 @@ void GameMain::ResultGameWin() {
     isPlaying = false;
     isGameResult = true;
     Host().HideUITween();
+    // A won level has no use for the free line bomb; its offer goes with the rest of the panel.
+    Host().SetActiveButtonAdBooster(false);
     // Whether this is the player's current level is decided before the bonus, which may hand over to
     // the clear chain (and so advance the current level) at once on an empty board.
     const bool current = playaccess::LevelId() == Host().currentLevelNo;
