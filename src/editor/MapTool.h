@@ -73,7 +73,7 @@ class MapToolSlot {
       objGenerator, objJellyTile, objKnot, objMilkTile, objObstacle, objRailImage, objRailInfo, objRailNextPosition,
       objRescueGingerMan, objRibbon, objRoadEnterOrExit, objSafeObs, objTunnel, objTutorial, objYarn, objWallH,
       objWallV;
-  engine::Ref<engine::Text> TextGeneratorIndex, TextNumberChocolateIndex;
+  engine::Ref<engine::Text> TextGeneratorIndex, TextNumberChocolateIndex, TextPastryBagParams;
 
   int generatorIndex() const { return generatorIndex_; }
   void generatorIndex(int v);
@@ -124,6 +124,8 @@ class MapToolSlot {
   void SetRoadGate(bool entry);
   void SetRescueGingerMan(const std::string& key);
   void SetActiveDirectionLayer(bool show);
+  /// Writes a pastry bag's two parameters on its picture (none when both are 0).
+  void SetPastryBagParams(int turnCount, int numCount);
   /// The picture's sprite key of a layer ("" without one).
   static std::string KeyOf(const engine::Ref<engine::GameObject>& layer);
 
@@ -190,6 +192,7 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   engine::Ref<MapToolGeneratorSpecialMenu> generatorSpecialMenu;
   engine::Ref<MapToolMainMenuSlotSubMenuMoving> slotMovingMenu;
   engine::Ref<MapToolMainMenuSlotSubMenuRotation> slotRotationMenu;
+  engine::Ref<MapToolSelectObject> obsMenu;
 
   engine::Ref<engine::Text> TextMessageLog;
   engine::Color tweenMessageColor = engine::Color::white();
@@ -401,6 +404,12 @@ class MapToolSelectObject : public engine::Component {
   std::map<std::string, engine::Ref<engine::GameObject>> subLists;
   /// Rescue figures: items named "RB..." select the common picture and keep their full name as key.
   bool rescuePalette = false;
+  /// The obstacle palette's parameter list of the pastry bag: two titled inputs, shown with its item.
+  engine::Ref<engine::GameObject> MapToolSubParamList;
+  std::array<engine::Ref<engine::Text>, 2> TextTitleParams;
+  std::array<engine::Ref<engine::InputField>, 2> InputFieldParams;
+  /// Parameter i of the list as a whole number of at least 0 (0 when the input does not read).
+  int Param(int i) const;
   /// The slot palette's area sub-menus.
   enum class SubMenuType { None = 0, Rotation = 1, Moving = 2 };
   SubMenuType CurrentSubMenuType = SubMenuType::None;

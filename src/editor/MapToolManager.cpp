@@ -335,6 +335,8 @@ void MapToolManager::ClearCell(int x, int y, MapToolSlot* view) {
   b->SetChip(x, y, ChipType::None, 0);
   view->RemoveObs();
   b->SetBlock(x, y, IBlockType::None);
+  b->param1.Set(x, y, 0);
+  b->param2.Set(x, y, 0);
   b->RemoveRescueBear(x, y);
   b->tunnel.Set(x, y, 0);
   if (view->isGenerator) RemoveGeneratorList(view->generatorIndex());
@@ -517,6 +519,14 @@ void MapToolManager::PaintCell(int x, int y, MapToolSlot* view) {
         view->SetObs(kind);
         if (!had) b->SetBlock(x, y, kind);
         if (view->isNumberChocolate) b->inOrder.Set(x, y, view->numberChocolateIndex());
+        // A pastry bag takes the parameters of the list shown with its item; a click on a pastry bag
+        // already there gives it the list's current values.
+        if (kind == IBlockType::PastryBag && view->objObstacle && b->blocks.Get(x, y, IBlockType::None) == kind) {
+          const int turns = obsMenu ? obsMenu->Param(0) : 0, num = obsMenu ? obsMenu->Param(1) : 0;
+          b->param1.Set(x, y, turns);
+          b->param2.Set(x, y, num);
+          view->SetPastryBagParams(turns, num);
+        }
       }
       break;
     case MenuType::Collect:
@@ -613,6 +623,7 @@ void MapToolManager::ResetCurrentBoardData() {
         if (block != IBlockType::None) {
           s->numberChocolateIndex(b->inOrder.Get(x, y, 0));
           s->SetObs(block);
+          if (block == IBlockType::PastryBag) s->SetPastryBagParams(b->param1.Get(x, y, 0), b->param2.Get(x, y, 0));
         }
         const BoardPosition pos(x, y);
         if (b->dicGeneratorDropBlock.ContainsKey(pos)) {

@@ -144,6 +144,19 @@ void MapToolSelectObject::SetSubList(const std::string& key) {
     if (k == key) list->SetActive(!list->activeSelf());
     else list->SetActive(false);
   }
+  if (MapToolSubParamList) {
+    const bool show = key == "O6" && !MapToolSubParamList->activeSelf();
+    MapToolSubParamList->SetActive(show);
+    if (show) {
+      if (TextTitleParams[0]) TextTitleParams[0]->text("Turn Count");
+      if (TextTitleParams[1]) TextTitleParams[1]->text("Num Count");
+    }
+  }
+}
+
+int MapToolSelectObject::Param(int i) const {
+  if (i < 0 || i > 1 || !InputFieldParams[static_cast<size_t>(i)]) return 0;
+  return std::max(0, ReadIntOr0(InputFieldParams[static_cast<size_t>(i)]->text()));
 }
 
 void MapToolSelectObject::SetSubMenu(SubMenuType type) {
@@ -742,9 +755,14 @@ void MapToolMovingButton::Deselect() {
     if (a) a->gameObject()->SetActive(false);
 }
 
+// A button that cannot be used shows no dot and takes no pointer: the cell under it gets the click,
+// and the layer can stay shown (with its areas) while no sub-menu edits it.
 void MapToolMovingButton::SetUsable(bool usable) {
   if (button) button->interactable(usable);
-  if (Image* img = gameObject()->GetComponent<Image>()) img->color(usable ? Color(1, 1, 1, 0.55f) : Color(0.3f, 0.3f, 0.3f, 0.15f));
+  if (Image* img = gameObject()->GetComponent<Image>()) {
+    img->color(usable ? Color(1, 1, 1, 0.55f) : Color(1, 1, 1, 0));
+    img->raycastTarget(usable);
+  }
 }
 
 void MapToolRotationButton::Select(int size, bool clockwise) {
@@ -766,7 +784,10 @@ void MapToolRotationButton::Deselect() {
 
 void MapToolRotationButton::SetUsable(bool usable) {
   if (button) button->interactable(usable);
-  if (Image* img = gameObject()->GetComponent<Image>()) img->color(usable ? Color(1, 1, 1, 0.8f) : Color(0.3f, 0.3f, 0.3f, 0.12f));
+  if (Image* img = gameObject()->GetComponent<Image>()) {
+    img->color(usable ? Color(1, 1, 1, 0.8f) : Color(1, 1, 1, 0));
+    img->raycastTarget(usable);
+  }
 }
 
 void MapToolManager::OnSelectMovingSlot(MapToolMovingButton* button) {

@@ -223,8 +223,14 @@ void MapToolSlot::RemoveObs() {
   if (isNumberChocolate) manager_->DeleteNumberChocolateInOrder(this);
   isNumberChocolate = false;
   TextNumberChocolateIndex = nullptr;
+  TextPastryBagParams = nullptr;
   Drop(objObstacle);
-  if (MapBoardData* b = MapToolManager::CurrentBoard()) b->SetBlock(boardPosition.x, boardPosition.y, IBlockType::None);
+  if (MapBoardData* b = MapToolManager::CurrentBoard()) {
+    b->SetBlock(boardPosition.x, boardPosition.y, IBlockType::None);
+    // The parameters belong to the obstacle: a later pastry bag on this cell starts from its own.
+    b->param1.Set(boardPosition.x, boardPosition.y, 0);
+    b->param2.Set(boardPosition.x, boardPosition.y, 0);
+  }
 }
 
 void MapToolSlot::RemoveRibbon() {
@@ -465,6 +471,22 @@ void MapToolSlot::SetRescueGingerMan(const std::string& key) {
 
 void MapToolSlot::SetActiveDirectionLayer(bool show) {
   if (objDropDirection) objDropDirection->SetActive(show && !IsNull);
+}
+
+void MapToolSlot::SetPastryBagParams(int turnCount, int numCount) {
+  if (!objObstacle) return;
+  if (turnCount == 0 && numCount == 0) {
+    if (TextPastryBagParams) Destroy(TextPastryBagParams->gameObject());
+    TextPastryBagParams = nullptr;
+    return;
+  }
+  if (!TextPastryBagParams) {
+    const float cell = manager_->cellSize;
+    TextPastryBagParams = uikit::MakeText(objObstacle->transform(), "Params", "", {cell * 0.9f, cell * 0.34f},
+                                          {0, -0.3f * cell}, {.fontSize = 14, .bold = true, .color = Color(0.45f, 0.02f, 0.25f, 1)});
+    TextPastryBagParams->raycastTarget(false);
+  }
+  TextPastryBagParams->text(std::to_string(turnCount) + "/" + std::to_string(numCount));
 }
 
 }  // namespace zoble::maptool

@@ -94,3 +94,132 @@ TEST_F(EditorFixture, ObstacleThrowIconsDimAtZero) {
 
 }  // namespace
 }  // namespace zoble::test
+
+namespace zoble::test {
+namespace {
+
+using namespace zoble::engine;
+using namespace zoble::maptool;
+
+TEST_F(EditorFixture, ThePastryBagTakesTheParametersOfItsListAndKeepsThemThroughASave) {
+  Pick("Obstacles", "O6");
+  MapToolSelectObject* pal = M()->obsMenu;
+  ASSERT_NE(pal, nullptr);
+  ASSERT_TRUE(Shown("TabArea/TabObstacles/MapToolSubParamList"));
+  EXPECT_EQ(pal->TextTitleParams[0]->text(), "Turn Count");
+  EXPECT_EQ(pal->TextTitleParams[1]->text(), "Num Count");
+  Type(pal->InputFieldParams[0], "3");
+  Type(pal->InputFieldParams[1], "2");
+  ASSERT_FALSE(M()->SlotAt(4, 4)->IsNull);
+  ClickCell(4, 4);
+  const MapBoardData* b = MapData::main->CurrentMapBoardData().get();
+  ASSERT_EQ(b->blocks(4, 4), IBlockType::PastryBag);
+  EXPECT_EQ(b->param1(4, 4), 3);
+  EXPECT_EQ(b->param2(4, 4), 2);
+  ASSERT_NE(M()->SlotAt(4, 4)->TextPastryBagParams, nullptr);
+  EXPECT_EQ(M()->SlotAt(4, 4)->TextPastryBagParams->text(), "3/2");
+  // A click on the bag gives it the list's values of the moment.
+  Type(pal->InputFieldParams[0], "5");
+  ClickCell(4, 4);
+  EXPECT_EQ(b->param1(4, 4), 5);
+  EXPECT_EQ(b->param2(4, 4), 2);
+  // A second bag with the values left at 0 is a plain bag.
+  Type(pal->InputFieldParams[0], "0");
+  Type(pal->InputFieldParams[1], "0");
+  ClickCell(2, 4);
+  EXPECT_EQ(b->blocks(2, 4), IBlockType::PastryBag);
+  EXPECT_EQ(M()->SlotAt(2, 4)->TextPastryBagParams, nullptr);
+
+  server->ClearRequests();
+  ASSERT_TRUE(Save());
+  bool sent = false;
+  for (const auto& r : server->Requests())
+    if (r.HasField("board_data") && r.Field("board_data").find("O6.5.2") != std::string::npos) sent = true;
+  EXPECT_TRUE(sent) << "the saved board carries the bag's parameters";
+  M()->WaitLoadData();
+  ASSERT_TRUE(WaitIdle());
+  M()->topMenu->ChangeLevel(1);
+  b = MapData::main->CurrentMapBoardData().get();
+  EXPECT_EQ(b->blocks(4, 4), IBlockType::PastryBag);
+  EXPECT_EQ(b->param1(4, 4), 5);
+  EXPECT_EQ(b->param2(4, 4), 2);
+  ASSERT_NE(M()->SlotAt(4, 4)->TextPastryBagParams, nullptr);
+  EXPECT_EQ(M()->SlotAt(4, 4)->TextPastryBagParams->text(), "5/2");
+
+  // Clearing the cell takes the parameters with the bag.
+  ClickCell(4, 4, 1);
+  EXPECT_EQ(b->blocks(4, 4), IBlockType::None);
+  EXPECT_EQ(b->param1(4, 4), 0);
+  EXPECT_EQ(b->param2(4, 4), 0);
+  // Selecting the bag again hides its list, once more shows it; another obstacle hides it.
+  EXPECT_TRUE(Shown("TabArea/TabObstacles/MapToolSubParamList"));
+  Click("TabArea/TabObstacles/O6");
+  EXPECT_FALSE(Shown("TabArea/TabObstacles/MapToolSubParamList"));
+  Click("TabArea/TabObstacles/O6");
+  EXPECT_TRUE(Shown("TabArea/TabObstacles/MapToolSubParamList"));
+  Click("TabArea/TabObstacles/O1");
+  EXPECT_FALSE(Shown("TabArea/TabObstacles/MapToolSubParamList"));
+}
+
+}  // namespace
+}  // namespace zoble::test
+
+namespace zoble::test {
+namespace {
+
+using namespace zoble::engine;
+using namespace zoble::maptool;
+
+TEST_F(EditorFixture, ALevelsAreasShowWithTheirLayersAndTheCellsUnderThemStillTakeClicks) {
+  Choose(M()->topMenu->DropDownEpisode, 1);
+  Choose(M()->topMenu->DropDownLevel, 68 - 46);
+  ASSERT_EQ(MapData::main->gid, 68);
+  ASSERT_EQ(MapData::main->CurrentMapBoardData()->listMovingSlot.size(), 2u);
+  // No sub-menu is open: the areas show, and no area button can be used.
+  ASSERT_FALSE(M()->slotMovingMenu->gameObject()->activeInHierarchy());
+  MapToolMovingButton* anchor = M()->dicCellMovingButton[MapToolManager::PosKey(1, 4)];
+  EXPECT_TRUE(anchor->IsSelected);
+  EXPECT_TRUE(anchor->RectTSelectedGroup->activeInHierarchy());
+  EXPECT_FALSE(anchor->button->interactable());
+  EXPECT_TRUE(M()->dicCellMovingButton[MapToolManager::PosKey(6, 4)]->RectTSelectedGroup->activeInHierarchy());
+
+  // The centre of the anchor cell paints the cell, on any tab.
+  Pick("Pieces", "N3");
+  ClickCell(1, 4);
+  EXPECT_EQ(MapData::main->CurrentMapBoardData()->chips(1, 4), 3);
+  ASSERT_EQ(MapData::main->CurrentMapBoardData()->listMovingSlot.size(), 2u) << "the area stays";
+
+  // The layer toggle hides and shows them.
+  Toggle* movingLayer = M()->layerToggles[1];
+  Click(movingLayer->gameObject());
+  EXPECT_FALSE(anchor->RectTSelectedGroup->activeInHierarchy());
+  Click(movingLayer->gameObject());
+  EXPECT_TRUE(anchor->RectTSelectedGroup->activeInHierarchy());
+
+  // Opened and closed again, the sub-menu leaves the buttons unusable and the areas shown.
+  Pick("Cell", "Moving");
+  EXPECT_TRUE(anchor->button->interactable());
+  Click("TabArea/TabCell/SLOT");
+  ASSERT_FALSE(M()->slotMovingMenu->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(anchor->button->interactable());
+  EXPECT_TRUE(anchor->RectTSelectedGroup->activeInHierarchy());
+  Pick("Pieces", "N5");
+  ClickCell(1, 4);
+  EXPECT_EQ(MapData::main->CurrentMapBoardData()->chips(1, 4), 5);
+
+  // Rotating areas likewise.
+  Choose(M()->topMenu->DropDownLevel, 70 - 46);
+  ASSERT_EQ(MapData::main->gid, 70);
+  MapToolRotationButton* centre = M()->dicCellRotationButton[MapToolManager::PosKey(4, 4)];
+  EXPECT_TRUE(centre->IsSelected);
+  EXPECT_TRUE(centre->RectTSelectedGroup->activeInHierarchy());
+  EXPECT_FALSE(centre->button->interactable());
+  Pick("Pieces", "N2");
+  ClickCell(4, 4);
+  EXPECT_EQ(MapData::main->CurrentMapBoardData()->chips(4, 4), 2);
+  Click(M()->layerToggles[2]->gameObject());
+  EXPECT_FALSE(centre->RectTSelectedGroup->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace zoble::test

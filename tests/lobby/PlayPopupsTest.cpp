@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "data/PlayerDataManager.h"
 #include "data/Store.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/render/Png.h"
+#include "board/BoardManager.h"
+#include "engine/Camera.h"
 #include "play/GameMain.h"
 #include "support/app/AppFixture.h"
 #include "ui/DataHooks.h"
@@ -109,6 +113,66 @@ TEST(PlayPopups, ThePopupOpenedOverTheStartBannerOutlivesTheBannersTimedClose) {
     EXPECT_EQ(tutorials.size(), 1u);
     EXPECT_TRUE(GameMain::main && GameMain::main->isPlaying);
     DataHooks::Get().CurrentNetStatus = savedNet;
+  }
+}
+
+std::string ShotPath(const char* name) { return std::string(ZOBLE_BINARY_DIR) + "/screenshots/" + name; }
+
+// Whether the frame shows plain white, or plain black, at a canvas point.
+bool IsShade(const Bitmap& frame, Vector2 canvas, bool white) {
+  const float k = static_cast<float>(frame.width) / 720.f;
+  const std::uint32_t v = frame.At(static_cast<int>(canvas.x * k), static_cast<int>(canvas.y * k));
+  const int c[3] = {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+  for (int x : c)
+    if (white ? x < 246 : x > 9) return false;
+  return true;
+}
+
+// Plays the level's own best move (the one its hint would show) through the pointer path.
+bool PlayHintedMove(AppRun& app) {
+  if (!app.h().StepUntil([] { return GameMain::main && GameMain::main->bestMove.has_value(); }, 600)) return false;
+  const auto m = *GameMain::main->bestMove;
+  const Vector3 a = Camera::main()->WorldToScreenPoint(BoardManager::main->GetSlotPosition(m.fromX, m.fromY));
+  const Vector3 b = Camera::main()->WorldToScreenPoint(BoardManager::main->GetSlotPosition(m.toX, m.toY));
+  Input::InjectPointerDown({a.x, a.y});
+  app.h().Step();
+  Input::InjectPointerMove({b.x, b.y});
+  app.h().Step();
+  Input::InjectPointerUp({b.x, b.y});
+  app.h().Step();
+  return true;
+}
+
+// While a digging level scrolls to its next rows, the board is seen sliding and the panel and the booster
+// bar stay in sight; only the rest of the screen is masked.
+TEST(PlayScreens, TheDiggingScrollShowsTheBoardAndThePanel) {
+  AppRun app;
+  store::SetInt("LocalGid", 78);
+  ASSERT_TRUE(app.BootToLobby());
+  ASSERT_TRUE(app.StartCurrentLevel());
+  GameObject* mask = CPanelGameUI::Instance()->ObjBGMask;
+  ASSERT_NE(mask, nullptr);
+  bool masked = false;
+  for (int move = 0; move < 25 && !masked; ++move) {
+    ASSERT_TRUE(PlayHintedMove(app));
+    masked = app.h().StepUntil([&] { return mask->activeInHierarchy() || (GameMain::main->isTurnResultEnd &&
+                                                                          GameMain::main->CanIWait()); },
+                               1500) &&
+             mask->activeInHierarchy();
+  }
+  ASSERT_TRUE(masked) << "no digging scroll within 25 moves";
+  app.h().Step(10);
+  ASSERT_TRUE(app.Shot(ShotPath("digging_scroll.png")));
+  const Bitmap& frame = app.LastShot();
+  const struct {
+    const char* what;
+    Vector2 at;
+    bool maskedOff;  ///< outside the board and the panel: dark
+  } places[] = {{"moves circle", {360, 150}, false}, {"board", {360, 650}, false},
+                {"booster bar", {520, 1240}, false}, {"margin", {360, 262}, true}};
+  for (const auto& p : places) {
+    EXPECT_FALSE(IsShade(frame, p.at, true)) << p.what;
+    EXPECT_EQ(IsShade(frame, p.at, false), p.maskedOff) << p.what;
   }
 }
 

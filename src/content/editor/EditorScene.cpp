@@ -458,7 +458,9 @@ void BuildEditorScene() {
       b->onClick.AddListener([mr, mbr] { if (mr && mbr) mr->OnSelectMovingSlot(mbr.get()); });
       m->dicCellMovingButton[MapToolManager::PosKey(x, y)] = mb;
     }
-  moving->gameObject()->SetActive(false);
+  // The layers start shown, as their toggles: a level's areas show on the board; the buttons take
+  // clicks only while the slot palette's sub-menu of their kind is open.
+  m->HideMovingButton();
 
   // Rotation buttons: cell centres (1..7) and grid corners (1..8).
   RectTransform* rotation = MakeStretch(bt, "GroupRotationPoint");
@@ -493,7 +495,7 @@ void BuildEditorScene() {
     for (int x = 1; x <= 7; ++x) addRotation(x, y, false);
   for (int y = 1; y <= 8; ++y)
     for (int x = 1; x <= 8; ++x) addRotation(x, y, true);
-  rotation->gameObject()->SetActive(false);
+  m->HideRotationButton();
 
   // ---- Right column: selected item, layer toggles ----
   GameObject* right = Panel(c, "SidePanel", 262, kBoardY, 184, kCell * 9 + 12);
@@ -515,8 +517,8 @@ void BuildEditorScene() {
     tg->onValueChanged.AddListener([mr, i](bool on) {
       if (!mr) return;
       if (i == 0) mr->ToggleShowDirectionLayer(on);
-      if (i == 1) mr->ToggleShowMovingLayer(on && mr->slotMovingMenu && mr->slotMovingMenu->gameObject()->activeInHierarchy());
-      if (i == 2) mr->ToggleShowRotationLayer(on && mr->slotRotationMenu && mr->slotRotationMenu->gameObject()->activeInHierarchy());
+      if (i == 1) mr->ToggleShowMovingLayer(on);
+      if (i == 2) mr->ToggleShowRotationLayer(on);
       if (i == 3) mr->ToggleShowRescueBearLayer(on);
     });
   }
@@ -760,6 +762,22 @@ void BuildEditorScene() {
     subList("O8", dig);
     subList("O11", drink);
     subList("O13", num);
+    // The pastry bag's parameters: how many turns between its shots and how many jails a shot makes.
+    m->obsMenu = pal;
+    GameObject* params = Panel(p, "MapToolSubParamList", 0, 120, 680, 100, Color(1, 1, 1, 0.1f));
+    Label(params->transform(), "Hint", "Pastry bag: the values a click gives the bag (a click on a bag changes it)",
+          0, 30, 660, 24, 14);
+    for (int i = 0; i < 2; ++i) {
+      const float x = -150 + 300.f * i;
+      pal->TextTitleParams[static_cast<size_t>(i)] =
+          Label(params->transform(), "TitleParam" + std::to_string(i), "", x - 50, -14, 160, 30, 16, TextAnchor::MiddleRight);
+      InputField* f = MakeInput(params->transform(), "InputParam" + std::to_string(i), x + 70, -14, 70);
+      f->characterLimit = 2;
+      f->SetTextWithoutNotify("0");
+      pal->InputFieldParams[static_cast<size_t>(i)] = f;
+    }
+    params->SetActive(false);
+    pal->MapToolSubParamList = params;
     std::vector<std::string> factories;
     for (int i = 1; i <= 6; ++i) factories.push_back("O3." + std::to_string(i));
     Items(pal, p, factories, -320, 136 - 52 * 2);

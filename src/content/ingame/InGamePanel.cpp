@@ -167,8 +167,10 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   });
   panel->ObjTouchToSkipEndBonusTime = skip->gameObject();
 
-  // Board mask over everything but the board (shown only on the levels that need it).
+  // Board mask over everything but the board (shown only during next-board and digging slides): over
+  // the level's own drawing, under the panel, so the panel and the booster bar stay in sight.
   RectTransform* maskRt = MakeStretch(canvas->transform(), "BGMask");
+  maskRt->SetAsFirstSibling();
   auto* mask = maskRt->gameObject()->AddComponent<RawImage>();
   mask->color(Color(0.1f, 0.05f, 0.2f, 1));
   mask->raycastTarget(false);
@@ -178,6 +180,9 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   maskBg->rectTransform()->anchorMin({0, 0});
   maskBg->rectTransform()->anchorMax({1, 1});
   panel->ImageGameMaskBG = maskBg;
+  // A backdrop picture for the mask, which the game ships none of: an image without a picture is drawn
+  // as a plain white rectangle, so it stays hidden and only the mask itself shows.
+  maskBg->gameObject()->SetActive(false);
   maskRt->gameObject()->SetActive(false);
   return panel;
 }
