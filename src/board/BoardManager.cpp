@@ -1,8 +1,10 @@
 #include "board/BoardManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "board/BlockInterface.h"
 #include "board/BoardEngine.h"
@@ -16,6 +18,7 @@
 #include "board/SpawnString.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "foundation/Utils.h"
@@ -70,6 +73,7 @@ void BoardManager::CreateBoard() {
     RefreshTunnelWall();
     GenerateWalls();
     GenerateDropWalls();
+    BreakFallCircles();
     GenerateChips();
     GeneratePowerups();
     SetRailSlot();
@@ -92,6 +96,14 @@ void BoardManager::RemoveBoard() {
     RemoveTutorialOutlineEffect();
     listRailStartSlot.clear();
     if (slotGroup) {
+        // The cells live on to the end of the frame, and a board built in the same frame takes the
+        // same pieces from the pool: unlink them now, so none of them can take a piece of the new one.
+        for (auto& ref : slots)
+            if (Slot* s = ref.get()) {
+                if (s->slotForChip) s->slotForChip->chip = nullptr;
+                s->nearSlot.fill(nullptr);
+                s->gravity = false;
+            }
         boardfx::DespawnAll(poolname::GameEffect);
         boardfx::DespawnAll(poolname::Blocks);
         Destroy(slotGroup.get());
@@ -339,6 +351,35 @@ void BoardManager::RefreshTunnelWall() {
                 default: break;
             }
         }
+}
+
+void BoardManager::BreakFallCircles() {
+    // Fall directions that lead back to where they started would hand a piece round for ever and the
+    // turn would never settle. Each circle is walked once and the cell that closes it falls no further.
+    std::array<int, 81> state{};  // 0 not walked, 1 on the walk in progress, 2 done
+    auto index = [](const Slot* s) { return s->y + 9 * s->x; };
+    for (auto& ref : slots) {
+        Slot* start = ref.get();
+        if (!start || state[std::size_t(index(start))] != 0) continue;
+        std::vector<Slot*> walk;
+        Slot* s = start;
+        while (s && state[std::size_t(index(s))] == 0) {
+            state[std::size_t(index(s))] = 1;
+            walk.push_back(s);
+            Slot* next = s->GetNearSlotDropDown();
+            s = next && next->gravity && !s->IsExistDropWall() ? next : nullptr;
+        }
+        if (s && state[std::size_t(index(s))] == 1) {
+            Slot* closer = walk.back();
+            std::string cells;
+            for (auto it = std::find(walk.begin(), walk.end(), s); it != walk.end(); ++it)
+                cells += (cells.empty() ? "" : ", ") + CellName("", (*it)->x, (*it)->y);
+            closer->fallCut = true;
+            Debug::LogWarning("Fall directions of the cells " + cells + " close a circle; cell " +
+                              CellName("", closer->x, closer->y) + " falls no further");
+        }
+        for (Slot* w : walk) state[std::size_t(index(w))] = 2;
+    }
 }
 
 void BoardManager::GenerateDropWalls() {

@@ -216,6 +216,7 @@ private:
     void GenerateSlots();
     void GenerateWalls();
     void GenerateDropWalls();
+    void BreakFallCircles();
     void GenerateChips();
     void GeneratePowerups();
     void LinkBlock(BlockInterface* block, Slot* slot, bool orderA);

@@ -182,6 +182,7 @@ Slot* Slot::GetNearSlotDropUp() const {
     return s == Side::Null ? nullptr : Near(s);
 }
 Slot* Slot::GetNearSlotDropDown() const {
+    if (fallCut) return nullptr;
     Side s = DropSide(dropDirection, 1);
     return s == Side::Null ? nullptr : Near(s);
 }

@@ -63,6 +63,8 @@ public:
     int y = 0;
     engine::Ref<RockCandy> rockCandy;
     DropDirection dropDirection = DropDirection::Down;
+    /// Set at construction on the cell that would close a circle of fall directions: it falls nowhere.
+    bool fallCut = false;
     bool dropLock = false;
     bool isFillSweet = false;
     bool IsFilledSweet = false;

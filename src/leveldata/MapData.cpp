@@ -48,7 +48,8 @@ MapData::MapData(int newGid) : MapData() {
     };
     if (inRange(r.game_mode, 0, static_cast<int>(GoalTarget::Max) - 1, "game_mode out of range"))
       target = static_cast<GoalTarget>(r.game_mode);
-    if (inRange(r.move_count, 0, kMaxMoveCount, "move_count out of range")) moveCount = orgMoveCount = r.move_count;
+    // A level of no moves could only be lost before its first swap: read like any other bad count.
+    if (inRange(r.move_count, 1, kMaxMoveCount, "move_count out of range")) moveCount = orgMoveCount = r.move_count;
     const int stars[3] = {r.star_point_1, r.star_point_2, r.star_point_3};
     for (int i = 0; i < 3; ++i)
       if (inRange(stars[i], 0, kMaxStarPoint, "star point out of range")) scorePoint[static_cast<size_t>(i)] = stars[i];
@@ -111,9 +112,14 @@ void MapData::ReadCollectData(const std::string& text) {
     }
     std::string_view token, count;
     if (!SplitTwo(entry, ':', &token, &count)) return;
+    const int n = TryParseInt(count);
+    if (n < 0) {
+      issues.Skip(entry, "negative goal count");
+      return;
+    }
     auto& c = collectBlocks[static_cast<std::size_t>(i)];
     c.blockType = std::string(token);
-    c.count = TryParseInt(count);
+    c.count = n;
   });
 }
 
@@ -218,8 +224,11 @@ void MapData::ReceiveServerGameData(std::vector<PacketGameLevelData> records) {
   int highest = 0;
   for (auto& r : records) {
     const int id = r.gid;
+    if (!dicServerGameData.try_emplace(id, std::move(r)).second) {
+      Log("Level " + std::to_string(id) + " appears twice in the catalogue; the later record is dropped");
+      continue;
+    }
     if (id > 0 && id < 10000) highest = std::max(highest, id);
-    dicServerGameData.emplace(id, std::move(r));
   }
   MaxEpisode = highest > 0 ? GetEpsidoeNoByLevel(highest) : 1;
 }

@@ -157,6 +157,63 @@ TEST(Gravity, NothingMovesWhileGravityIsForbidden) {
     EXPECT_EQ(h.ChipAt(4, 0), c);
 }
 
+// Cells whose fall directions lead back into each other would hand a piece round and round for ever,
+// and the turn would never end: the board is built with the circle broken, and says so.
+TEST(Gravity, FallDirectionsThatCloseACircleNeverKeepAPieceMoving) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::pair<int, int>, std::string>> cells;
+    };
+    const std::vector<Case> cases = {
+        {"an upward cell under a top-row cell falling down", {{{4, 8}, "N1"}, {{4, 7}, "E:DU"}}},
+        {"four cells turning round a square",
+         {{{3, 8}, "N1:DR"}, {{4, 8}, "E"}, {{4, 7}, "E:DL"}, {{3, 7}, "E:DU"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardSpec spec;
+        spec.rows = Rows("0");
+        for (const auto& [at, cell] : c.cells) Put(spec.rows, at.first, at.second, cell);
+        BoardHarness h(spec);
+        EXPECT_TRUE(h.StepUntilIdle(600)) << "the piece still travels";
+        EXPECT_EQ(h.PieceCount(), 1);
+        EXPECT_EQ(h.gm().gravity, 0);
+        int lines = 0;
+        for (const auto& m : h.harness().logs())
+            if (m.message.find("circle") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1);
+    }
+}
+
+// A board built in the frame the last one was removed in (a next board, a rebuilt level) takes its
+// pieces from the same pool while the old cells live on to the end of the frame: from the moment of
+// removal they hold no piece and lead nowhere, so none of them can move a piece of the new board.
+TEST(Gravity, TheCellsOfARemovedBoardAreUnlinkedAtOnce) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    for (int y = 0; y < 8; ++y) Put(spec.rows, 4, y, "E");
+    BoardHarness h(spec);
+    std::vector<engine::Ref<Slot>> old;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) old.emplace_back(h.SlotAt(x, y));
+    h.Rebuild();
+    int linked = 0, holding = 0, live = 0;
+    for (auto& ref : old) {
+        Slot* s = ref.get();
+        if (!s) continue;
+        ++live;
+        if (s->GetChip()) ++holding;
+        for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
+            if (s->Near(side)) ++linked;
+    }
+    EXPECT_GT(live, 0) << "the old cells live to the end of the frame";
+    EXPECT_EQ(holding, 0);
+    EXPECT_EQ(linked, 0);
+    ASSERT_TRUE(h.StepUntilIdle());
+    EXPECT_EQ(h.gm().gravity, 0);
+    EXPECT_EQ(h.PieceCount(), 73);
+}
+
 TEST(Gravity, ShadingFlagOfBoards) {
     BoardSpec spec;
     spec.rows = Rows("N1");

@@ -141,7 +141,8 @@ TEST_F(LevelRecordTest, OutOfRangeValuesOfTheRecordAreSkipped) {
   };
   const std::vector<Case> cases = {
       {"in range", [](PacketGameLevelData&) {}, 20, GoalTarget::Jelly, {100, 200, 300}, 0},
-      {"no moves", [](PacketGameLevelData& l) { l.move_count = 0; }, 0, GoalTarget::Jelly, {100, 200, 300}, 0},
+      {"no moves", [](PacketGameLevelData& l) { l.move_count = 0; }, 30, GoalTarget::Jelly, {100, 200, 300}, 1},
+      {"one move", [](PacketGameLevelData& l) { l.move_count = 1; }, 1, GoalTarget::Jelly, {100, 200, 300}, 0},
       {"negative moves", [](PacketGameLevelData& l) { l.move_count = -3; }, 30, GoalTarget::Jelly, {100, 200, 300}, 1},
       {"too many moves", [](PacketGameLevelData& l) { l.move_count = 1000; }, 30, GoalTarget::Jelly, {100, 200, 300}, 1},
       {"unknown mode", [](PacketGameLevelData& l) { l.game_mode = 11; }, 20, GoalTarget::Score, {100, 200, 300}, 1},
@@ -167,6 +168,32 @@ TEST_F(LevelRecordTest, OutOfRangeValuesOfTheRecordAreSkipped) {
     EXPECT_EQ(m.scorePoint, c.stars);
     EXPECT_EQ(logs.size(), c.logLines);
   }
+}
+
+// A level id that comes twice keeps its first record; a goal with a negative count is no goal. Each
+// says so in the log instead of passing silently.
+TEST_F(LevelRecordTest, ADuplicatedLevelAndANegativeGoalCountAreDroppedWithALogLine) {
+  logs.clear();
+  PacketGameLevelData first = Level(12, 1, GoalTarget::Jelly);
+  PacketGameLevelData second = Level(12, 1, GoalTarget::Jelly);
+  second.move_count = 7;
+  MapData::ReceiveServerGameData({first, second});
+  MapData::ReceiveServerMapData({Board(12, 1)});
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("12"), std::string::npos) << logs[0];
+  EXPECT_EQ(MapData(12).moveCount, first.move_count);
+
+  logs.clear();
+  PacketGameLevelData l = Level(12, 1, GoalTarget::Jelly);
+  l.collect_data = "N1:-4,N2:6";
+  MapData::ReceiveServerGameData({l});
+  MapData::ReceiveServerMapData({Board(12, 1)});
+  MapData m(12);
+  EXPECT_EQ(logs.size(), 1u);
+  EXPECT_EQ(m.collectBlocks[0].count, 0);
+  EXPECT_NE(m.collectBlocks[0].blockType, "N1");
+  EXPECT_EQ(m.collectBlocks[1].blockType, "N2");
+  EXPECT_EQ(m.collectBlocks[1].count, 6);
 }
 
 }  // namespace

@@ -190,6 +190,48 @@ TEST(ServerProgram, StartsWithOneCommandAndPrintsItsAddress) {
   EXPECT_NE(std::string(line).find(std::to_string(kLevels) + " levels"), std::string::npos) << line;
 }
 
+// A second server on a port that one already serves must fail, not share the port and take half of
+// the first one's requests.
+TEST(ServerProgram, APortThatIsTakenIsAnErrorNamingThePort) {
+  tools::GameServer::Options opt;
+  opt.tablesDir = ZOBLE_TABLE_SOURCES_DIR;
+  tools::GameServer first(opt);
+  const int port = first.Start();
+  ASSERT_GT(port, 0);
+  opt.port = port;
+  tools::GameServer second(opt);
+  EXPECT_EQ(second.Start(), -1);
+
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(err[1], 2);
+    close(err[0]);
+    const std::string exe = std::string(ZOBLE_BINARY_DIR) + "/zoble-server";
+    const std::string p = std::to_string(port);
+    execl(exe.c_str(), exe.c_str(), "--port", p.c_str(), "--db", ":memory:", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  FILE* f = fdopen(err[0], "r");
+  char line[256] = {};
+  const bool got = fgets(line, sizeof line, f) != nullptr;
+  int status = 0;
+  // A program that did bind would wait for requests: end it, and the check below fails.
+  for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10 * 1000);
+  if (kill(pid, 0) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "a second zoble-server started on taken port " << port;
+  }
+  fclose(f);
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  EXPECT_NE(std::string(line).find(":" + std::to_string(port)), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace zoble::test
 

@@ -433,6 +433,12 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
   // One request per connection: stopping never waits for idle keep-alive connections to time out.
   impl_->http.set_keep_alive_max_count(1);
+  // Address reuse only, so a restart binds at once after the last one's connections linger; never
+  // port sharing, under which a second server on the same port would take half of every client's requests.
+  impl_->http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // The families-policy service the age gate asks, and the two pages it links to.
   auto ageGate = [this](const httplib::Request&, httplib::Response& res) {
     if (const int fs = impl_->failStatus.load(); fs != 0) {
@@ -625,23 +631,23 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(std::move
 
 GameServer::~GameServer() { Stop(); }
 
-int GameServer::Start() {
+bool GameServer::Bind() {
   if (impl_->port < 0) {
     impl_->port = impl_->opt.port == 0 ? impl_->http.bind_to_any_port("127.0.0.1")
                                        : (impl_->http.bind_to_port("127.0.0.1", impl_->opt.port) ? impl_->opt.port : -1);
   }
-  if (impl_->port < 0) return -1;
+  return impl_->port >= 0;
+}
+
+int GameServer::Start() {
+  if (!Bind()) return -1;
   impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
   for (int i = 0; i < 5000 && !impl_->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return impl_->http.is_running() ? impl_->port : -1;
 }
 
 bool GameServer::Run() {
-  if (impl_->port < 0) {
-    impl_->port = impl_->opt.port == 0 ? impl_->http.bind_to_any_port("127.0.0.1")
-                                       : (impl_->http.bind_to_port("127.0.0.1", impl_->opt.port) ? impl_->opt.port : -1);
-  }
-  if (impl_->port < 0) return false;
+  if (!Bind()) return false;
   return impl_->http.listen_after_bind();
 }
 

@@ -102,6 +102,8 @@ class GameServer {
   std::vector<std::string> CrashReports() const;
 
  private:
+  /// Binds the port once (the chosen one, or a free one for 0); false when it is taken.
+  bool Bind();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     if (!ageGate.empty() && ageGate.find_first_not_of("0123456789") == std::string::npos && ageGate.size() < 3)
       server.SetAgeGateReply("{\"popup_on_android\":" + ageGate + "}");
     if (server.Start() < 0) {
-      std::fprintf(stderr, "zoble-server: cannot listen on 127.0.0.1:%d\n", opt.port);
+      std::fprintf(stderr, "zoble-server: cannot listen on 127.0.0.1:%d: the port is taken or cannot be bound\n",
+                   opt.port);
       return 1;
     }
     std::printf("zoble-server listening at %s (catalogue %s, %d levels, editor writes %s)\n",
