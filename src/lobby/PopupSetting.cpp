@@ -13,7 +13,9 @@
 #include "ui/EngineGlue.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
+#include "ui/LocalizingStringManager.h"
 #include "ui/SoundSFX.h"
+#include "ui/TextKeys.h"
 #include "ui/UIManager.h"
 
 namespace zoble {
@@ -49,9 +51,12 @@ void PopupSetting::OnEnable() {
 }
 
 void PopupSetting::Update() {
-  if (TextLoginButton) TextLoginButton->text(FacebookManager::Instance()->IsLogin ? "Log out" : "Log in");
-  if (TextMusicState && ToggleSoundBGMButton) TextMusicState->text(ToggleSoundBGMButton->isOn() ? "OFF" : "ON");
-  if (TextSoundState && ToggleSoundEffectButton) TextSoundState->text(ToggleSoundEffectButton->isOn() ? "OFF" : "ON");
+  auto* lang = LocalizingStringManager::Instance();
+  auto state = [lang](const engine::Ref<engine::Toggle>& muted) { return lang->GetLangValue(muted->isOn() ? textkey::kSettingsOff : textkey::kSettingsOn); };
+  if (TextLoginButton)
+    TextLoginButton->text(lang->GetLangValue(FacebookManager::Instance()->IsLogin ? textkey::kSettingsLogout : textkey::kSettingsLogin));
+  if (TextMusicState && ToggleSoundBGMButton) TextMusicState->text(state(ToggleSoundBGMButton));
+  if (TextSoundState && ToggleSoundEffectButton) TextSoundState->text(state(ToggleSoundEffectButton));
 }
 
 void PopupSetting::OnEventClose() {

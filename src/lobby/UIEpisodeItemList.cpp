@@ -8,6 +8,7 @@
 #include "lobby/UILevelBallButtonEvent.h"
 #include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/SoundSFX.h"
 
 namespace zoble {
@@ -62,8 +63,8 @@ void UIEpisodeItemList::SetData(int episodeNo) {
   const EpisodeMap map(ServerDataTable::MAX_LEVEL, pd->CurrentLevelNo, pd->AllLevelCleared);
   const EpisodeRowInfo row = map.Row(episodeNo);
   if (TextEpisodeNo)
-    TextEpisodeNo->text((lang ? lang->GetLangValue("LOBBY_EPISODE_PREFIX") : std::string()) + std::to_string(episodeNo));
-  if (TextLevelRange) TextLevelRange->text(EpisodeRangeText(row, lang ? lang->GetLangValue("LOBBY_LEVELS") : ""));
+    TextEpisodeNo->text((lang ? lang->GetLangValue(textkey::kEpisodePrefix) : std::string()) + std::to_string(episodeNo));
+  if (TextLevelRange) TextLevelRange->text(EpisodeRangeText(row, lang ? lang->GetLangValue(textkey::kLevels) : ""));
   locked_ = row.locked;
   if (ObjButtonLocked) ObjButtonLocked->SetActive(locked_);
   if (ObjButtonNormal) ObjButtonNormal->SetActive(!locked_);

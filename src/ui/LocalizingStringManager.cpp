@@ -1,6 +1,7 @@
 #include "ui/LocalizingStringManager.h"
 
 #include "ui/LangSheet.h"
+#include "ui/TextKeys.h"
 
 namespace zoble {
 
@@ -48,6 +49,27 @@ void LocalizingText::Refresh() {
   manager->SetFont(text);
   const std::string value = manager->GetLangValue(StringKey);
   if (!value.empty()) text->text(value);
+}
+
+Text* Localize(Text* text, const std::string& key) {
+  if (text == nullptr) return nullptr;
+  auto* lt = text->GetComponent<LocalizingText>();
+  if (lt == nullptr) lt = text->gameObject()->AddComponent<LocalizingText>();
+  lt->StringKey = key;
+  if (LocalizingStringManager::IfAny() != nullptr) lt->Refresh();
+  return text;
+}
+
+Button* Localize(Button* button, const std::string& key) {
+  if (button != nullptr) Localize(button->GetComponentInChildren<Text>(true), key);
+  return button;
+}
+
+void SetLevelCaption(Text* text, int level) {
+  if (text == nullptr) return;
+  auto* lang = LocalizingStringManager::Instance();
+  lang->SetFont(text);
+  text->text(lang->GetLangValue(textkey::kLevel) + " " + std::to_string(level));
 }
 
 }  // namespace zoble

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/MonoSingleton.h"
 #include "data/SystemLanguage.h"
@@ -49,5 +50,15 @@ class LocalizingText : public engine::Component {
  protected:
   void Start() override { Refresh(); }
 };
+
+/// Gives a template's text its key: the text carries a LocalizingText with the key and, when the texts
+/// are loaded already, reads the device language at once, so a popup never shows a first frame in the
+/// template's own language. The template's text stays for a key that neither table has. Returns `text`.
+engine::Text* Localize(engine::Text* text, const std::string& key);
+/// The same for a button's label (its first text). Returns `button`.
+engine::Button* Localize(engine::Button* button, const std::string& key);
+
+/// A level's caption in the device language ("Level 12"), with the language's font on `text`.
+void SetLevelCaption(engine::Text* text, int level);
 
 }  // namespace zoble

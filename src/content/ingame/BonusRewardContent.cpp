@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
 #include "ui/popups/levelflow/PopupBonusLevelClearReward.h"
 
 namespace zoble::content {
@@ -47,9 +48,11 @@ GameObject* BuildBonusLevelClearReward() {
   auto* popup = root->gameObject()->AddComponent<PopupBonusLevelClearReward>();
   auto* panel = MakeImage(root, "Panel", "UI/Panel", {660, 640}, {0, 20});
   auto* band = MakeImage(panel->transform(), "TitleBand", "UI/PopupTitleBand", {500, 96}, {0, 300});
-  MakeText(band->transform(), "Title", "Bonus Level!", {480, 90}, {0, 2}, Caption(46));
-  MakeText(panel->transform(), "Message", "Open a box for a reward.\nThe first one is free!", {580, 100},
-           {0, 190}, Caption(30, kBody, false));
+  Localize(MakeText(band->transform(), "Title", "Bonus Level!", {480, 90}, {0, 2}, Caption(46)),
+           "BONUS_LEVEL_REWARD_TITLE");
+  Localize(MakeText(panel->transform(), "Message", "Open a box for a reward.\nThe first one is free!", {580, 100},
+                    {0, 190}, Caption(30, kBody, false)),
+           "BONUS_LEVEL_REWARD_DESC");
   RectTransform* boxes = MakeRect(panel->transform(), "Boxes", {600, 260}, {0, -10});
   Ref<PopupBonusLevelClearReward> self(popup);
   for (int i = 0; i < 3; ++i) {
@@ -76,8 +79,9 @@ GameObject* BuildBonusLevelClearReward() {
   MakeText(reward, "Count", "x 1", {150, 44}, {0, -60}, Caption(34));
   reward->gameObject()->SetActive(false);
   popup->ObjBaseRewardItem = reward->gameObject();
-  auto* close = MakeButton(panel->transform(), "ButtonClose", "UI/ButtonGreen", {260, 96}, {0, -240}, kCentre,
-                           CaptionLabel("OK"));
+  auto* close = Localize(MakeButton(panel->transform(), "ButtonClose", "UI/ButtonGreen", {260, 96}, {0, -240},
+                                    kCentre, CaptionLabel("OK")),
+                         "COMMON_OK");
   close->onClick.AddListener([self] {
     if (self) self->OnEventClose();
   });

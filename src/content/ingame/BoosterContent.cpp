@@ -13,6 +13,7 @@
 #include "foundation/UiBuild.h"
 #include "play/Booster.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/InGameUIOrientation.h"
 #include "ui/popups/ingame/PopupInGameItemStore.h"
@@ -202,12 +203,14 @@ GameObject* BuildItemStore() {
   item->TextCount = MakeText(row, "TextCount", "1", {120, 60}, {-70, 0}, Caption(40, kBody));
   MakeText(row, "CountX", "x", {30, 40}, {-118, -2}, Caption(30, kBody));
   const char* marks[2] = {"best", "popular"};
+  const char* markKeys[2] = {"ITEM_STORE_BEST", "ITEM_STORE_POPULAR"};
   for (int m = 0; m < 2; ++m) {
     auto* bg = MakeImage(row, std::string("MarkBG") + std::to_string(m + 1),
                          m == 0 ? "UI/ButtonGreen" : "UI/ButtonOrange", {120, 36}, {-200, 58});
     item->ObjsMarkBG[static_cast<size_t>(m)] = bg->gameObject();
-    auto* label = MakeText(row, std::string("Mark") + std::to_string(m + 1), marks[m], {120, 36}, {-200, 58},
-                           Caption(22));
+    auto* label = Localize(MakeText(row, std::string("Mark") + std::to_string(m + 1), marks[m], {120, 36},
+                                    {-200, 58}, Caption(22)),
+                           markKeys[m]);
     item->ObjsMark[static_cast<size_t>(m)] = label->gameObject();
   }
   auto* badge = MakeImage(row, "DiscountBadge", "InGame/CountBadge", {78, 78}, {244, 48});

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
@@ -75,7 +76,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
 
   RectTransform* score = MakeRect(top, "ScoreInfo", {250, 120}, {150, -20}, {0.f, 0.5f});
   body->TweenValueScoreInfo = score;
-  MakeText(score, "ScoreLabel", "Score", {200, 30}, {0, 42}, Caption(24, kBody, false));
+  Localize(MakeText(score, "ScoreLabel", "Score", {200, 30}, {0, 42}, Caption(24, kBody, false)), "GAME_SCORE");
   body->TextScore = MakeText(score, "TextScore", "0", {240, 50}, {0, 8}, Caption(40));
   for (int i = 0; i < 3; ++i) {
     const float x = -80.f + 80.f * static_cast<float>(i);
@@ -94,7 +95,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   RectTransform* moves = MakeRect(top, "MoveInfo", {160, 160}, {0, -5});
   body->TweenValueMoveInfo = moves;
   MakeImage(moves, "Circle", "InGame/MoveCircle", {160, 160});
-  MakeText(moves, "MovesLabel", "Moves", {140, 30}, {0, 44}, Caption(22));
+  Localize(MakeText(moves, "MovesLabel", "Moves", {140, 30}, {0, 44}, Caption(22)), "GAME_MOVES");
   body->TextMoveCount = MakeText(moves, "TextMoveCount", "0", {150, 80}, {0, -6}, Caption(64));
   auto* gradient = body->TextMoveCount->gameObject()->AddComponent<Gradient>();
   panel->portraitMoveCountGradient = gradient;
@@ -102,7 +103,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
 
   RectTransform* goals = MakeRect(top, "CollectInfo", {250, 150}, {-150, -10}, {1.f, 0.5f});
   body->TweenValueCollectInfo = goals;
-  MakeText(goals, "GoalsLabel", "Goals", {200, 30}, {0, 58}, Caption(24, kBody, false))
+  Localize(MakeText(goals, "GoalsLabel", "Goals", {200, 30}, {0, 58}, Caption(24, kBody, false)), "GAME_GOAL")
       ->gameObject()->AddComponent<GivesWayToCoinBar>();
   RectTransform* goalList = MakeRect(goals, "CollectParent", {250, 110}, {0, -10});
   auto* goalRow = goalList->gameObject()->AddComponent<UIRowLayout>();
@@ -161,7 +162,7 @@ CPanelGameUI* BuildInGamePanel(Transform* parent) {
   skip->GetComponent<Image>()->rectTransform()->anchorMin({0, 0});
   skip->GetComponent<Image>()->rectTransform()->anchorMax({1, 1});
   skip->GetComponent<Image>()->color(Color(0, 0, 0, 0.001f));
-  MakeText(skip->transform(), "Hint", "Tap to skip", {400, 60}, {0, -420}, Caption(34));
+  Localize(MakeText(skip->transform(), "Hint", "Tap to skip", {400, 60}, {0, -420}, Caption(34)), "GAME_TAP_TO_SKIP");
   skip->onClick.AddListener([self] {
     if (self) self->OnPressTouchToSkipGameEndBonus();
   });

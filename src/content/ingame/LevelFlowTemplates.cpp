@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/ingame/InGameWidgets.h"
 #include "ui/popups/levelflow/PopupGameClearNew.h"
 #include "ui/popups/levelflow/PopupGameOver.h"
@@ -72,13 +74,14 @@ GameObject* BuildGameStart() {
   auto* band = MakeImage(panel->transform(), "TitleBand", "UI/PopupTitleBand", {460, 96}, {0, 290});
   popup->TextLevel =
       MakeText(band->transform(), "TextLevel", "Level 1", {440, 90}, {0, 2}, Caption(50, kTitle));
-  popup->TextMessage =
-      MakeText(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!", {520, 120},
-               {0, 160}, Caption(32, kBody, false));
+  popup->TextMessage = Localize(MakeText(panel->transform(), "Message", "Reach the goals before\nyou run out of moves!",
+                                         {520, 120}, {0, 160}, Caption(32, kBody, false)),
+                                "GAME_START_DESC");
   MakeImage(panel->transform(), "Character", "UI/BannerCharacter", {110, 110}, {0, 70});
   AddPreBoosterRow(panel->transform(), {0, -75});
-  auto* play = MakeButton(panel->transform(), "ButtonPlay", "UI/ButtonGreen", {300, 110}, {0, -220}, kCentre,
-                          CaptionLabel("Play", 46));
+  auto* play = Localize(MakeButton(panel->transform(), "ButtonPlay", "UI/ButtonGreen", {300, 110}, {0, -220},
+                                   kCentre, CaptionLabel("Play", 46)),
+                        "COMMON_PLAY");
   Ref<PopupGameStart> self(popup);
   play->onClick.AddListener([self] {
     if (self) self->OnEventButtonGamePlay(false);
@@ -102,7 +105,7 @@ GameObject* BuildGameMessageStart() {
   bg->rectTransform()->anchorMin({0, 0.5f});
   bg->rectTransform()->anchorMax({1, 0.5f});
   popup->BGRectTransform = bg->rectTransform();
-  MakeText(view, "Title", "Goals", {400, 70}, {0, 120}, Caption(48, kBody));
+  Localize(MakeText(view, "Title", "Goals", {400, 70}, {0, 120}, Caption(48, kBody)), "GAME_GOAL");
   auto* list = MakeRect(view, "TargetList", {600, 160}, {40, -20});
   list->gameObject()->AddComponent<UIRowLayout>()->spacing = 140;
   popup->TargetList = list;
@@ -128,9 +131,11 @@ GameObject* BuildGameOver(bool collectInfo) {
   popup->BGRectTransform = SideBand(view, 560);
   MakeImage(view, "Panel", "UI/Panel", {620, 560});
   auto* band = MakeImage(view, "TitleBand", "UI/PopupTitleBand", {460, 96}, {0, 280});
-  MakeText(band->transform(), "Title", "Out of moves!", {440, 90}, {0, 2}, Caption(44, kTitle));
-  MakeText(view, "Message", "Get 5 more moves\nand keep playing?", {560, 90}, {0, 175},
-           Caption(32, kBody, false));
+  Localize(MakeText(band->transform(), "Title", "Out of moves!", {440, 90}, {0, 2}, Caption(44, kTitle)),
+           "GAME_OVER_TITLE");
+  Localize(MakeText(view, "Message", "Get 5 more moves\nand keep playing?", {560, 90}, {0, 175},
+                    Caption(32, kBody, false)),
+           "GAME_OVER_DESC");
   auto* list = MakeRect(view, "TargetList", {560, 150}, {0, 40});
   list->gameObject()->AddComponent<UIRowLayout>()->spacing = 140;
   popup->TargetList = list;
@@ -146,14 +151,15 @@ GameObject* BuildGameOver(bool collectInfo) {
 
   auto* buy = MakeButton(view, "ButtonContinue", "UI/ButtonOrange", {300, 120}, {-140, -170}, kCentre,
                          CaptionLabel(""));
-  MakeText(buy->transform(), "Moves", "+5 Moves", {280, 50}, {0, 22}, Caption(36));
+  Localize(MakeText(buy->transform(), "Moves", "+5 Moves", {280, 50}, {0, 22}, Caption(36)), "GAME_OVER_MORE_MOVES");
   auto* coin = MakeImage(buy->transform(), "Coin", "UI/Coin", {40, 40}, {-36, -24});
   (void)coin;
   popup->TextCostValue = MakeText(buy->transform(), "Cost", "9", {100, 44}, {20, -24}, Caption(34));
   popup->ObjNormalButton = buy->gameObject();
   BindButton<PopupGameOver>(buy, popup, &PopupGameOver::OnEventOK);
-  auto* video = MakeButton(view, "ButtonVideo", "UI/ButtonGreen", {240, 120}, {150, -170}, kCentre,
-                           CaptionLabel("+3 Free"));
+  auto* video = Localize(MakeButton(view, "ButtonVideo", "UI/ButtonGreen", {240, 120}, {150, -170}, kCentre,
+                                    CaptionLabel("+3 Free")),
+                         "GAME_OVER_FREE_MOVES");
   MakeImage(video->transform(), "VideoBadge", "InGame/VideoBadge", {40, 32}, {-90, 40});
   popup->ObjButtonAD = video->gameObject();
   BindButton<PopupGameOver>(video, popup, &PopupGameOver::OnPressAD);
@@ -177,22 +183,26 @@ GameObject* BuildGameQuit() {
   popup->BGRectTransform = SideBand(view, 440);
   MakeImage(view, "Panel", "UI/Panel", {620, 440});
   auto* band = MakeImage(view, "TitleBand", "UI/PopupTitleBand", {460, 96}, {0, 220});
-  popup->TextTitle =
-      MakeText(band->transform(), "Title", "Quit level?", {440, 90}, {0, 2}, Caption(44, kTitle));
+  popup->TextTitle = Localize(
+      MakeText(band->transform(), "Title", "Quit level?", {440, 90}, {0, 2}, Caption(44, kTitle)), "GAME_QUIT_TITLE");
   auto* textPos = MakeRect(view, "TextPos", {560, 120});
-  MakeText(textPos, "Message", "Your progress in this level\nwill be lost.", {560, 120}, {0, 80},
-           Caption(32, kBody, false));
+  Localize(MakeText(textPos, "Message", "Your progress in this level\nwill be lost.", {560, 120}, {0, 80},
+                    Caption(32, kBody, false)),
+           "GAME_QUIT_DESC");
   popup->ObjTextPos = textPos->gameObject();
-  auto* quit = MakeButton(view, "ButtonQuit", "UI/ButtonOrange", {240, 100}, {-140, -140}, kCentre,
-                          CaptionLabel("Quit"));
+  auto* quit = Localize(MakeButton(view, "ButtonQuit", "UI/ButtonOrange", {240, 100}, {-140, -140}, kCentre,
+                                   CaptionLabel("Quit")),
+                        "COMMON_QUIT");
   popup->ObjQuitButton = quit->gameObject();
   BindButton<Popup>(quit, popup, &Popup::OnEventOK);
-  auto* retry = MakeButton(view, "ButtonRetry", "UI/ButtonGreen", {240, 100}, {140, -140}, kCentre,
-                           CaptionLabel("Retry"));
+  auto* retry = Localize(MakeButton(view, "ButtonRetry", "UI/ButtonGreen", {240, 100}, {140, -140}, kCentre,
+                                    CaptionLabel("Retry")),
+                         "COMMON_RETRY");
   popup->ObjRetryButton = retry->gameObject();
   BindButton<PopupGameQuit>(retry, popup, &PopupGameQuit::OnPressButtonRetry);
-  auto* resume = MakeButton(view, "ButtonRetryResume", "UI/ButtonGreen", {240, 100}, {140, -140}, kCentre,
-                            CaptionLabel("Retry"));
+  auto* resume = Localize(MakeButton(view, "ButtonRetryResume", "UI/ButtonGreen", {240, 100}, {140, -140},
+                                     kCentre, CaptionLabel("Retry")),
+                          "COMMON_RETRY");
   resume->gameObject()->SetActive(false);
   popup->ObjRetryButtonResume = resume->gameObject();
   auto* close = MakeButton(view, "ButtonClose", "UI/ButtonClose", {76, 76}, {-80, -14}, {1.f, 1.f});
@@ -207,7 +217,8 @@ GameObject* BuildGameClear() {
   auto* band = MakeImage(panel->transform(), "TitleBand", "UI/PopupTitleBand", {480, 100}, {0, 440});
   popup->TextLevel =
       MakeText(band->transform(), "TextLevel", "Level 1", {460, 90}, {0, 2}, Caption(50, kTitle));
-  MakeText(panel->transform(), "Cleared", "Level cleared!", {520, 60}, {0, 350}, Caption(42, kBody));
+  Localize(MakeText(panel->transform(), "Cleared", "Level cleared!", {520, 60}, {0, 350}, Caption(42, kBody)),
+           "GAME_CLEAR_TITLE");
   for (int i = 0; i < 3; ++i) {
     const Vector2 pos{-170.f + 170.f * static_cast<float>(i), i == 1 ? 235.f : 210.f};
     MakeImage(panel->transform(), "StarSlot" + std::to_string(i + 1), "UI/ClearStarSlot", {140, 140}, pos);
@@ -223,7 +234,8 @@ GameObject* BuildGameClear() {
   idleFx->color(Color(1, 1, 1, 0.45f));
   idleFx->gameObject()->SetActive(false);
   popup->PrefabStarIdleEffect = idleFx->gameObject();
-  MakeText(panel->transform(), "ScoreLabel", "Score", {300, 44}, {0, 80}, Caption(32, kBody, false));
+  Localize(MakeText(panel->transform(), "ScoreLabel", "Score", {300, 44}, {0, 80}, Caption(32, kBody, false)),
+           "GAME_SCORE");
   popup->TextScore =
       MakeText(panel->transform(), "TextScore", "", {500, 80}, {0, 25}, Caption(60, Color(1, 0.8f, 0.2f, 1)));
 
@@ -243,11 +255,13 @@ GameObject* BuildGameClear() {
   });
   popup->packageBehavior = row;
 
-  auto* next = MakeButton(panel->transform(), "ButtonNext", "UI/ButtonGreen", {320, 110}, {0, -270}, kCentre,
-                          CaptionLabel("Next", 46));
+  auto* next = Localize(MakeButton(panel->transform(), "ButtonNext", "UI/ButtonGreen", {320, 110}, {0, -270},
+                                   kCentre, CaptionLabel("Next", 46)),
+                        "COMMON_NEXT");
   BindButton<PopupGameClearNew>(next, popup, &PopupGameClearNew::OnEventOK);
-  auto* video = MakeButton(panel->transform(), "ButtonNextByAD", "UI/ButtonOrange", {320, 84}, {0, -375},
-                           kCentre, CaptionLabel("Next  +3 Moves", 28));
+  auto* video = Localize(MakeButton(panel->transform(), "ButtonNextByAD", "UI/ButtonOrange", {320, 84}, {0, -375},
+                                    kCentre, CaptionLabel("Next  +3 Moves", 28)),
+                         "GAME_CLEAR_NEXT_VIDEO");
   MakeImage(video->transform(), "VideoBadge", "InGame/VideoBadge", {40, 32}, {-150, 30});
   BindButton<PopupGameClearNew>(video, popup, &PopupGameClearNew::OnPressNextByAD);
   popup->ObjButtonNextByAD = video->gameObject();
@@ -276,6 +290,8 @@ constexpr TutorialPage kTutorialPages[] = {
     {"board/drink_B3 *board/piece_B *board/piece_B *board/piece_B"},                            // fizzy drinks
     {"*board/hbomb_R *board/piece_R *board/piece_R"},                                           // line bombs
 };
+
+static_assert(std::size(kTutorialPages) == textkey::kTutorialPageCount, "a tutorial page reads its texts by number");
 
 std::vector<std::string> Split(const std::string& text, char by) {
   std::vector<std::string> out;
@@ -344,8 +360,9 @@ GameObject* BuildLiteTutorial() {
     page->gameObject()->SetActive(false);
     popup->ObjTutorailGroups.emplace_back(page->gameObject());
   }
-  auto* ok = MakeButton(panel->transform(), "ButtonOK", "UI/ButtonGreen", {240, 100}, {0, -270}, kCentre,
-                        CaptionLabel("OK"));
+  auto* ok = Localize(MakeButton(panel->transform(), "ButtonOK", "UI/ButtonGreen", {240, 100}, {0, -270}, kCentre,
+                                 CaptionLabel("OK")),
+                      "COMMON_OK");
   BindButton<Popup>(ok, popup, &Popup::OnEventClose);
   return root->gameObject();
 }

@@ -12,6 +12,7 @@
 #include "lobby/UIEpisodeItemList.h"
 #include "lobby/UILevelBallButtonEvent.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
 #include "ui/ingame/BoosterGuide.h"
 
 namespace zoble::content {
@@ -167,9 +168,11 @@ void BuildLobbyScene() {
   scene->ImageQuorvaneCrossPromotionButtonIcon = cpIconGo->gameObject()->AddComponent<RawImage>();
   auto* noAds = MakeButton(root->transform(), "NoAdsButton", "UI/ButtonOrange", {170, 64}, {-109, -162},
                            {1.f, 1.f}, CaptionLabel("No Ads", 26));
+  Localize(noAds, "LOBBY_NO_ADS");
   scene->ObjNoAdsButton = noAds->gameObject();
   auto* spin = MakeButton(root->transform(), "DailySpinButton", "UI/ButtonGreen", {240, 70}, {144, -162},
                           {0.f, 1.f}, CaptionLabel("Daily Spin", 32));
+  Localize(spin, "DAILY_SPIN_TITLE");
   Ref<SceneLobby> self(scene);
   spin->onClick.AddListener([self] {
     if (self) self->OnPressDailySpin();

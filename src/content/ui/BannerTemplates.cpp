@@ -4,6 +4,7 @@
 #include "foundation/UiBuild.h"
 #include "ui/Banner.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
 
 namespace zoble::content {
 
@@ -30,13 +31,15 @@ GameObject* BuildUpdateBanner() {
   bg->offsetMin(Vector2(0, 4));
   bg->offsetMax(Vector2(0, -4));
   AddImage(bg->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(bg, "TextNotice", "A new version is ready!", {470, 80}, {-95, 0},
-           {.fontSize = 30, .bold = true, .alignment = TextAnchor::MiddleLeft, .outline = kMenuOutline});
+  Localize(MakeText(bg, "TextNotice", "A new version is ready!", {470, 80}, {-95, 0},
+                    {.fontSize = 30, .bold = true, .alignment = TextAnchor::MiddleLeft, .outline = kMenuOutline}),
+           "NOTICE_UPDATE_DESC");
   Ref<BannerUpdateNotification> self(banner);
   Button* go = MakeButton(bg, "ButtonGoToMarket", "UI/Button/Green", {180, 72}, {0, 0}, kCentre,
                           MenuLabel("Update", 72), [self] {
                             if (self) self->PressGoToMarketButton();
                           });
+  Localize(go, "NOTICE_UPDATE_BUTTON");
   auto* goRect = static_cast<RectTransform*>(go->transform());
   goRect->anchorMin(Vector2(1, 0.5f));
   goRect->anchorMax(Vector2(1, 0.5f));

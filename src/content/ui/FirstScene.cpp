@@ -89,8 +89,9 @@ GameObject* BuildModalLoading(UIManager* shell) {
   AddImage(cover->gameObject(), "UI/White", Color(0.08f, 0.05f, 0.16f, 0.72f));
   RectTransform* spinner = MakeRect(cover, "Spinner", {120, 120}, {0, 40});
   AddImage(spinner->gameObject(), "UI/LoadingSpinner");
-  MakeText(cover, "LoadingText", "Loading...", {400, 60}, {0, -70},
-           {.fontSize = 36, .bold = true, .outline = kMenuOutline});
+  Localize(MakeText(cover, "LoadingText", "Loading...", {400, 60}, {0, -70},
+                    {.fontSize = 36, .bold = true, .outline = kMenuOutline}),
+           "COMMON_LOADING");
   auto* modal = cover->gameObject()->AddComponent<UIModalLoading>();
   modal->PanelObject = group;
   cover->gameObject()->SetActive(false);

@@ -6,6 +6,8 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupList.h"
 #include "ui/PopupManager.h"
@@ -49,14 +51,16 @@ void WireClose(Popup* popup, Button* close) {
 // Yes (the popup's OK) and No (its negative answer) side by side at the panel's foot.
 void AddYesNo(RectTransform* panel, Popup* popup) {
   Ref<Popup> self(popup);
-  Button* yes = MakeButton(panel, "ButtonYes", "UI/Button/Green", {220, 84}, {130, -160}, kCentre,
-                           MenuLabel("Yes", 84), [self] {
-                             if (self) self->OnEventOK();
-                           });
-  Button* no = MakeButton(panel, "ButtonNo", "UI/Button/Grey", {220, 84}, {-130, -160}, kCentre,
-                          MenuLabel("No", 84), [self] {
-                            if (self) self->OnEventNegative();
-                          });
+  Button* yes = Localize(MakeButton(panel, "ButtonYes", "UI/Button/Green", {220, 84}, {130, -160}, kCentre,
+                                    MenuLabel("Yes", 84), [self] {
+                                      if (self) self->OnEventOK();
+                                    }),
+                         "COMMON_YES");
+  Button* no = Localize(MakeButton(panel, "ButtonNo", "UI/Button/Grey", {220, 84}, {-130, -160}, kCentre,
+                                   MenuLabel("No", 84), [self] {
+                                     if (self) self->OnEventNegative();
+                                   }),
+                        "COMMON_NO");
   popup->DefaultTweeningButtons = {no->gameObject(), yes->gameObject()};
 }
 
@@ -78,10 +82,11 @@ GameObject* BuildCommon(const char* name, bool twoButtons) {
     AddYesNo(panel, popup);
   } else {
     Ref<Popup> self(popup);
-    Button* ok = MakeButton(panel, "ButtonOK", "UI/Button/Green", {260, 84}, {0, -160}, kCentre,
-                            MenuLabel("OK", 84), [self] {
-                              if (self) self->OnEventOK();
-                            });
+    Button* ok = Localize(MakeButton(panel, "ButtonOK", "UI/Button/Green", {260, 84}, {0, -160}, kCentre,
+                                     MenuLabel("OK", 84), [self] {
+                                       if (self) self->OnEventOK();
+                                     }),
+                          "COMMON_OK");
     popup->TextButton = ok->GetComponentInChildren<Text>(true);
     popup->DefaultTweeningButtons = {ok->gameObject()};
   }
@@ -96,9 +101,11 @@ GameObject* BuildAppQuit() {
   Text* title = nullptr;
   Button* close = nullptr;
   RectTransform* panel = MakePanel(root, 600, 460, &title, &close);
-  title->text("Quit");
-  MakeText(panel, "TextMessage", "Do you want to quit the game?", {520, 220}, {0, 10},
-           {.fontSize = 30, .color = kBodyColour});
+  title->text("Leaving already?");
+  Localize(title, "POPUP_QUIT_TITLE");
+  Localize(MakeText(panel, "TextMessage", "Do you want to quit the game?", {520, 220}, {0, 10},
+                    {.fontSize = 30, .color = kBodyColour}),
+           "POPUP_QUIT_DESC");
   WireClose(popup, close);
   AddYesNo(panel, popup);
   return root;
@@ -114,6 +121,7 @@ GameObject* BuildAppQuitCrossPromotion() {
   Button* close = nullptr;
   RectTransform* panel = MakePanel(root, 640, 960, &title, &close);
   title->text("See you soon!");
+  Localize(title, "POPUP_QUIT_PROMOTION_TITLE");
   RectTransform* picture = MakeRect(panel, "ImageCrossPromotion", {560, 640}, {0, 10});
   popup->ImageCrossPromotion = picture->gameObject()->AddComponent<RawImage>();
   popup->ImageCrossPromotion->raycastTarget(true);
@@ -124,14 +132,17 @@ GameObject* BuildAppQuitCrossPromotion() {
     if (self) self->OnPressDownload();
   });
   WireClose(popup, close);
-  Button* download = MakeButton(panel, "ButtonDownload", "UI/Button/Green", {240, 84}, {140, -400}, kCentre,
-                                MenuLabel("Play now", 84), [self] {
-                                  if (self) self->OnPressDownload();
-                                });
-  Button* quit = MakeButton(panel, "ButtonQuit", "UI/Button/Grey", {240, 84}, {-140, -400}, kCentre,
-                            MenuLabel("Quit", 84), [self] {
-                              if (self) self->OnEventOK();
-                            });
+  Button* download = Localize(MakeButton(panel, "ButtonDownload", "UI/Button/Green", {240, 84}, {140, -400},
+                                         kCentre, MenuLabel("Play now", 84),
+                                         [self] {
+                                           if (self) self->OnPressDownload();
+                                         }),
+                              "COMMON_PLAY_NOW");
+  Button* quit = Localize(MakeButton(panel, "ButtonQuit", "UI/Button/Grey", {240, 84}, {-140, -400}, kCentre,
+                                     MenuLabel("Quit", 84), [self] {
+                                       if (self) self->OnEventOK();
+                                     }),
+                          "COMMON_QUIT");
   popup->DefaultTweeningButtons = {quit->gameObject(), download->gameObject()};
   return root;
 }
@@ -159,15 +170,24 @@ GameObject* BuildCombinationBg() {
   return root;
 }
 
+// The text of a key in the device language, else the template's own.
+std::string TextOf(const char* key, const char* fallback) {
+  const std::string text = key ? LocalizingStringManager::Instance()->GetLangValue(key) : std::string();
+  return text.empty() ? fallback : text;
+}
+
 template <class T>
-GameObject* BuildCombination(const char* name, const char* title, const char* desc) {
+GameObject* BuildCombination(const char* name, const char* titleKey, const char* title, const char* descKey,
+                             const char* desc) {
   GameObject* root = GameObject::Create(name);
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   auto* popup = root->AddComponent<T>();
-  popup->strTitle = title;
-  popup->strDesc = desc;
+  // The combination popup writes its title into the shared background when it starts.
+  popup->strTitle = TextOf(titleKey, title);
+  popup->strDesc = TextOf(descKey, desc);
   popup->TextDesc =
       MakeText(root->transform(), "TextDesc", "", {520, 240}, {0, 0}, {.fontSize = 30, .color = kBodyColour});
+  LocalizingStringManager::Instance()->SetFont(popup->TextDesc.get());
   return root;
 }
 
@@ -197,22 +217,27 @@ void RegisterPopupTemplates() {
   RegisterUiTemplate("PopupCommonAlarm", [] { return BuildCommon<PopupCommonAlarm>("PopupCommonAlarm", false); });
   RegisterUiTemplate(kCombinationBgTemplate, [] { return BuildCombinationBg(); });
   RegisterUiTemplate("PopupConnectionLost", [] {
-    return BuildCombination<PopupCombination>("PopupConnectionLost", "Connection lost",
+    return BuildCombination<PopupCombination>("PopupConnectionLost", textkey::kConnectionLostTitle,
+                                              "No connection", textkey::kConnectionLostDesc,
                                               "Please check your network connection and try again.");
   });
   RegisterUiTemplate("PopupAppQuit", [] { return BuildAppQuit(); });
   RegisterUiTemplate("PopupAppQuitCrossPromotion", [] { return BuildAppQuitCrossPromotion(); });
   RegisterUiTemplate("PopupCrossPromotion", [] {
-    GameObject* root = BuildCombination<PopupCrossPromotion>("PopupCrossPromotion", "New game", "");
+    GameObject* root =
+        BuildCombination<PopupCrossPromotion>("PopupCrossPromotion", textkey::kCrossPromotionTitle, "New game",
+                                              nullptr, "");
     auto* popup = root->GetComponent<PopupCrossPromotion>();
     // The banner keeps its 660 x 168 proportions.
     RectTransform* banner = MakeRect(root->transform(), "ImageBanner", {520, 132}, {0, 10});
     popup->ImageBanner = banner->gameObject()->AddComponent<RawImage>();
     Ref<PopupCrossPromotion> self(popup);
-    MakeButton(root->transform(), "ButtonDownload", "UI/Button/Green", {260, 84}, {0, -185}, kCentre,
-               MenuLabel("Play now", 84), [self] {
-                 if (self) self->OnEventOK();
-               });
+    Localize(MakeButton(root->transform(), "ButtonDownload", "UI/Button/Green", {260, 84}, {0, -185}, kCentre,
+                        MenuLabel("Play now", 84),
+                        [self] {
+                          if (self) self->OnEventOK();
+                        }),
+             "COMMON_PLAY_NOW");
     return root;
   });
   AddPopupTemplate(static_cast<int>(PopupType::PopupCommonYesNo), "PopupCommonYesNo");

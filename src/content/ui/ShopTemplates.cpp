@@ -6,6 +6,8 @@
 #include "engine/render/SpriteDesc.h"
 #include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/PopupCommon.h"
 #include "ui/popups/shop/PopupDailySpinReward.h"
 #include "ui/popups/shop/PopupPacks.h"
@@ -23,7 +25,7 @@ const Color kRowColour(1, 0.98f, 0.92f, 1);
 const Color kBundleColour(0.93f, 0.97f, 1, 1);
 
 // The panel of the shop: a tall lilac panel with its title band and close button.
-RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* titleText) {
+RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* titleText, const char* titleKey) {
   Image* dim = AddImage(MakeStretch(root->transform(), "ImageBackBlocking")->gameObject(), "UI/White",
                         Color(0, 0, 0, 0));
   dim->raycastTarget(false);
@@ -32,8 +34,9 @@ RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* tit
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", {480, 92}, {0, 545});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", titleText, {460, 84}, {0, 2},
-           {.fontSize = 44, .bold = true, .outline = kMenuOutline});
+  Localize(MakeText(band, "TextTitle", titleText, {460, 84}, {0, 2},
+                    {.fontSize = 44, .bold = true, .outline = kMenuOutline}),
+           titleKey);
   Ref<Popup> self(popup);
   Button* close =
       MakeButton(panel, "ButtonClose", "UI/ButtonClose", {76, 76}, {296, 546}, kCentre, {}, [self] {
@@ -45,8 +48,9 @@ RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* tit
 
 void CoinRows(RectTransform* panel, PopupShopCoin* popup, bool doubleShop) {
   Ref<PopupShopCoin> self(popup);
-  MakeText(panel, "CoinsHeader", "Coins", {160, 40}, {-230, 395},
-           {.fontSize = 30, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+  Localize(MakeText(panel, "CoinsHeader", "Coins", {160, 40}, {-230, 395},
+                    {.fontSize = 30, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft}),
+           "SHOP_COINS");
   for (int i = 0; i < PopupShopCoin::kMaxCoinRows; ++i) {
     const float y = 330 - i * 100.f;
     RectTransform* row = MakeRect(panel, "CoinItem" + std::to_string(i + 1), {600, 90}, {0, y});
@@ -82,8 +86,9 @@ void CoinRows(RectTransform* panel, PopupShopCoin* popup, bool doubleShop) {
 }
 
 void BundleRows(RectTransform* panel, PopupShopCoin* popup) {
-  MakeText(panel, "BundlesHeader", "Bundles", {190, 40}, {-215, -140},
-           {.fontSize = 30, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+  Localize(MakeText(panel, "BundlesHeader", "Bundles", {190, 40}, {-215, -140},
+                    {.fontSize = 30, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft}),
+           "SHOP_BUNDLES");
   for (int i = 0; i < 5; ++i) {
     const float y = -195 - i * 72.f;
     RectTransform* row = MakeRect(panel, "Bundle" + std::to_string(i + 1), {600, 64}, {0, y});
@@ -114,15 +119,18 @@ GameObject* BuildShop(const char* name, bool doubleShop) {
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   auto* popup = root->AddComponent<PopupShopCoin>();
   popup->coinShopType = doubleShop ? PopupShopCoin::CoinShopType::DoubleCoin : PopupShopCoin::CoinShopType::Regular;
-  RectTransform* panel = ShopPanel(root, popup, doubleShop ? "Double Coins!" : "Coin Shop");
+  RectTransform* panel = ShopPanel(root, popup, doubleShop ? "Double Coins!" : "Coin Shop",
+                                   doubleShop ? "SHOP_DOUBLE_TITLE" : "SHOP_TITLE");
   if (doubleShop)
-    MakeText(panel, "DoubleNote", "Every coin pack gives twice the coins, once", {600, 40}, {0, 460},
-             {.fontSize = 26, .color = kBody});
+    Localize(MakeText(panel, "DoubleNote", "Every coin pack gives twice the coins, once", {600, 40}, {0, 460},
+                      {.fontSize = 26, .color = kBody}),
+             "SHOP_DOUBLE_DESC");
   Ref<PopupShopCoin> self(popup);
   Button* free = MakeButton(panel, "ButtonDailyFreeCoin", "UI/ButtonOrange", {440, 64}, {0, 455}, kCentre,
                             MenuLabel("Free 2 coins: watch a video", 64), [self] {
                               if (self) self->OnPressDailyFreeCoin();
                             });
+  Localize(free, "DAILY_FREE_COIN");
   if (!doubleShop) popup->ObjDailyFreeCoin = free->gameObject();
   else free->gameObject()->SetActive(false);
   CoinRows(panel, popup, doubleShop);
@@ -168,10 +176,12 @@ GameObject* BuildDailySpin() {
   popup->BGRectTransform = bg;
   RectTransform* band = MakeRect(bg, "TitleBand", {480, 92}, {0, 460});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", "Daily Spin", {460, 84}, {0, 2},
-           {.fontSize = 44, .bold = true, .outline = kMenuOutline});
-  MakeText(bg, "TextInfo", "One free spin every day!", {560, 50}, {0, 385},
-           {.fontSize = 30, .bold = true, .color = Color(1, 0.92f, 0.6f, 1)});
+  Localize(MakeText(band, "TextTitle", "Daily Spin", {460, 84}, {0, 2},
+                    {.fontSize = 44, .bold = true, .outline = kMenuOutline}),
+           "DAILY_SPIN_TITLE");
+  Localize(MakeText(bg, "TextInfo", "One free spin every day!", {560, 50}, {0, 385},
+                    {.fontSize = 30, .bold = true, .color = Color(1, 0.92f, 0.6f, 1)}),
+           "DAILY_SPIN_DESC");
   RectTransform* body = MakeRect(bg, "RouletteBody", {560, 560}, {0, 40});
   AddImage(body->gameObject(), "Spin/Wheel");
   popup->rouletteBody = body;
@@ -195,12 +205,14 @@ GameObject* BuildDailySpin() {
                             MenuLabel("Free Spin!", 100), [self] {
                               if (self) self->OnPressSpin();
                             });
+  Localize(free, "DAILY_SPIN_FREE");
   Button* paid =
       MakeButton(bg, "ButtonSpinCoin", "UI/ButtonOrange", {320, 100}, {0, -370}, kCentre, {}, [self] {
         if (self) self->OnPressSpin();
       });
-  MakeText(paid->transform(), "Label", "Spin", {140, 80}, {-60, 2},
-           {.fontSize = 42, .bold = true, .outline = kMenuOutline});
+  Localize(MakeText(paid->transform(), "Label", "Spin", {140, 80}, {-60, 2},
+                    {.fontSize = 42, .bold = true, .outline = kMenuOutline}),
+           "DAILY_SPIN_PAID");
   AddImage(MakeRect(paid->transform(), "Coin", {52, 52}, {35, 0})->gameObject(), "UI/Coin");
   popup->TextRetryCoinCount = MakeText(paid->transform(), "TextRetryCoinCount", "", {90, 70}, {100, 2},
                                        {.fontSize = 36, .bold = true, .outline = kMenuOutline});
@@ -221,8 +233,9 @@ GameObject* BuildRewardItems() {
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", {460, 92}, {0, 250});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", "Reward!", {440, 84}, {0, 2},
-           {.fontSize = 44, .bold = true, .outline = kMenuOutline});
+  Localize(MakeText(band, "TextTitle", "Reward!", {440, 84}, {0, 2},
+                    {.fontSize = 44, .bold = true, .outline = kMenuOutline}),
+           "DAILY_REWARD_TITLE");
   RectTransform* grid = MakeRect(panel, "Grid", {10, 10}, {0, 60});
   popup->gridRoot = grid;
   for (int i = 0; i < 3; ++i) {
@@ -240,10 +253,12 @@ GameObject* BuildRewardItems() {
                              MenuLabel("Claim", 90), [self] {
                                if (self) self->OnPressClaim();
                              });
+  Localize(claim, "COMMON_CLAIM");
   Button* video = MakeButton(panel, "ButtonVideo", "UI/ButtonOrange", {240, 90}, {130, -190}, kCentre,
                              MenuLabel("x2 Video", 90), [self] {
                                if (self) self->OnPressDoubleRewardForWatchAD();
                              });
+  Localize(video, "REWARD_DOUBLE_VIDEO");
   popup->ObjButtonRewardVideoAD = video->gameObject();
   video->gameObject()->SetActive(false);  // shown only for a reward the video can double
   popup->DefaultTweeningButtons = {claim->gameObject()};
@@ -251,15 +266,16 @@ GameObject* BuildRewardItems() {
 }
 
 // The frame every pack shares: panel, title, the old price, the buy button with the rated price, close.
-RectTransform* PackFrame(GameObject* root, PackPopup* popup, const std::string& title, const std::string& oldPrice,
-                         float h) {
+RectTransform* PackFrame(GameObject* root, PackPopup* popup, const std::string& title, const char* titleKey,
+                         const std::string& oldPrice, float h) {
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
   RectTransform* panel = MakeRect(root->transform(), "Panel", {600, h});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", {480, 92}, {0, h / 2 - 10});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
-  MakeText(band, "TextTitle", title, {460, 84}, {0, 2},
-           {.fontSize = 40, .bold = true, .outline = kMenuOutline});
+  Localize(MakeText(band, "TextTitle", title, {460, 84}, {0, 2},
+                    {.fontSize = 40, .bold = true, .outline = kMenuOutline}),
+           titleKey);
   Ref<PackPopup> self(popup);
   Button* close =
       MakeButton(panel, "ButtonClose", "UI/ButtonClose", {76, 76}, {270, h / 2 - 10}, kCentre, {}, [self] {
@@ -292,9 +308,10 @@ Text* RewardTile(RectTransform* parent, const std::string& name, const std::stri
 GameObject* BuildStarterPack() {
   GameObject* root = GameObject::Create("PopupStarterPack");
   auto* popup = root->AddComponent<PopupStarterPack>();
-  RectTransform* panel = PackFrame(root, popup, "Starter Pack", "$ 9.99", 640);
-  MakeText(panel, "Message", "A head start for new players!", {540, 50}, {0, 200},
-           {.fontSize = 30, .color = kBody});
+  RectTransform* panel = PackFrame(root, popup, "Starter Pack", "STARTER_PACK_TITLE", "$ 9.99", 640);
+  Localize(MakeText(panel, "Message", "A head start for new players!", {540, 50}, {0, 200},
+                    {.fontSize = 30, .color = kBody}),
+           "STARTER_PACK_DESC");
   const char* sprites[] = {"UI/Coin", "InGame/Booster/Hammer", "InGame/Booster/CandyPack", "InGame/Booster/HBomb",
                            "InGame/Booster/VBomb"};
   for (int k = 0; k < 5; ++k) {
@@ -306,16 +323,17 @@ GameObject* BuildStarterPack() {
 }
 
 GameObject* BuildBoosterPack(const char* name, PopupBoosterPack::BoosterPackType type, const char* title,
-                             const char* sprite, int count, int coins, float price, const char* oldPrice) {
+                             const char* titleKey, const char* sprite, int count, int coins, float price, const char* oldPrice) {
   GameObject* root = GameObject::Create(name);
   auto* popup = root->AddComponent<PopupBoosterPack>();
   popup->boosterPackType = type;
   popup->rewardBoosterCount = count;
   popup->rewardCoinCount = coins;
   popup->priceDollar = price;
-  RectTransform* panel = PackFrame(root, popup, title, oldPrice, 560);
-  MakeText(panel, "Message", "Out of boosters? Stock up!", {540, 50}, {0, 160},
-           {.fontSize = 30, .color = kBody});
+  RectTransform* panel = PackFrame(root, popup, title, titleKey, oldPrice, 560);
+  Localize(MakeText(panel, "Message", "Out of boosters? Stock up!", {540, 50}, {0, 160},
+                    {.fontSize = 30, .color = kBody}),
+           "BOOSTER_PACK_DESC");
   Image* img = nullptr;
   popup->TextRewardBoosterCount = RewardTile(panel, "Booster", sprite, -80, 30, &img);
   popup->ImageRewardBoosterType = img;
@@ -333,7 +351,7 @@ GameObject* BuildChristmasPack() {
   popup->rewardBoosterType = {I::BoosterHammer, I::BoosterCandyPack, I::BoosterHBomb, I::BoosterVBomb};
   popup->rewardBoosterCount = {3, 3, 2, 2};
   popup->rewardCoinCount = 100;
-  RectTransform* panel = PackFrame(root, popup, "Christmas Pack", "", 720);
+  RectTransform* panel = PackFrame(root, popup, "Christmas Pack", "CALENDAR_PACK_TITLE", "", 720);
   popup->TextOldPrice = popup->textOldPrice;
   popup->TextRatedPrice = popup->textRatedPrice;
   popup->TextDiscountRate = MakeText(panel, "TextDiscountRate", "", {300, 50}, {0, 250},
@@ -356,19 +374,23 @@ void RegisterShopTemplates() {
   using BP = PopupBoosterPack::BoosterPackType;
   RegisterUiTemplate("PopupStarterPack", [] { return BuildStarterPack(); });
   RegisterUiTemplate("PopupBoosterPackCandyPack", [] {
-    return BuildBoosterPack("PopupBoosterPackCandyPack", BP::CandyPack, "Candy Bomb Pack", "InGame/Booster/CandyPack",
+    return BuildBoosterPack("PopupBoosterPackCandyPack", BP::CandyPack, "Candy Bomb Pack", "BOOSTER_PACK_CANDYPACK_TITLE",
+                            "InGame/Booster/CandyPack",
                             5, 50, 12.00f, "$ 24.00");
   });
   RegisterUiTemplate("PopupBoosterPackHammer", [] {
-    return BuildBoosterPack("PopupBoosterPackHammer", BP::Hammer, "Hammer Pack", "InGame/Booster/Hammer", 3, 20, 4.80f,
+    return BuildBoosterPack("PopupBoosterPackHammer", BP::Hammer, "Hammer Pack", "BOOSTER_PACK_HAMMER_TITLE",
+                            "InGame/Booster/Hammer", 3, 20, 4.80f,
                             "$ 9.60");
   });
   RegisterUiTemplate("PopupBoosterPackHBomb", [] {
-    return BuildBoosterPack("PopupBoosterPackHBomb", BP::HBomb, "Line Bomb Pack", "InGame/Booster/HBomb", 3, 30, 6.60f,
+    return BuildBoosterPack("PopupBoosterPackHBomb", BP::HBomb, "Line Bomb Pack", "BOOSTER_PACK_LINEBOMB_TITLE",
+                            "InGame/Booster/HBomb", 3, 30, 6.60f,
                             "$ 13.20");
   });
   RegisterUiTemplate("PopupBoosterPackVBomb", [] {
-    return BuildBoosterPack("PopupBoosterPackVBomb", BP::VBomb, "Line Bomb Pack", "InGame/Booster/VBomb", 3, 30, 6.60f,
+    return BuildBoosterPack("PopupBoosterPackVBomb", BP::VBomb, "Line Bomb Pack", "BOOSTER_PACK_LINEBOMB_TITLE",
+                            "InGame/Booster/VBomb", 3, 30, 6.60f,
                             "$ 13.20");
   });
   RegisterUiTemplate("PopupPeriodEventChristmasPack", [] { return BuildChristmasPack(); });
@@ -389,10 +411,12 @@ void RegisterShopTemplates() {
     GameObject* root = GameObject::Create("PopupInAppPurchaseFailed");
     EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
     auto* popup = root->AddComponent<PopupCombination>();
-    popup->strTitle = "Purchase failed";
-    popup->strDesc = "The purchase could not be completed.\nNothing was charged.";
+    auto* lang = LocalizingStringManager::Instance();
+    popup->strTitle = lang->GetLangValue(textkey::kPurchaseFailedTitle);
+    popup->strDesc = lang->GetLangValue(textkey::kPurchaseFailedDesc);
     popup->TextDesc =
         MakeText(root->transform(), "TextDesc", "", {520, 240}, {0, 0}, {.fontSize = 30, .color = kBody});
+    lang->SetFont(popup->TextDesc.get());
     return root;
   });
   AddPopupTemplate(static_cast<int>(PopupType::PopupShopCoin), "PopupShopCoin");

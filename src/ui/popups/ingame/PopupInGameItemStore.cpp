@@ -6,6 +6,7 @@
 #include "services/AppEventManager.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
+#include "ui/TextKeys.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/CPanelGameUI.h"
 
@@ -77,13 +78,13 @@ void PopupInGameItemStore::SetPopup(BoosterType type, bool isTutorial) {
   const char* title = nullptr;
   const char* desc = nullptr;
   switch (type) {
-    case BoosterType::Hammer: title = "POPUP_BOOSTER_STORE_HAMMER_TITLE"; desc = "POPUP_BOOSTER_STORE_HAMMER_DESC"; break;
+    case BoosterType::Hammer: title = textkey::kStoreHammerTitle; desc = textkey::kStoreHammerDesc; break;
     case BoosterType::CandyPack:
-      title = "POPUP_BOOSTER_STORE_CANDYPACK_TITLE";
-      desc = "POPUP_BOOSTER_STORE_CANDYPACK_DESC";
+      title = textkey::kStoreCandyPackTitle;
+      desc = textkey::kStoreCandyPackDesc;
       break;
-    case BoosterType::HBomb: title = "POPUP_BOOSTER_STORE_HBOMB_TITLE"; desc = "POPUP_BOOSTER_STORE_HBOMB_DESC"; break;
-    case BoosterType::VBomb: title = "POPUP_BOOSTER_STORE_VBOMB_TITLE"; desc = "POPUP_BOOSTER_STORE_VBOMB_DESC"; break;
+    case BoosterType::HBomb: title = textkey::kStoreHBombTitle; desc = textkey::kStoreHBombDesc; break;
+    case BoosterType::VBomb: title = textkey::kStoreVBombTitle; desc = textkey::kStoreVBombDesc; break;
     default: break;
   }
   if (auto* lang = LocalizingStringManager::Instance()) {
@@ -151,7 +152,11 @@ void ItemsInGameStore::SetItem(const PacketDataSpecItemData& data, BoosterType t
     const bool sale = data.sale_rate > 0;
     Show(TextDiscount->gameObject(), sale);
     Show(badge, sale);
-    if (sale) TextDiscount->text(std::to_string(data.sale_rate) + "%\noff");
+    if (sale) {
+      auto* lang = LocalizingStringManager::Instance();
+      lang->SetFont(TextDiscount);
+      TextDiscount->text(textkey::WithNumber(lang->GetLangValue(textkey::kStoreDiscount), data.sale_rate));
+    }
   }
   if (TextCount) TextCount->text(std::to_string(data.normal_cnt));
   if (TextCost) TextCost->text(std::to_string(data.normal_price));

@@ -22,6 +22,7 @@
 #include "ui/SoundSFX.h"
 #include "ui/UIManager.h"
 #include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/ingame/BoosterGuide.h"
 #include "ui/ingame/CPanelGameUI.h"
 #include "ui/ingame/InGameUIOrientation.h"
@@ -364,7 +365,8 @@ void GameFlowHost::ShowBoosterGuide(Component* c, int uiIndex, const std::string
   guide->gameObject()->SetActive(true);
   guide->TurnOnOnlyOneBoosterUI(uiIndex);
   if (textKey.empty()) {
-    if (guide->textGuide) guide->textGuide->text("");
+    // No piece to pick (the shuffle): the guide only says what happens, without the booster's picture.
+    if (guide->textGuide) LocalizingStringManager::Instance()->SetLangValue(guide->textGuide, textkey::kGuideShuffle);
     guide->SetIconOff();
     guide->SetBackGroundOff();
     return;

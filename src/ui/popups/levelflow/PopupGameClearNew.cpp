@@ -7,6 +7,7 @@
 #include "foundation/Utils.h"
 #include "services/AdNetworkManager.h"
 #include "services/IAPManager.h"
+#include "ui/LocalizingStringManager.h"
 #include "ui/SoundSFX.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/PanelLogic.h"
@@ -73,7 +74,7 @@ void PopupGameClearNew::SetPopupLevelSuccess(int score, int levelId, int starCou
   adCompletedStepReached = 0;
   if (auto* ui = UIManager::Instance()) ui->HideCoinCurrentMenuLayer();
   nStartLevel = levelId;
-  if (TextLevel) TextLevel->text("Level " + std::to_string(levelId));
+  SetLevelCaption(TextLevel, levelId);
   if (TextScore) TextScore->text("");
   StartCoroutine(ScoreCountUp(score));
   starRoutine_ = StartCoroutine(StarReveal(starCount, 0.5f));

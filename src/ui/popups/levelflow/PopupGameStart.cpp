@@ -11,6 +11,7 @@
 #include "ui/EngineGlue.h"
 #include "data/GlobalSetting.h"
 #include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
 #include "ui/UISceneLoading.h"
@@ -37,10 +38,11 @@ void PopupGameStart::OnEnable() {
 
 void PopupGameStart::SetPopupLevelStart(int levelId) {
   nStartLevel = levelId;
-  if (TextLevel) TextLevel->text("Level " + std::to_string(levelId));
+  SetLevelCaption(TextLevel, levelId);
   if (!MapData::CanBePlayed(levelId)) {
     Debug::LogWarning("Level " + std::to_string(levelId) + " has no board to play; not offered");
-    if (TextMessage) TextMessage->text("This level cannot be played yet.");
+    // The text's own key would bring the template's message back when it starts.
+    Localize(TextMessage.get(), textkey::kStartLocked);
     if (ObjButtonPlay) ObjButtonPlay->SetActive(false);
   }
 }
@@ -208,8 +210,8 @@ void PopupLiteTutorial::SetData(int index) {
   if (index >= 0 && index < static_cast<int>(ObjTutorailGroups.size()) && ObjTutorailGroups[index])
     ObjTutorailGroups[index]->SetActive(true);
   if (auto* lang = LocalizingStringManager::Instance()) {
-    lang->SetLangValue(TextTutorialTitle, "TUTORIAL_TITLE_" + std::to_string(index + 1));
-    lang->SetLangValue(TextTutorialDesc, "TUTORIAL_DESC_" + std::to_string(index + 1));
+    lang->SetLangValue(TextTutorialTitle, textkey::TutorialTitle(index));
+    lang->SetLangValue(TextTutorialDesc, textkey::TutorialDesc(index));
   }
 }
 

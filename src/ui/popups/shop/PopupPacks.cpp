@@ -9,8 +9,10 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "foundation/Utils.h"
+#include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SoundSFX.h"
+#include "ui/TextKeys.h"
 #include "ui/UIManager.h"
 #include "ui/popups/ingame/PopupInGameItemStore.h"
 
@@ -312,7 +314,11 @@ void PopupPeriodEventPack::Start() {
       TextRewardBoosterCount[k]->text("x" + std::to_string(rewardBoosterCount[k]));
   }
   if (TextRewardCoinCount) TextRewardCoinCount->text("x" + std::to_string(rewardCoinCount));
-  if (TextDiscountRate) TextDiscountRate->text(std::to_string(discountRate) + "% off");
+  if (TextDiscountRate) {
+    auto* lang = LocalizingStringManager::Instance();
+    lang->SetFont(TextDiscountRate.get());
+    TextDiscountRate->text(textkey::WithNumber(lang->GetLangValue(textkey::kPackDiscount), discountRate));
+  }
   AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(Box::PurchaseTypeOfPopup::PeriodEventChristmasPack);
   endDateTime = PeriodEventData::GetPeriodEndDateTime(periodEventType);
 }

@@ -15,6 +15,7 @@
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
+#include "ui/TextKeys.h"
 #include "ui/UIManager.h"
 #include "ui/popups/shop/PeriodEventData.h"
 #include "ui/popups/shop/PopupDailySpinReward.h"
@@ -298,7 +299,7 @@ void PopupShopCoin::FillBundleRows() {
   auto* lang = LocalizingStringManager::Instance();
   for (size_t i = 0; i < shopCoinPackageBehavior.size() && i < shopCoinPackageData.size(); ++i) {
     auto& bundle = shopCoinPackageData[i];
-    const std::string name = lang->GetLangValue("SHOP_BUNDLE_NAME_" + std::to_string(i + 1));
+    const std::string name = lang->GetLangValue(textkey::ShopBundleName(static_cast<int>(i)));
     if (!name.empty()) bundle.name = name;
     if (shopCoinPackageBehavior[i])
       shopCoinPackageBehavior[i]->SetData(bundle, static_cast<int>(IAPManager::StoreProductType::CoinPackage_1) +
