@@ -4,6 +4,7 @@
 
 #include "data/GlobalSetting.h"
 #include "data/Packets.h"
+#include "data/PlayerDataManager.h"
 #include "editor/MapTool.h"
 #include "editor/MapToolSettings.h"
 #include "engine/Tween.h"
@@ -428,7 +429,15 @@ void MapToolTopMenu::OnPressButtonGamePlay() {
 // ---- Option menu ----------------------------------------------------------------------------
 
 void MapToolOptionMenu::Start() {
-  if (ToggleShowButton) ToggleShowButton->SetIsOnWithoutNotify(true);
+  // On a 4:3 screen or a tablet the panel starts slid away, its toggle off.
+  const bool roomy = (Screen::width() > 0 && static_cast<float>(Screen::height()) / Screen::width() == 0.75f) ||
+                     PlayerDataManager::Instance()->IsIPad;
+  if (roomy && ViewPanel) {
+    Vector3 p = ViewPanel->localPosition();
+    p.x = 34;
+    ViewPanel->localPosition(p);
+  }
+  if (ToggleShowButton) ToggleShowButton->SetIsOnWithoutNotify(!roomy);
   if (TextBuildNumber) TextBuildNumber->text(BuildNumber::GetVersionLabel());
   if (ButtonLevelPaste) ButtonLevelPaste->interactable(false);
   auto* m = M();

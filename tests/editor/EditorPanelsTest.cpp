@@ -223,3 +223,49 @@ TEST_F(EditorFixture, ALevelsAreasShowWithTheirLayersAndTheCellsUnderThemStillTa
 
 }  // namespace
 }  // namespace zoble::test
+
+namespace zoble::test {
+namespace {
+
+using namespace zoble::engine;
+using namespace zoble::maptool;
+
+TEST_F(EditorFixture, TheOptionPanelSlidesAwayAndBackAndTheStarsPanelFollowsItsToggle) {
+  MapToolOptionMenu* om = M()->optionMenu;
+  ASSERT_TRUE(om->ToggleShowButton->isOn());
+  EXPECT_FLOAT_EQ(om->ViewPanel->localPosition().x, -159.f);
+  GameObject* copy = UI("SidePanel/OptionMenu/ViewPanel/ButtonLevelCopy");
+  const Vector2 shownAt = ScreenOf(copy);
+  Click(om->ToggleShowButton->gameObject());
+  harness->Step(10);
+  const float mid = om->ViewPanel->localPosition().x;
+  EXPECT_GT(mid, -159.f) << "it slides, not jumps";
+  EXPECT_LT(mid, 34.f);
+  harness->Step(40);
+  EXPECT_FLOAT_EQ(om->ViewPanel->localPosition().x, 34.f);
+  EXPECT_GT(ScreenOf(copy).x, 720.f) << "slid out of the screen";
+  // Where the copy button was, a click copies nothing now.
+  Input::InjectPointerDown(shownAt, 0);
+  harness->Step();
+  Input::InjectPointerUp(shownAt, 0);
+  harness->Step();
+  EXPECT_EQ(om->clipBoardCopyLevel, 0);
+  Click(om->ToggleShowButton->gameObject());
+  harness->Step(50);
+  EXPECT_FLOAT_EQ(om->ViewPanel->localPosition().x, -159.f);
+  Click(copy);
+  EXPECT_EQ(om->clipBoardCopyLevel, MapData::main->gid);
+
+  MapToolTopMenu* top = M()->topMenu;
+  ASSERT_TRUE(top->ObjScorePanel->activeInHierarchy());
+  Click("TopMenu/ToggleScorePanel");
+  EXPECT_FALSE(top->ObjScorePanel->activeInHierarchy());
+  EXPECT_FALSE(top->InputTextScore[0]->gameObject()->activeInHierarchy());
+  Click("TopMenu/ToggleScorePanel");
+  EXPECT_TRUE(top->ObjScorePanel->activeInHierarchy());
+  Type(top->InputTextScore[1], "4321");
+  EXPECT_EQ(MapData::main->scorePoint[1], 4321);
+}
+
+}  // namespace
+}  // namespace zoble::test

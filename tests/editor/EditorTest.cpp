@@ -410,9 +410,9 @@ TEST_F(EditorFixture, NewEpisodeMakesFortyFiveLevelsAndCopyPastesALevel) {
   Choose(M()->topMenu->DropDownEpisode, 0);
   Choose(M()->topMenu->DropDownLevel, 1);
   const auto source = Written(*MapData::main);
-  Click("TopMenu/OptionMenu/ButtonLevelCopy");
+  Click("SidePanel/OptionMenu/ViewPanel/ButtonLevelCopy");
   Choose(M()->topMenu->DropDownEpisode, episodes);
-  Click("TopMenu/OptionMenu/ButtonLevelPaste");
+  Click("SidePanel/OptionMenu/ViewPanel/ButtonLevelPaste");
   EXPECT_EQ(MapData::main->gid, first);
   Choose(M()->topMenu->DropDownGameMode, 1);
   ASSERT_TRUE(Save());

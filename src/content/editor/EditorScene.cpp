@@ -373,9 +373,13 @@ void BuildEditorScene() {
   tm->DropDownLevel->onValueChanged.AddListener([tmr](int v) { if (tmr) tmr->OnSelectDropDownLevel(v); });
   tm->DropDownGameMode->onValueChanged.AddListener([tmr](int v) { if (tmr) tmr->OnSelectDropDownGameMode(v); });
   tm->DropDownMoveCount->onValueChanged.AddListener([tmr](int v) { if (tmr) tmr->OnSelectDropDownMoveCount(v); });
-  Label(t, "TitleStars", "Stars", -320, -14, 60, 24, 14, TextAnchor::MiddleLeft);
+  // The star scores sit in a panel of their own that its toggle shows and hides.
+  Toggle* stars = MakeToggle(t, "ToggleScorePanel", "Stars", -316, -14, 80, true);
+  stars->onValueChanged.AddListener([tmr](bool on) { if (tmr) tmr->ToggleScoreDetailPanel(on); });
+  RectTransform* scores = MakeRect(t, "ScorePanel", {250, 34}, {-158, -14});
+  tm->ObjScorePanel = scores->gameObject();
   for (int i = 0; i < 3; ++i) {
-    tm->InputTextScore[static_cast<size_t>(i)] = MakeInput(t, "InputScore" + std::to_string(i + 1), -240 + 82.f * i, -14, 76);
+    tm->InputTextScore[static_cast<size_t>(i)] = MakeInput(scores, "InputScore" + std::to_string(i + 1), -82 + 82.f * i, 0, 76);
     tm->InputTextScore[static_cast<size_t>(i)]->onEndEdit.AddListener([tmr, i](const std::string&) {
       if (tmr) tmr->OnValueChangedInputScore(i);
     });
@@ -394,15 +398,6 @@ void BuildEditorScene() {
   }
   Label(t, "TitleGoals", "Goals", 120, -56, 60, 24, 14, TextAnchor::MiddleRight);
 
-  // ---- Option panel: copy and paste, build label ----
-  GameObject* opt = Panel(t, "OptionMenu", -40, -56, 250, 34, Color(0, 0, 0, 0));
-  auto* om = opt->AddComponent<MapToolOptionMenu>();
-  m->optionMenu = om;
-  Ref<MapToolOptionMenu> omr(om);
-  om->ViewPanel = opt->transform();
-  SmallButton(opt->transform(), "ButtonLevelCopy", "Copy", -80, 0, 80, 32, [omr] { if (omr) omr->OnPressLevelCopy(); });
-  om->ButtonLevelPaste = SmallButton(opt->transform(), "ButtonLevelPaste", "Paste", 10, 0, 90, 32, [omr] { if (omr) omr->OnPressLevelPaste(); });
-  om->TextBuildNumber = Label(c, "BuildNumber", "", 250, -628, 220, 20, 11, TextAnchor::MiddleRight, Color(1, 1, 1, 0.6f));
 
   // ---- Board ----
   GameObject* board = Panel(c, "Board", kBoardX, kBoardY, kCell * 9 + 12, kCell * 9 + 12, Color(0.1f, 0.07f, 0.2f, 0.8f));
@@ -522,9 +517,23 @@ void BuildEditorScene() {
       if (i == 3) mr->ToggleShowRescueBearLayer(on);
     });
   }
-  SmallButton(rtf, "ButtonAllBackTile", "All rock tiles", 0, -70, 160, 32, [mr] { if (mr) mr->OnPressOptionAllBackTile(); });
-  Label(rtf, "Help", "Left: paint\nRight: clear\nDrag: paint more", 0, -150, 170, 80, 13, TextAnchor::MiddleCenter,
+  SmallButton(rtf, "ButtonAllBackTile", "All rock tiles", 0, -54, 160, 32, [mr] { if (mr) mr->OnPressOptionAllBackTile(); });
+  Label(rtf, "Help", "Left: paint   Right: clear\nDrag: paint more", 0, -98, 176, 40, 12, TextAnchor::MiddleCenter,
         Color(1, 1, 1, 0.75f));
+
+  // ---- Option panel: level copy and paste; it slides out of the screen to the right and back ----
+  RectTransform* optSlot = MakeRect(rtf, "OptionMenu", {0, 0}, {159, -186});
+  auto* om = optSlot->gameObject()->AddComponent<MapToolOptionMenu>();
+  m->optionMenu = om;
+  Ref<MapToolOptionMenu> omr(om);
+  om->ToggleShowButton = MakeToggle(optSlot, "ToggleShowButton", "Options", -159, 44, 164, true);
+  om->ToggleShowButton->onValueChanged.AddListener([omr](bool on) { if (omr) omr->OnPressShowButton(on); });
+  GameObject* view = Panel(optSlot, "ViewPanel", -159, -14, 176, 80, Color(0.3f, 0.22f, 0.5f, 1));
+  om->ViewPanel = view->transform();
+  Label(view->transform(), "Title", "Level", 0, 26, 160, 20, 13);
+  SmallButton(view->transform(), "ButtonLevelCopy", "Copy", -42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelCopy(); });
+  om->ButtonLevelPaste = SmallButton(view->transform(), "ButtonLevelPaste", "Paste", 42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelPaste(); });
+  om->TextBuildNumber = Label(c, "BuildNumber", "", 250, -628, 220, 20, 11, TextAnchor::MiddleRight, Color(1, 1, 1, 0.6f));
 
   // ---- Tabs ----
   GameObject* tabs = Panel(c, "MainMenu", 0, -32, 716, 44, Color(0.1f, 0.07f, 0.2f, 0.95f));
