@@ -35,6 +35,9 @@ class MapToolMainMenuSlotSubMenuMoving;
 class MapToolMainMenuSlotSubMenuRotation;
 class MapToolSelectObject;
 
+/// A level as its save writes it: the level record, then each board record with its map number.
+std::vector<std::string> WrittenRecords(const MapData& level);
+
 /// The editor's tab bar.
 class MapToolMainMenu : public engine::Component {
  public:
@@ -237,7 +240,11 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   void Reset();
   void MapDataReset();
   void ChangeSubMap() {}
-  void SetMessageLog(const std::string& text);
+  /// Shows a message on the message line; a kept one (a refused or lost save) stays until dismissed,
+  /// any other fades out once it had time to be read.
+  void SetMessageLog(const std::string& text, bool keep = false);
+  void DismissMessageLog();
+  engine::Ref<engine::GameObject> ObjMessageLine, ButtonDismissMessage;
   /// Whether a level is chosen (no edit, save or test touches MapData.main before one is).
   static bool HasLevel() { return MapData::main && MapData::main->gid > 0; }
 
@@ -375,6 +382,7 @@ class MapToolTopMenu : public engine::Component {
   void NewEpisodeNextMap();
   void SetModeSubMenu();
   int savingGid_ = 0;
+  std::vector<std::string> shownAtSave_;
 };
 
 /// The sliding option panel: build label, level copy and paste.

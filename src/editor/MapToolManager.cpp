@@ -94,7 +94,8 @@ bool MapToolManager::Answered(bool usable) {
   EndRequest();
   if (usable) return true;
   UIManager::Instance()->HideLoading();
-  SetMessageLog("The server refused " + what + " (a write needs the designer credential); nothing more was sent.");
+  SetMessageLog("The server refused " + what + " (a write needs the designer credential); nothing more was sent.",
+                true);
   Debug::LogWarning("editor: " + what + " refused by the server");
   return false;
 }
@@ -158,13 +159,22 @@ void MapToolManager::MapDataReset() {
   Reset();
 }
 
-void MapToolManager::SetMessageLog(const std::string& text) {
+void MapToolManager::SetMessageLog(const std::string& text, bool keep) {
   if (TextMessageLog) {
     TextMessageLog->text(text);
     TextMessageLog->color(Color::white());
   }
+  if (ObjMessageLine) ObjMessageLine->SetActive(!text.empty());
+  if (ButtonDismissMessage) ButtonDismissMessage->SetActive(keep);
   tweenMessageColor = Color::white();
-  tweenMessageTime = 4.f;
+  // The last four seconds fade; a longer message stays whole for as long as it takes to read.
+  tweenMessageTime = keep ? -1.f : 4.f + std::max(2.f, 0.05f * static_cast<float>(text.size()));
+}
+
+void MapToolManager::DismissMessageLog() {
+  tweenMessageTime = -1;
+  if (TextMessageLog) TextMessageLog->text("");
+  if (ObjMessageLine) ObjMessageLine->SetActive(false);
 }
 
 void MapToolManager::Update() {
@@ -175,6 +185,7 @@ void MapToolManager::Update() {
     if (TextMessageLog) TextMessageLog->color(tweenMessageColor);
     tweenMessageColor.a = std::clamp(tweenMessageTime / 4.f, 0.f, 1.f);
     tweenMessageTime -= Time::deltaTime();
+    if (tweenMessageTime < 0 && ObjMessageLine) ObjMessageLine->SetActive(false);
   }
   // A request of a chain that was dropped (offline, a transport failure, a refused write) never
   // completes: give up on it, take the cover down and say so.
@@ -186,7 +197,7 @@ void MapToolManager::Update() {
       const std::string what = pendingRequest_;
       EndRequest();
       UIManager::Instance()->HideLoading();
-      SetMessageLog("No answer to " + what + ": the server refused or lost the request; nothing more was sent.");
+      SetMessageLog("No answer to " + what + ": the server refused or lost the request; nothing more was sent.", true);
       Debug::LogWarning("editor: request lost (" + what + ")");
     }
   }

@@ -41,6 +41,18 @@ std::shared_ptr<TReq> Signed(std::shared_ptr<TReq> req) {
 
 }  // namespace
 
+std::vector<std::string> WrittenRecords(const MapData& level) {
+  std::vector<std::string> out;
+  ReqPacketSaveGameData l(level);
+  out.push_back(l.ToJson().dump());
+  for (size_t i = 0; i < level.listBoardData.size(); ++i)
+    if (const auto& b = level.listBoardData[i])
+      out.push_back(ReqPacketSaveMapData(level.gid, static_cast<int>(i) + 1, static_cast<int>(level.target), *b)
+                        .ToJson()
+                        .dump());
+  return out;
+}
+
 void MapToolMainMenu::Start() {
   if (firstOnTabMenu) firstOnTabMenu->isOn(true);
 }
@@ -253,15 +265,21 @@ void MapToolTopMenu::OnPressButtonSaveMobile() {
 void MapToolTopMenu::OnPressButtonSave() {
   if (!MapToolManager::HasLevel() || MapData::main->target == GoalTarget::NotAssign || M()->RequestPending()) return;
   MapData& l = *MapData::main;
+  auto* m = M();
   UIManager::Instance()->ShowLoading();
   if (l.SubMapCount() > 1 && l.target != GoalTarget::Tansymoor && l.target != GoalTarget::Digging) l.SetCurrentOneMap();
-  clearAllMap = false;
-  if (l.SubMapCount() < l.receivedServerMapCount) {
-    clearAllMap = true;
+  // The server appends a new board after the level's last stored one, whatever its place on screen: a
+  // board list that is not the stored one with new boards at its end (one kept by itself, boards
+  // removed, a board added after a removal) is written anew in the order shown.
+  clearAllMap = l.SubMapCount() < l.receivedServerMapCount;
+  for (auto& b : l.listBoardData)
+    if (b && b->isNewMap) clearAllMap = true;
+  if (clearAllMap)
     for (auto& b : l.listBoardData)
       if (b) b->isNewMap = true;
-  }
   savingGid_ = l.gid;
+  shownAtSave_ = WrittenRecords(l);
+  if (m->mainMenuMode) m->mainMenuMode->ResetSubLevelList(l.SubMapCount(), l.target == GoalTarget::Digging);
   SendSaveGame();
 }
 
@@ -332,6 +350,15 @@ void MapToolTopMenu::ReloadAfterSave() {
         return;
       }
       MapData::UpdateServerMapData(gid, *res2->map);
+      // What the server now holds, read back as a fresh load reads it, must be what was shown.
+      const MapData stored(gid);
+      if (WrittenRecords(stored) != self->shownAtSave_) {
+        const std::string why = "Save of level " + std::to_string(gid) +
+                                " failed: the server holds it otherwise than shown. Save again.";
+        M()->SetMessageLog(why, true);
+        PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonAlarm, "Error", why);
+        return;
+      }
       if (Dropdown* d = self->DropDownLevel.get()) {
         const int v = d->value();
         if (v >= 0 && v < static_cast<int>(d->options.size())) {

@@ -141,6 +141,14 @@ void HttpClient::Step() {
   }
 }
 
+void HttpClient::Settle() {
+  while (!impl_->transfers.empty()) {
+    Step();
+    if (impl_->transfers.empty()) break;
+    curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
+  }
+}
+
 void HttpClient::AbortAll() {
   while (!impl_->transfers.empty()) impl_->Finish(impl_->transfers.begin()->first, HttpState::Aborted, "aborted");
 }

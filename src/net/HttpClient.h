@@ -50,6 +50,8 @@ class HttpClient {
   void Send(const std::shared_ptr<HttpRequest>& request);
   /// Moves every transfer on without waiting and finishes the ones that ended.
   void Step();
+  /// Steps until every transfer in flight has ended (each is bounded by its own time-outs).
+  void Settle();
   /// Ends every running transfer in state Aborted.
   void AbortAll();
   /// Number of running transfers.

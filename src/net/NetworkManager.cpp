@@ -1,6 +1,7 @@
 #include "net/NetworkManager.h"
 
 #include "data/GlobalSetting.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "net/IRVManager.h"
 
@@ -40,6 +41,13 @@ bool NetworkManager::SetBaseURL(const std::string& url) {
 }
 
 void NetworkManager::Update() {
+  // A replayed input script is placed by frame: its replies must be too, or how long a frame takes
+  // to draw would decide which frame a reply lands in, and so what the script's next input meets.
+  if (engine::Engine::Current().options().fixedStep) {
+    http_.Settle();
+    plain_.Settle();
+    return;
+  }
   http_.Step();
   plain_.Step();
 }

@@ -17,6 +17,9 @@
 #include "editor/MapTool.h"
 #include "editor/MapToolSettings.h"
 #include "engine/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/sdl/InputScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "leveldata/MapData.h"
@@ -35,6 +38,12 @@ inline constexpr const char* kDesignerKey = "designers-only-7f3a";
 class EditorFixture : public ::testing::Test {
  public:
   void SetUp() override {
+    StartServer();
+    harness = std::make_unique<Harness>();
+    BootEditor();
+    ASSERT_TRUE(WaitLoaded());
+  }
+  void StartServer() {
     tools::GameServer::Options o;
     o.tablesDir = ZOBLE_SOURCE_DIR "/assets-src/tables";
     o.designerKey = kDesignerKey;
@@ -47,12 +56,13 @@ class EditorFixture : public ::testing::Test {
     maptool::MapToolSettings::openPage = [this](const std::string& u) { opened.push_back(u); };
     MapData::ReceiveServerGameData({});
     MapData::main.reset();
-    harness = std::make_unique<Harness>();
+  }
+  /// Starts the editor as the program does (its catalogue load begins).
+  void BootEditor() {
     DataHooks::Reset();
     content::RegisterGameContent();
     content::BootEditorScene();
-    ASSERT_TRUE(NetworkManager::Instance()->SetBaseURL(url));
-    ASSERT_TRUE(WaitLoaded());
+    ASSERT_TRUE(NetworkManager::Instance()->SetBaseURL(server->BaseUrl()));
   }
   void TearDown() override {
     harness.reset();
@@ -157,6 +167,28 @@ class EditorFixture : public ::testing::Test {
   /// Saves through the save button and waits for the chain to end.
   bool Save() {
     Click("TopMenu/ButtonSave");
+    return WaitIdle();
+  }
+
+  /// Starts the editor as `zoble --editor --headless --input-script` does and plays the script from
+  /// the first frame, frames stepped as fast as they go; with `drawn` every frame is drawn off-screen,
+  /// as with --screenshot. Returns when the script ended and the editor's requests are done.
+  bool PlayScriptFromStart(const std::string& script, bool drawn) {
+    HarnessOptions ho;
+    ho.fixedStep = true;
+    harness = std::make_unique<Harness>(ho);
+    if (drawn)
+      harness->engine().SetRenderer(
+          std::make_unique<engine::SceneRenderer>(engine::RenderDevice::CreateHeadless(720, 1280)));
+    std::vector<std::string> errors;
+    auto platform = std::make_unique<engine::ScriptedPlatform>(std::make_unique<engine::NullPlatform>(720, 1280),
+                                                               engine::ParseInputScript(script, &errors));
+    EXPECT_TRUE(errors.empty());
+    const engine::ScriptedPlatform* player = platform.get();
+    harness->engine().SetPlatform(std::move(platform));
+    BootEditor();
+    if (!harness->StepUntil([player] { return player->player().finished(); }, 5000)) return false;
+    harness->Step(5);
     return WaitIdle();
   }
 

@@ -65,6 +65,7 @@ Harness::Harness(HarnessOptions options) : logs_(std::make_shared<std::vector<en
   eo.headless = true;
   eo.seed = options.seed;
   eo.targetFrameRate = options.fps;
+  eo.fixedStep = options.fixedStep;
   eo.dataDir = dataDir_;
   engine_ = std::make_unique<engine::Engine>(eo);
 }

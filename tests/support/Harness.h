@@ -25,6 +25,7 @@ struct HarnessOptions {
       std::chrono::system_clock::time_point{std::chrono::seconds{1772452800}};
   int utcOffsetSeconds = 0;     ///< local zone offset of the fake clock
   std::string dataDir;          ///< persistent folder; empty makes a fresh temporary one (removed after)
+  bool fixedStep = false;       ///< run as a replayed input script runs (the program's --input-script)
 };
 
 /// Boots an engine for one test and tears it down afterwards.

@@ -773,6 +773,14 @@ std::vector<std::string> GameServer::CrashReports() const {
   return out;
 }
 
+std::string GameServer::StoredLevel(int gid) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  ordered_json j = ordered_json::object();
+  j["game"] = impl_->Levels(gid);
+  j["map"] = impl_->Maps(gid);
+  return j.dump();
+}
+
 int GameServer::LevelCount() const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   int n = 0;

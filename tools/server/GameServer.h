@@ -92,6 +92,8 @@ class GameServer {
   /// Adds or replaces a level (level record JSON and its board records JSON array).
   void PutLevel(const std::string& levelJson, const std::string& mapsJson);
   int LevelCount() const;
+  /// What the catalogue holds of one level: {"game": [its record], "map": [every board record, by map number]}.
+  std::string StoredLevel(int gid) const;
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
   /// Number of recorded `game_start` / `game_end` / `resume` commands (gid -1: any level).

@@ -936,8 +936,15 @@ void BuildEditorScene() {
   }
 
   // ---- Message line ----
-  RectTransform* msg = MakeRect(c, "MessageLine", {540, 22}, {-80, -628});
-  m->TextMessageLog = Label(msg, "Text", "", 0, 0, 540, 22, 15, TextAnchor::MiddleLeft);
+  // A bar along the canvas' bottom edge, tall enough for three lines, over the tab area only while
+  // it shows a message.
+  GameObject* msg = Panel(c, "MessageLine", 0, -611, 716, 58, Color(0.08f, 0.05f, 0.14f, 0.96f));
+  m->ObjMessageLine = msg;
+  m->TextMessageLog = Label(msg->transform(), "Text", "", -24, 0, 650, 54, 15, TextAnchor::MiddleLeft);
+  Button* dismiss = SmallButton(msg->transform(), "ButtonDismiss", "X", 332, 0, 40, 40, [mr] { if (mr) mr->DismissMessageLog(); });
+  m->ButtonDismissMessage = dismiss->gameObject();
+  dismiss->gameObject()->SetActive(false);
+  msg->SetActive(false);
 }
 
 }  // namespace
