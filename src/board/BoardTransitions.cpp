@@ -76,6 +76,7 @@ Routine BoardManager::MoveNextMap() {
     ObjRescueGingerMan.clear();
     objTansymoorGateEnter = objTansymoorGateExit = objTansymoorGateExitArrow = nullptr;
     CreateBoard();
+    if (GameMain* gm = GM()) gm->OnNextBoardBuilt();
 
     const Vector3 v = GateOffset(g);
     const float D = slotoffset * 9 + slotoffset;

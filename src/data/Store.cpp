@@ -17,7 +17,7 @@ std::string GetString(const std::string& key, const std::string& def) { return P
 void SetString(const std::string& key, const std::string& value) { PlayerPrefs::SetString(key, value); }
 bool HasKey(const std::string& key) { return PlayerPrefs::HasKey(key); }
 void DeleteKey(const std::string& key) { PlayerPrefs::DeleteKey(key); }
-void Save() { PlayerPrefs::Save(); }
+bool Save() { return PlayerPrefs::Save(); }
 
 std::string PersistentDataPath() { return engine::PersistentDataPath(); }
 

@@ -13,8 +13,8 @@ std::string GetString(const std::string& key, const std::string& def = {});
 void SetString(const std::string& key, const std::string& value);
 bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
-/// Writes the pending values (one transaction).
-void Save();
+/// Writes the pending values (one transaction); true only when they are on disk now.
+bool Save();
 
 /// The app's persistent folder.
 std::string PersistentDataPath();

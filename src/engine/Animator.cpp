@@ -11,6 +11,7 @@ int AnimatorController::LayerIndex(const std::string& name) const {
 }
 
 void Animator::controller(std::shared_ptr<const AnimatorController> c) {
+  resting_ = false;
   controller_ = std::move(c);
   layers_.assign(controller_ ? controller_->layers.size() : 0, {});
   compiled_.clear();
@@ -121,6 +122,7 @@ void Animator::Enter(int layer, const std::string& state, float normalizedTime) 
 void Animator::EnterIndex(int layer, int state, float normalizedTime) {
   if (state < 0) return;
   const auto& st = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  resting_ = false;
   layers_[static_cast<size_t>(layer)].state = state;
   layers_[static_cast<size_t>(layer)].time = normalizedTime * st.length;
   if (onStateEnter) onStateEnter(layer, st.name);
@@ -196,10 +198,43 @@ void Animator::Advance(float dt) {
     }
     if (ended && !s->next.empty()) EnterIndex(static_cast<int>(li), cl.next[si], 0);
   }
+  NoteRest();
+}
+
+void Animator::NoteRest() {
+  const auto& layers = controller_->layers;
+  for (size_t li = 0; li < layers_.size(); ++li) {
+    const auto& ls = layers_[li];
+    const auto& l = layers[li];
+    const auto& cl = compiled_[li];
+    const AnimatorState* s =
+        ls.state >= 0 && ls.state < static_cast<int>(l.states.size()) ? &l.states[static_cast<size_t>(ls.state)] : nullptr;
+    const size_t si = s ? static_cast<size_t>(ls.state) : cl.leaving.size() - 1;
+    const bool checked = ls.checkedState == ls.state && ls.checkedVersion == paramsVersion_ && !cl.leavesOnTime[si];
+    if (!checked || (s && !s->loop && !s->next.empty())) {
+      resting_ = false;
+      return;
+    }
+  }
+  resting_ = true;
+  restParams_ = paramsVersion_;
 }
 
 void Animator::Update() {
-  if (controller_) Advance(Time::deltaTime());
+  if (!controller_) return;
+  const float dt = Time::deltaTime();
+  if (resting_ && restParams_ == paramsVersion_) {
+    // What Advance would do at rest, and only that.
+    const auto& layers = controller_->layers;
+    for (size_t li = 0; li < layers_.size(); ++li) {
+      auto& ls = layers_[li];
+      const auto& states = layers[li].states;
+      if (ls.state >= 0 && ls.state < static_cast<int>(states.size()))
+        ls.time += dt * speed * states[static_cast<size_t>(ls.state)].speed;
+    }
+    return;
+  }
+  Advance(dt);
 }
 
 }  // namespace zoble::engine

@@ -130,6 +130,12 @@ class Animator : public Component {
     std::vector<char> leavesOnTime;  // per state (and none): some way out waits for the state's end
   };
   static constexpr int kAny = -1, kNone = -2;
+  // At rest: every layer plays a state that only counts its time (it loops or has nowhere to go on
+  // to, and no way out waits for its end) with the parameters last checked. A frame then only adds
+  // its time; a parameter change (restParams_) or entering a state wakes it.
+  bool resting_ = false;
+  unsigned restParams_ = 0;
+  void NoteRest();
   const AnimatorState* StateOf(int layer) const;
   void Enter(int layer, const std::string& state, float normalizedTime);
   void EnterIndex(int layer, int state, float normalizedTime);

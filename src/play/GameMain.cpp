@@ -722,8 +722,8 @@ void GameMain::OnEventWinPopupNext() {
         Host().LoadScene(scenetype::Lobby);
     } else if (gid > 30 && Host().GetKey("Rating") == 0) {
         Host().SetKey("Rating", 1);
-        Host().OpenPopup(
-            popuptype::PopupCommonYesNo, [this] { OpenPopupGameResult(); },
+        Host().OpenTextPopup(
+            popuptype::PopupCommonYesNo, "POPUP_RATING_TITLE", "POPUP_RATING_DESC", [this] { OpenPopupGameResult(); },
             [this] {
                 OpenPopupGameResult();
                 Host().OpenStorePage();

@@ -189,6 +189,8 @@ public:
     engine::Routine firstDyanmicBoard(float delayTime);
     engine::Routine ShowTextEffect(int effectTextType);
     void SetBestMovesNull() { bestMove.reset(); }
+    /// The next board of the level is built: the rescue goal shows the friends waiting on it.
+    void OnNextBoardBuilt();
 
     // -- moving board parts of the turn-end phase --
     /// One cell's move of a moving or rotating group.

@@ -10,6 +10,7 @@
 #include "leveldata/MapData.h"
 #include "play/GameMain.h"
 #include "play/PlayBoardAccess.h"
+#include "play/PlayHost.h"
 
 namespace zoble {
 
@@ -130,6 +131,12 @@ Routine GameMain::waitConnectedTansymoor() {
     if (BoardManager* bm = BoardManager::main.get()) co_await bm->GoNextMapOrClear();
     isConnectedOnlyTansymoor = false;
     isConnectedTansymoor = false;
+}
+
+void GameMain::OnNextBoardBuilt() {
+    // The panel's rescue icon counts the friends on the board in play, which is now the new one.
+    const int kind = int(CollectBlockType::RescueFriend);
+    PlayHost::Get().UpdateCollect(kind, countOfEachTargetCount[kind]);
 }
 
 }  // namespace zoble

@@ -201,32 +201,51 @@ void MatchGrid::AnalizSwap(int ax, int ay, int bx, int by) {
     if (kind_[a] != int(ChipType::None) && kind_[b] != int(ChipType::None)) const_cast<MatchGrid*>(this)->SwapPieces(a, b);
 }
 
-bool MatchGrid::TryPair(int a, int b, Move& m) const {
+template <int Along>
+bool MatchGrid::CentreAfterExchange(int p) const {
+    // What AnalyzeAt(p) answers once p and its neighbour p + Along exchanged their pieces, read off
+    // the grid as it is: p then holds the partner's piece, and a scan towards the partner meets p's
+    // own piece there.
+    const int other = p + Along;
+    const int c = centre_[other];
+    if (c < 0) return false;
+    auto run = [&](int q, int step) {
+        int n = 0;
+        for (; run_[q] == c; q += step) ++n;
+        return n;
+    };
+    constexpr int across = (Along == 1 || Along == -1) ? kStride : 1;
+    if (run(p + across, across) + run(p - across, -across) >= 2) return true;
+    int n = run(p - Along, -Along);
+    if (crush_[other] && color_[p] == c) n += 1 + run(other + Along, Along);
+    return n >= 2;
+}
+
+template <int Step>
+bool MatchGrid::TryPairAt(int a, Move& m) const {
+    const int b = a + Step;
     const int ka = kind_[a], kb = kind_[b];
-    m.fromX = a / kStride - 1;
-    m.fromY = a % kStride - 1;
-    m.toX = b / kStride - 1;
-    m.toY = b % kStride - 1;
     if (BombPairTable::Contains(ka, kb)) {
+        m.fromX = a / kStride - 1;
+        m.fromY = a % kStride - 1;
+        m.toX = b / kStride - 1;
+        m.toY = b % kStride - 1;
         m.potencial = 0;
         m.solution.reset();
         return true;
     }
     if (chips_[a] == chips_[b]) return false;
     const bool both = ka != int(ChipType::None) && kb != int(ChipType::None);
-    // After the exchange a cell can only be the centre of a match when one of its other straight
-    // neighbours passes the colour it then holds; most pairs end here without a trial exchange.
-    auto mayMatch = [this](int p, int from, int other) {
-        const int c = centre_[from];
-        if (c < 0) return false;
-        for (int q : {p + 1, p - 1, p + kStride, p - kStride})
-            if (q != other && run_[q] == c) return true;
-        // The partner cell then holds this cell's piece.
-        return crush_[other] && color_[p] == c;
-    };
-    const bool tryA = both ? mayMatch(a, b, b) : centre_[a] >= 0;
-    const bool tryB = both ? mayMatch(b, a, a) : centre_[b] >= 0;
+    // Whether each cell is a match centre after the exchange, known before making it: most pairs end
+    // here, without a trial exchange.
+    const bool tryA = both ? CentreAfterExchange<Step>(a) : centre_[a] >= 0;
+    const bool tryB = both ? CentreAfterExchange<-Step>(b) : centre_[b] >= 0;
     if (!tryA && !tryB) return false;
+    return TryExchange(a, b, both, tryA, tryB, m);
+}
+
+bool MatchGrid::TryExchange(int a, int b, bool both, bool tryA, bool tryB, Move& m) const {
+    const int ka = kind_[a], kb = kind_[b];
     // Trial exchange of only what the analysis reads; the grid is restored before returning.
     auto* self = const_cast<MatchGrid*>(this);
     if (both) self->TrialSwap(a, b);
@@ -246,6 +265,10 @@ bool MatchGrid::TryPair(int a, int b, Move& m) const {
         if (!m1 || s2.potential > s1.potential) m.solution = s2;
     }
     m.potencial = pot;
+    m.fromX = a / kStride - 1;
+    m.fromY = a % kStride - 1;
+    m.toX = b / kStride - 1;
+    m.toY = b % kStride - 1;
     return pot > 0 || (!plainA && !plainB);
 }
 
@@ -255,13 +278,13 @@ void MatchGrid::FindMoves(std::vector<Move>& out) const {
     for (int x = 0; x < kSize - 1; ++x) {
         for (int y = 0; y < kSize; ++y) {
             const int p = Index(x, y);
-            if (tryH_[p] && TryPair(p, p + kStride, m)) out.push_back(m);
+            if (tryH_[p] && TryPairAt<kStride>(p, m)) out.push_back(m);
         }
     }
     for (int x = 0; x < kSize; ++x) {
         for (int y = 0; y < kSize - 1; ++y) {
             const int p = Index(x, y);
-            if (tryV_[p] && TryPair(p, p + 1, m)) out.push_back(m);
+            if (tryV_[p] && TryPairAt<1>(p, m)) out.push_back(m);
         }
     }
 }
@@ -279,8 +302,8 @@ bool MatchGrid::HasAnyMove() const {
     for (int x = 0; x < kSize; ++x) {
         for (int y = 0; y < kSize; ++y) {
             const int p = Index(x, y);
-            if (tryH_[p] && TryPair(p, p + kStride, m)) return true;
-            if (tryV_[p] && TryPair(p, p + 1, m)) return true;
+            if (tryH_[p] && TryPairAt<kStride>(p, m)) return true;
+            if (tryV_[p] && TryPairAt<1>(p, m)) return true;
         }
     }
     return false;

@@ -160,7 +160,14 @@ private:
         centre_[p] = muteki_[p] ? int8_t(-1) : color_[p];
     }
     bool AnalyzeAt(int p, Solution& out) const;
-    bool TryPair(int a, int b, Move& out) const;
+    // Whether the pair of cell a and its neighbour a + Step (kStride: right, 1: up) is a move.
+    template <int Step>
+    bool TryPairAt(int a, Move& out) const;
+    // Whether cell p is a match centre once it exchanged its piece with its neighbour p + Along.
+    template <int Along>
+    bool CentreAfterExchange(int p) const;
+    // The trial exchange of a pair that passed those tests (kept out of line: few pairs get here).
+    [[gnu::noinline]] bool TryExchange(int a, int b, bool both, bool tryA, bool tryB, Move& out) const;
 
     // Cell data (stay with the cell).
     std::array<bool, kCells> exists_{};

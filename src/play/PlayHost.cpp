@@ -67,6 +67,11 @@ int PlayHost::OpenPopup(int popupType, Action close, Action ok, Action negative)
     popups_.push_back({id, popupType, std::move(close), std::move(ok), std::move(negative)});
     return id;
 }
+int PlayHost::OpenTextPopup(int popupType, const std::string& titleKey, const std::string& messageKey, Action close,
+                            Action ok, Action negative) {
+    Record("OpenTextPopup", {titleKey, messageKey});
+    return OpenPopup(popupType, std::move(close), std::move(ok), std::move(negative));
+}
 void PlayHost::CloseAllPopup(bool runCloseActions) {
     Record("CloseAllPopup");
     auto open = std::move(popups_);

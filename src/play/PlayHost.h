@@ -103,6 +103,10 @@ public:
     // -- popups (`PopupManager`) --
     /// Opens a popup; returns an id (0 for none). The default body keeps it on a stack.
     virtual int OpenPopup(int popupType, Action close = {}, Action ok = {}, Action negative = {});
+    /// Opens one of the common text popups with the texts of two text keys; the default body opens it
+    /// as `OpenPopup` does.
+    virtual int OpenTextPopup(int popupType, const std::string& titleKey, const std::string& messageKey,
+                              Action close = {}, Action ok = {}, Action negative = {});
     virtual void CloseAllPopup(bool runCloseActions);
     virtual bool IsOpenPopupNow() const;
     /// The top popup's type, -1 for none.

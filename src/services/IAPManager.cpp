@@ -5,6 +5,7 @@
 
 #include "data/PlayerDataManager.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "services/AdNetworkManager.h"
 #include "services/Attribution.h"
@@ -156,6 +157,9 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& e)
   SuccessAction success = std::move(actionPurchaseSuccess);
   actionPurchaseSuccess = nullptr;
   actionPurchaseFail = nullptr;
+  // The grant and the pay record are one save: a game killed right after a purchase keeps both or,
+  // with the purchase not yet taken from the store, neither. Saves asked for on the way are gathered.
+  PlayerPrefs::Transaction purchase;
   if (success) success(e);
 
   auto* pd = PlayerDataManager::Instance();

@@ -49,10 +49,13 @@ inline constexpr const char* kCrossPromotionTitle = "POPUP_CROSS_PROMOTION_TITLE
 inline constexpr int kTutorialPageCount = 8;
 /// The coin shop's built-in bundles; row i (from 0) is named by SHOP_BUNDLE_NAME_ i + 1.
 inline constexpr int kShopBundleCount = 5;
+/// The level-clear popup's step-sale packs; pack i (from 0) is named by STEP_SALE_NAME_ i + 1.
+inline constexpr int kStepSaleCount = 5;
 
 inline std::string TutorialTitle(int page) { return "TUTORIAL_TITLE_" + std::to_string(page + 1); }
 inline std::string TutorialDesc(int page) { return "TUTORIAL_DESC_" + std::to_string(page + 1); }
 inline std::string ShopBundleName(int row) { return "SHOP_BUNDLE_NAME_" + std::to_string(row + 1); }
+inline std::string StepSaleName(int pack) { return "STEP_SALE_NAME_" + std::to_string(pack + 1); }
 
 /// A text with its "{0}" replaced by a number.
 inline std::string WithNumber(std::string text, int n) {
@@ -75,6 +78,7 @@ inline std::vector<std::string> AllCodeKeys() {
     keys.push_back(TutorialDesc(i));
   }
   for (int i = 0; i < kShopBundleCount; ++i) keys.push_back(ShopBundleName(i));
+  for (int i = 0; i < kStepSaleCount; ++i) keys.push_back(StepSaleName(i));
   return keys;
 }
 

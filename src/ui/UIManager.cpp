@@ -157,6 +157,8 @@ void UIManager::OnApplicationPause(bool paused) {
     appPauseLastTime = WallClock::UtcNow();
     IsAppPause = true;
     LocalPush::DeleteAllNotification();
+    // A game in the background may be ended by the system without a quit: what waits for a save goes now.
+    DataHooks::Get().SaveStore();
     return;
   }
   if (IsAppPause) OnReturn();

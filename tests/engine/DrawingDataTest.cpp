@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Rendering.h"
+#include "engine/Time.h"
 #include "support/Harness.h"
 
 using namespace zoble::engine;
@@ -56,6 +58,53 @@ TEST(Animator, TriggersBoolsAndStatesWithDurations) {
   a->SetTrigger("unknownTrigger");
   h.Step();
   EXPECT_TRUE(a->GetTrigger("unknownTrigger")) << "a trigger no transition uses stays set";
+}
+
+// An animator whose states only count their time skips its transition checks until something it
+// reads changes. Played frame by frame beside one advanced by hand (its object inactive, so the frame
+// loop leaves it alone), both are in the same states at the same times, to the bit, through rests
+// and wake-ups: triggers and bools, a trigger nothing uses, Play, speed and time-scale changes, a
+// state without a way on and one that leaves on its end.
+TEST(Animator, AtRestCountsTimeAsAnAnimatorAtWork) {
+  Harness h;
+  auto c = PieceController();
+  c->layers[0].states.push_back({"Stuck", 0.2f, false, ""});  // ends and stays
+  c->layers[0].states.push_back({"Wait", 0.4f, true, ""});    // left on its end
+  c->layers[0].transitions.push_back({"", "Stuck", "setStuck"});
+  c->layers[0].transitions.push_back({"", "Wait", "setWait"});
+  c->layers[0].transitions.push_back({"Wait", "Idle", "", "", true, true});
+  auto* live = GameObject::Create("live")->AddComponent<Animator>();
+  GameObject* byHandObject = GameObject::Create("by hand");
+  byHandObject->SetActive(false);
+  auto* byHand = byHandObject->AddComponent<Animator>();
+  for (Animator* a : {live, byHand}) a->controller(c);
+  const std::vector<std::function<void(Animator*)>> events = {
+      [](Animator* a) { a->SetTrigger("setBounce"); },
+      [](Animator* a) { a->SetBool("isHint", true); },
+      [](Animator* a) { a->SetTrigger("unknownTrigger"); },
+      [](Animator* a) { a->speed = 1.7f; },
+      [](Animator* a) { a->Play("Click", 0, 0.25f); },
+      [](Animator* a) { a->SetTrigger("setStuck"); },
+      [](Animator* a) { a->SetBool("isHint", false); },
+      [](Animator* a) { a->SetTrigger("setWait"); },
+      [](Animator* a) { a->ResetTrigger("unknownTrigger"); },
+      [](Animator* a) { a->speed = 0.5f; },
+  };
+  for (size_t e = 0; e <= events.size(); ++e) {
+    for (int frame = 0; frame < 40; ++frame) {
+      if (frame == 20) Time::timeScale(e % 2 ? 0.3f : 1.f);
+      h.Step();
+      byHand->Advance(Time::deltaTime());
+      for (int layer = 0; layer < 2; ++layer) {
+        const auto got = live->GetCurrentAnimatorStateInfo(layer), want = byHand->GetCurrentAnimatorStateInfo(layer);
+        ASSERT_EQ(got.name, want.name) << "event " << e << ", frame " << frame << ", layer " << layer;
+        ASSERT_EQ(got.normalizedTime, want.normalizedTime) << "event " << e << ", frame " << frame << ", layer " << layer;
+      }
+    }
+    if (e < events.size())
+      for (Animator* a : {live, byHand}) events[e](a);
+  }
+  EXPECT_EQ(live->CurrentStateName(0), "Idle") << "the wait ended on its own";
 }
 
 TEST(ParticleSystem, PlaysOnAwakeEmitsAndStopsWhenNotLooping) {

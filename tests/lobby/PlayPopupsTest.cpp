@@ -15,9 +15,14 @@
 #include "play/GameMain.h"
 #include "support/app/AppFixture.h"
 #include "ui/DataHooks.h"
+#include "ui/LocalizingStringManager.h"
+#include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/ingame/CPanelGameUI.h"
+#include "ui/ingame/InGameUIOrientation.h"
+#include "ui/ingame/InGameWidgets.h"
+#include "leveldata/MapData.h"
 #include "ui/popups/levelflow/PopupGameStart.h"
 
 namespace zoble {
@@ -174,6 +179,85 @@ TEST(PlayScreens, TheDiggingScrollShowsTheBoardAndThePanel) {
     EXPECT_FALSE(IsShade(frame, p.at, true)) << p.what;
     EXPECT_EQ(IsShade(frame, p.at, false), p.maskedOff) << p.what;
   }
+}
+
+// One swap makes a line: the piece at (4, 1) moved down.
+const std::vector<std::string> kOneSwapBoard = {"##BPGYO##", "##YOBPG##", "##GYRBP##", "##RROYG##"};
+
+// Wins the player's current level (a kOneSwapBoard level) through its end bonus to the clear popup.
+bool WinToClearPopup(AppRun& app) {
+  if (!app.StartCurrentLevel()) return false;
+  app.SwipeCell(4, 1, {0, -60});
+  return app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000);
+}
+
+// The first clear of a level above 30 asks for a store rating, with its title and its question.
+TEST(PlayPopups, TheRatingQuestionHasItsTexts) {
+  AppRun app;
+  store::SetInt("LocalGid", 31);
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(31, kOneSwapBoard, 5, "N1:3");
+  app.h().Step(5);
+  ASSERT_TRUE(WinToClearPopup(app));
+  app.h().Step(200);
+  app.Tap(AppRun::FindPath("PopupGameClearNew/Panel/ButtonNext"));
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupCommonYesNo), 60));
+  auto* question = dynamic_cast<PopupCommon*>(Pm().CurrentPopup.get());
+  ASSERT_NE(question, nullptr);
+  auto* texts = LocalizingStringManager::Instance();
+  const std::string title = texts->GetLangValue("POPUP_RATING_TITLE");
+  const std::string message = texts->GetLangValue("POPUP_RATING_DESC");
+  EXPECT_EQ(title, "Enjoying the game?");
+  ASSERT_TRUE(question->TextTitle && question->TextMessage);
+  EXPECT_EQ(question->TextTitle->text(), title);
+  EXPECT_EQ(question->TextMessage->text(), message);
+  app.h().Step(30);
+  ASSERT_TRUE(app.Shot(ShotPath("rating_question.png")));
+  // Its No leads on to the next level's start popup.
+  app.Tap(AppRun::FindPath("PopupCommonYesNo/Panel/ButtonNo"));
+  EXPECT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameStart), 60));
+}
+
+// The goal icon of a collect kind on the panel, or nullptr.
+InGameUICollectBlock* GoalIcon(int kind) {
+  auto* body = CPanelGameUI::Instance()->varPortrait.get();
+  if (!body || !body->ObjCollectParent) return nullptr;
+  for (auto* icon : body->ObjCollectParent->GetComponentsInChildren<InGameUICollectBlock>())
+    if (icon->collectType == kind) return icon;
+  return nullptr;
+}
+
+// On the milk-road level with friends to rescue on its second board, the rescue goal counts the friends
+// waiting on the board in play: once the next board is built it shows them, not the first board's 0.
+TEST(PlayScreens, TheRescueGoalCountsTheFriendsOfTheNextBoard) {
+  AppRun app;
+  store::SetInt("LocalGid", 73);
+  ASSERT_TRUE(app.BootToLobby());
+  ASSERT_TRUE(app.StartCurrentLevel());
+  const int rescue = static_cast<int>(CollectBlockType::RescueFriend);
+  InGameUICollectBlock* icon = GoalIcon(rescue);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->TextTargetCount);
+  BoardManager* board = BoardManager::main;
+  bool next = false;
+  for (int move = 0; move < 28 && !next; ++move) {
+    ASSERT_TRUE(PlayHintedMove(app));
+    next = app.h().StepUntil([&] { return board->CurrentMapIndex > 0 || (GameMain::main->isTurnResultEnd &&
+                                                                         GameMain::main->CanIWait()); },
+                             1500) &&
+           board->CurrentMapIndex > 0;
+    if (!next) next = app.h().StepUntil([&] { return board->CurrentMapIndex > 0; }, 100);
+  }
+  ASSERT_TRUE(next) << "the first board's road was not finished";
+  // Built, and still panning over to it.
+  ASSERT_TRUE(app.h().StepUntil([&] { return board->oldSlotGroup && board->slotGroup; }, 300));
+  app.h().Step(5);
+  EXPECT_GT(board->remainRescueFriendInBoard, 0);
+  EXPECT_EQ(icon->TextTargetCount->text(), std::to_string(board->remainRescueFriendInBoard));
+  ASSERT_TRUE(app.Shot(ShotPath("next_board_pan.png")));
+  const Bitmap& frame = app.LastShot();
+  EXPECT_FALSE(IsShade(frame, {360, 150}, true)) << "the panel is white";
+  EXPECT_FALSE(IsShade(frame, {360, 150}, false)) << "the panel is masked";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Templates.h"
+#include "engine/render/Text.h"
 #include "lobby/PopupSetting.h"
 #include "support/app/AppFixture.h"
 #include "ui/LocalizingStringManager.h"
@@ -38,6 +39,12 @@ class DeviceLanguage {
   bool had_ = false;
 };
 
+bool HasIdeograph(const std::string& text) {
+  for (char32_t c : DecodeUtf8(text))
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;
+  return false;
+}
+
 // The keys on the texts of every object template of the game and of the scenes loaded now (the first
 // scene, the lobby and, once a level is played, the level scene with its panel).
 std::set<std::string> TemplateKeys() {
@@ -66,11 +73,19 @@ TEST(TextSheets, EveryKeyTheCodeAndTheTemplatesAskForHasItsTextInEachLanguage) {
   for (const std::string& k : textkey::AllCodeKeys()) keys.insert(k);
 
   auto* lang = LocalizingStringManager::Instance();
-  for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Korean}) {
+  for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Korean, SystemLanguage::ChineseSimplified,
+                                  SystemLanguage::ChineseTraditional}) {
     lang->Load(language);
-    for (const std::string& key : keys)
-      EXPECT_FALSE(lang->GetLangValue(key).empty())
-          << "no " << LangColumnName(language) << " text for " << (key.empty() ? "(an empty key)" : key);
+    const bool chinese = UsesJapaneseFont(language);
+    for (const std::string& key : keys) {
+      const std::string text = lang->GetLangValue(key);
+      EXPECT_FALSE(text.empty()) << "no " << LangColumnName(language) << " text for "
+                                 << (key.empty() ? "(an empty key)" : key);
+      // A Chinese device reads Chinese, not the English the packer puts into a column left out.
+      if (chinese && !text.empty()) {
+        EXPECT_TRUE(HasIdeograph(text)) << LangColumnName(language) << " text of " << key << " is \"" << text << "\"";
+      }
+    }
   }
   lang->Load(DetectDeviceLanguage());
 }

@@ -2,6 +2,8 @@
 
 #include <random>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "board/combination/BombPair.h"
 #include "support/play/GridText.h"
@@ -134,6 +136,68 @@ TEST_F(MoveSearch, BoardWithoutAnyArrangementNeverFindsAMove) {
     for (int i = 0; i < 1001; ++i) {
         g.ShufflePass(rand, lastId);
         ASSERT_FALSE(g.HasAnyMove());
+    }
+}
+
+// The search finds exactly the moves that trying every exchange finds, with the same matches, on
+// random boards: few colours (many near-lines), protected pieces, cells that cannot be crushed, line
+// and area bombs, holes at the edges and inside; on every other board the data grid's piece values
+// (which the live board takes from its level data) differ from the colours.
+TEST_F(MoveSearch, FindsWhatTryingEveryExchangeFinds) {
+    std::mt19937 rng(20261228);
+    const std::string letters = "RRRROOOOYYYYrokKHVA#";
+    for (int board = 0; board < 300; ++board) {
+        std::vector<std::string> rows(9, std::string(9, 'R'));
+        for (auto& r : rows)
+            for (char& c : r) c = letters[rng() % letters.size()];
+        MatchGrid g = testgrid::Make(rows);
+        int chips[9][9];
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y) {
+                chips[x][y] = board % 2 ? static_cast<int>(rng() % 4) - 1 : g.Color(x, y);
+                g.SetChipsValue(x, y, chips[x][y]);
+            }
+        std::vector<Move> expected;
+        auto tryPair = [&](int ax, int ay, int bx, int by) {
+            if (!g.HasCell(ax, ay) || !g.HasCell(bx, by)) return;
+            Move m;
+            m.fromX = ax, m.fromY = ay, m.toX = bx, m.toY = by;
+            const int ka = g.Kind(ax, ay), kb = g.Kind(bx, by);
+            if (BombPairTable::Contains(ka, kb)) {
+                expected.push_back(m);
+                return;
+            }
+            if (chips[ax][ay] == chips[bx][by]) return;
+            g.AnalizSwap(ax, ay, bx, by);
+            const auto s1 = g.Analyze(ax, ay), s2 = g.Analyze(bx, by);
+            g.AnalizSwap(ax, ay, bx, by);
+            if (!s1 && !s2) return;
+            m.potencial = (s1 ? s1->potential : 0) + (s2 ? s2->potential : 0);
+            m.solution = s1 && (!s2 || s1->potential >= s2->potential) ? s1 : s2;
+            const bool plainA = kb == int(ChipType::SimpleChip), plainB = ka == int(ChipType::SimpleChip);
+            if (m.potencial > 0 || (!plainA && !plainB)) expected.push_back(m);
+        };
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 9; ++y) tryPair(x, y, x + 1, y);
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 8; ++y) tryPair(x, y, x, y + 1);
+
+        const auto found = g.FindMoves();
+        std::string picture;
+        for (auto& r : rows) picture += r + "\n";
+        ASSERT_EQ(found.size(), expected.size()) << picture;
+        for (size_t i = 0; i < found.size(); ++i) {
+            const Move &f = found[i], &e = expected[i];
+            SCOPED_TRACE(picture + "move " + std::to_string(i));
+            EXPECT_EQ(std::tie(f.fromX, f.fromY, f.toX, f.toY, f.potencial), std::tie(e.fromX, e.fromY, e.toX, e.toY, e.potencial));
+            ASSERT_EQ(f.solution.has_value(), e.solution.has_value());
+            if (!f.solution) continue;
+            EXPECT_EQ(std::tie(f.solution->x, f.solution->y, f.solution->color, f.solution->count, f.solution->potential,
+                               f.solution->h, f.solution->v),
+                      std::tie(e.solution->x, e.solution->y, e.solution->color, e.solution->count, e.solution->potential,
+                               e.solution->h, e.solution->v));
+        }
+        EXPECT_EQ(g.HasAnyMove(), !expected.empty()) << picture;
     }
 }
 

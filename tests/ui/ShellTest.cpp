@@ -191,8 +191,11 @@ TEST_F(ShellFixture, BackgroundAndReturnKeepSessionsAndResyncAfterADay) {
   h.Step(60);  // the shell's delayed start has run
   const int deletes = LocalPush::DeleteCount();
 
-  // 9 minutes away: a new session start time, resume, notifications cleared, no session event.
+  // 9 minutes away: a new session start time, resume, notifications cleared, no session event. Going
+  // to the background saves (the system may end a game there without a quit).
+  EXPECT_EQ(saves, 0);
   h.engine().SetApplicationPaused(true);
+  EXPECT_EQ(saves, 1);
   EXPECT_EQ(AppEventManager::m_TempBox.remotePushAs, AppEventManager::SessionStartedAs::Resumed);
   EXPECT_EQ(LocalPush::DeleteCount(), deletes + 1);
   WallClock::Advance(9min);
@@ -228,9 +231,10 @@ TEST_F(ShellFixture, BackgroundAndReturnKeepSessionsAndResyncAfterADay) {
   EXPECT_EQ(syncs, 1);
   EXPECT_FALSE(Shell()->refreshLobby);
 
-  // Quitting writes the session end and saves.
+  // Quitting writes the session end and saves (after the three goings to the background).
+  EXPECT_EQ(saves, 3);
   h.engine().Shutdown();
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(saves, 4);
   EXPECT_EQ(sessionEnds, 3);
 }
 

@@ -17,6 +17,7 @@
 #include "services/AppEventManager.h"
 #include "ui/DataHooks.h"
 #include "ui/EngineGlue.h"
+#include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
@@ -144,6 +145,17 @@ int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negat
     tutorial->SetData(GetTutorialIndex(MapData::main ? MapData::main->gid : 0));
   }
   return popup->GetInstanceID();
+}
+
+int GameFlowHost::OpenTextPopup(int popupType, const std::string& titleKey, const std::string& messageKey,
+                                Action close, Action ok, Action negative) {
+  Record("OpenTextPopup", {titleKey, messageKey});
+  auto* texts = LocalizingStringManager::Instance();
+  const std::string title = texts ? texts->GetLangValue(titleKey) : titleKey;
+  const std::string message = texts ? texts->GetLangValue(messageKey) : messageKey;
+  PopupCommon* popup = PopupManager::Instance()->OpenCommonPopup(static_cast<PopupType>(popupType), title, message,
+                                                                 std::move(close), std::move(ok), std::move(negative));
+  return popup ? popup->GetInstanceID() : 0;
 }
 
 void GameFlowHost::CloseAllPopup(bool runCloseActions) { PopupManager::Instance()->CloseAllPopup(runCloseActions); }

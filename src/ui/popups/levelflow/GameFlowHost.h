@@ -28,6 +28,8 @@ class GameFlowHost : public PlayHost {
   void SetKey(const std::string& key, int v) override;
 
   int OpenPopup(int popupType, Action close = {}, Action ok = {}, Action negative = {}) override;
+  int OpenTextPopup(int popupType, const std::string& titleKey, const std::string& messageKey, Action close = {},
+                    Action ok = {}, Action negative = {}) override;
   void CloseAllPopup(bool runCloseActions) override;
   bool IsOpenPopupNow() const override;
   int CurrentPopupType() const override;

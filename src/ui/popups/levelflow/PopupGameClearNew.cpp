@@ -8,6 +8,7 @@
 #include "services/AdNetworkManager.h"
 #include "services/IAPManager.h"
 #include "ui/LocalizingStringManager.h"
+#include "ui/TextKeys.h"
 #include "ui/SoundSFX.h"
 #include "ui/UIManager.h"
 #include "ui/ingame/PanelLogic.h"
@@ -39,7 +40,9 @@ void PopupGameClearNew::Start() {
   if (packageBehavior) {
     const StepSaleRow& row = StepSaleRowFor(index);
     using I = ServerItemIndex;
-    const ShopCoinPackageData data(row.name, row.coins, row.price,
+    const std::string name = LocalizingStringManager::Instance()->GetLangValue(textkey::StepSaleName(std::clamp(index, 0, 4)));
+    if (packageBehavior->TextName) LocalizingStringManager::Instance()->SetFont(packageBehavior->TextName.get());
+    const ShopCoinPackageData data(name.empty() ? std::string(row.name) : name, row.coins, row.price,
                                    {{I::BoosterHammer, row.hammer}, {I::BoosterHBomb, row.hBomb},
                                     {I::BoosterVBomb, row.vBomb}, {I::BoosterCandyPack, row.candyPack}});
     const int product = kStepPackage1 + std::clamp(index, 0, 4);
