@@ -34,6 +34,7 @@ class MapToolMainMenuMode;
 class MapToolMainMenuSlotSubMenuMoving;
 class MapToolMainMenuSlotSubMenuRotation;
 class MapToolSelectObject;
+class DebugConsole;
 
 /// A level as its save writes it: the level record, then each board record with its map number.
 std::vector<std::string> WrittenRecords(const MapData& level);
@@ -196,6 +197,7 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   engine::Ref<MapToolMainMenuSlotSubMenuMoving> slotMovingMenu;
   engine::Ref<MapToolMainMenuSlotSubMenuRotation> slotRotationMenu;
   engine::Ref<MapToolSelectObject> obsMenu;
+  engine::Ref<DebugConsole> debugConsole;
 
   engine::Ref<engine::Text> TextMessageLog;
   engine::Color tweenMessageColor = engine::Color::white();

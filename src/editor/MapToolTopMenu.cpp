@@ -5,6 +5,7 @@
 #include "data/GlobalSetting.h"
 #include "data/Packets.h"
 #include "data/PlayerDataManager.h"
+#include "editor/DebugConsole.h"
 #include "editor/MapTool.h"
 #include "editor/MapToolSettings.h"
 #include "engine/Tween.h"
@@ -516,6 +517,7 @@ void SceneMapTool::Awake() {
 
 void SceneMapTool::Start() {
   SceneControlManager::Instance()->SetFirstMapToolSet(this);
+  if (MapToolManager* m = MapToolManager::Current(); m && m->debugConsole) m->debugConsole->StartConsole();
   UIManager::Instance()->HideCoinCurrentMenuLayer();
   if (auto* m = MapToolManager::Instance(); m->topMenu) m->topMenu->RefreshSaveAndPlayButtonInteractive();
   UIManager::Instance()->HideLoading();

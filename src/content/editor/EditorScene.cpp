@@ -7,6 +7,7 @@
 
 #include "content/board/BoardSprites.h"
 #include "content/ui/FirstScene.h"
+#include "editor/DebugConsole.h"
 #include "editor/LevelTestTool.h"
 #include "editor/MapTool.h"
 #include "engine/Engine.h"
@@ -934,6 +935,23 @@ void BuildEditorScene() {
         }
     bears->SetActive(false);
     col->ObjListSelectRescueBear = bears;
+  }
+
+  // ---- Debug console: the log's latest lines over the tab area, with F12 or its button ----
+  {
+    GameObject* layer = MakeCanvas("DebugConsoleLayer", 5, root->transform());
+    auto* console = layer->AddComponent<DebugConsole>();
+    m->debugConsole = console;
+    GameObject* panel = Panel(layer->transform(), "DebugConsolePanel", 0, -340, 716, 560, Color(0, 0, 0, 0.85f));
+    Label(panel->transform(), "Title", "Log (F12 hides it)", 0, 262, 700, 26, 15, TextAnchor::MiddleLeft,
+          Color(1, 0.92f, 0.23f, 1));
+    Text* lines = Label(panel->transform(), "Lines", "", 0, -14, 700, 516, 13, TextAnchor::UpperLeft);
+    lines->horizontalOverflow(HorizontalWrapMode::Overflow);
+    console->text = lines;
+    console->panel = panel;
+    panel->SetActive(false);
+    Ref<DebugConsole> cr(console);
+    SmallButton(t, "ButtonDebugConsole", "Log", -130, -56, 80, 32, [cr] { if (cr) cr->Toggle(); }, "UI/Button/Grey");
   }
 
   // ---- Message line ----
