@@ -20,6 +20,7 @@ using namespace zoble::engine;
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::string> usage = DisplayUsage();
+  usage.insert(usage.begin(), "--level-test      start the batch level test's start screen (first and last level, time scale)");
   usage.insert(usage.begin(), "--editor          start the level editor (it edits the catalogue of its game server)");
   DisplayOptions display;
   std::string displayError;
@@ -28,10 +29,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   // --editor starts the level editor instead of the game.
-  bool editor = false;
+  // --level-test starts the batch level test's start screen, a designers' tool as well.
+  bool editor = false, levelTest = false;
   for (auto it = args.begin(); it != args.end();)
     if (*it == "--editor") {
       editor = true;
+      it = args.erase(it);
+    } else if (*it == "--level-test") {
+      levelTest = true;
       it = args.erase(it);
     } else {
       ++it;
@@ -76,10 +81,13 @@ int main(int argc, char** argv) {
   // No platform store or ad network on the desktop: the on-screen stand-ins take their place.
   zoble::IAPManager::controllerFactory = [] { return std::make_unique<zoble::LocalStoreController>(); };
   // The editor is a designers' tool: no ads there, in its test plays either.
-  if (!editor) zoble::AdNetworkManager::networkFactory = [] { return std::make_unique<zoble::LocalAdNetwork>(); };
+  if (!editor && !levelTest) zoble::AdNetworkManager::networkFactory = [] { return std::make_unique<zoble::LocalAdNetwork>(); };
   if (editor) {
     Debug::Log("level editor");
     zoble::content::BootEditorScene();
+  } else if (levelTest) {
+    Debug::Log("batch level test");
+    zoble::content::BootLevelTestScene();
   } else {
     zoble::content::BootFirstScene();
   }

@@ -179,8 +179,10 @@ Routine Crow::MoveTo(Side side, Slot* targetSlot, bool magical) {
     if (held && held->spawnGeneration() != gen) held = nullptr;
     Slot* old = slot.get();
     Slot* t = target.get();
-    if (destroying || !old || !t) {
-        // Hit while moving (or the board went away): the bird stays, the piece goes back.
+    // A hit while moving does not stop the move: the exchange is made, and the removal (which ends
+    // later) clears the cell the crow moved into.
+    if (!old || !t) {
+        // The board went away: the piece goes back.
         if (held && t) boardfx::TweenMove(held->transform(), t->Position(), 0.1f);
         if (held) held->isLockOnCrowMove = false;
         co_return;
@@ -399,7 +401,7 @@ Routine PastryBag::DoShotChocolate() {
     co_await WaitForSeconds(1.083f);
     if (ChocolateJail* j = jail.get()) Utils::EnableAllSpriteRenderer(j->gameObject());
     holdsDrop_ = false;
-    if (GameMain* g = GM()) g->ReleaseDropLock();
+    if (GameMain* g = GM()) g->EndDropLock();
     SlotGravity::Reshading();
     if (isCrushed) {
         // Killed by the hammer while shooting: the jail landed first, now the bag dies.
@@ -515,7 +517,7 @@ Routine GreenSlimeParent::DoBreeding() {
     Utils::Shuffle(&availableSlot);
     if (availableSlot.empty()) {
         holdsDrop_ = false;
-        gm->ReleaseDropLock();
+        gm->EndDropLock();
         SlotGravity::Reshading();
         co_return;
     }
@@ -572,7 +574,7 @@ Routine GreenSlimeParent::DoBreeding() {
         }
     }
     holdsDrop_ = false;
-    if (GameMain* g = GM()) g->ReleaseDropLock();
+    if (GameMain* g = GM()) g->EndDropLock();
     SlotGravity::Reshading();
 }
 

@@ -82,6 +82,25 @@ struct Vector3 {
   }
   /// Linear interpolation without clamping t.
   static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  /// Spherical interpolation of two directions, t clamped to [0, 1]: the direction turns through the
+  /// angle between them at an even pace while the length goes linearly from |a| to |b|. Opposite
+  /// directions turn about the z axis; a zero vector interpolates linearly.
+  static Vector3 Slerp(Vector3 a, Vector3 b, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    const float ma = a.magnitude(), mb = b.magnitude();
+    if (ma < 1e-6f || mb < 1e-6f) return Lerp(a, b, t);
+    const Vector3 ua = a / ma, ub = b / mb;
+    const float dot = std::clamp(Dot(ua, ub), -1.f, 1.f);
+    Vector3 side = ub - ua * dot;  // the part of b at right angles to a
+    if (side.magnitude() < 1e-6f) {
+      if (dot > 0) return Lerp(a, b, t);
+      side = Vector3{-ua.y, ua.x, 0};
+      if (side.magnitude() < 1e-6f) side = Vector3{1, 0, 0};
+    }
+    side = side.normalized();
+    const float angle = std::acos(dot) * t;
+    return (ua * std::cos(angle) + side * std::sin(angle)) * (ma + (mb - ma) * t);
+  }
   /// Moves from current towards target by at most maxDelta, never past it.
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
     Vector3 d = target - current;

@@ -87,6 +87,7 @@ void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacket
   ServerDataTable::Instance()->InitTable();
   store::SetInt("LastVer", GlobalSetting::ConfigData.AppVersionNumber);
   if (!res || !res->m_DATA_VERSION) return;
+  ++versionChecksAnswered;
   res = KnownTablesOnly(res);
 
   std::string names;
@@ -115,6 +116,7 @@ void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacket
 }
 
 void GameDataLoadManager::WaitNetworkLoadSpecCommonTable(std::shared_ptr<ResPacketLoadGameTable> res) {
+  if (res) ++tableLoadsAnswered;
   const int previous = ServerDataTable::MAX_LEVEL;
   auto* table = ServerDataTable::Instance();
   table->SetTable(res);

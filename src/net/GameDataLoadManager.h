@@ -59,6 +59,9 @@ class GameDataLoadManager : public MonoSingleton<GameDataLoadManager> {
   bool WaitOpenPopupNewLevel() const { return waitOpenPopupNewLevel; }
   /// Times the announcement opened (tests read it).
   int announcementsOpened = 0;
+  /// Usable replies taken of the version check and of the table download (a start screen that
+  /// waits for a load tells by them whether the server answered).
+  int versionChecksAnswered = 0, tableLoadsAnswered = 0;
 
   /// Whether a stored local time lies on an earlier local calendar day than now.
   static bool IsDifferentDay(long long storedLocalSeconds, long long nowLocalSeconds);

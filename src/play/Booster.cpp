@@ -142,11 +142,9 @@ void Booster::Update() {
 bool Booster::CheckEnableBooster(bool isTutorial) {
   GameMain* gm = GameMain::main;
   if (!isTutorial) {
-    // The turn must have settled too: a tap in a quiet gap of the turn-end phase would act on a board
-    // that phase is still changing.
-    if (!gm || !gm->isPlaying || !gm->CanIWait() || gm->isGameResult || gm->isConnectedTansymoor ||
-        !gm->isTurnResultEnd)
-      return false;
+    // A booster may be armed in a quiet gap of the turn-end phase; its target tap waits for the turn
+    // to settle (see WaitForTarget).
+    if (!gm || !gm->isPlaying || !gm->CanIWait() || gm->isGameResult || gm->isConnectedTansymoor) return false;
   }
   if (Stock() > 0) return true;
   if (!Host().IsOffline()) Host().OpenBoosterOffer(TypeIndex(boosterType));

@@ -230,6 +230,13 @@ public:
         isPlaying = false;
         isLockDrop = true;
     }
+    /// Ends the drop lock whoever else holds it: a slime's growth or a bag's shot unlocks the board
+    /// when it ends, even while another one still runs.
+    void EndDropLock() {
+        dropLockHolders = 0;
+        isPlaying = true;
+        isLockDrop = false;
+    }
     /// Lets go of the drop lock; the board is unlocked when no other step holds it.
     void ReleaseDropLock() {
         if (dropLockHolders > 0 && --dropLockHolders > 0) return;

@@ -146,17 +146,21 @@ Routine GameMain::playWithBuffItems(int buffID, int moves) {
         case 12: Host().ThrowPurchasedItemEffect(moves, false); co_return;
         default: co_return;
     }
-    // Pieces kept under an obstacle (chocolate jail, slime child) are never picked. The draw keeps the
-    // upper bound exclusive as before, but over the eligible pieces only, so it always ends.
-    std::vector<Chip*> eligible;
-    for (Chip* c : plain) {
+    // The draw's upper bound is exclusive, so the last piece collected is never chosen (with one piece,
+    // index 0); a piece kept under an obstacle (chocolate jail, slime child) is drawn again. The draw
+    // only starts when some piece in its range can be taken, so it always ends.
+    auto takeable = [](const Chip* c) {
         Slot* s = c->parentSlot ? c->parentSlot->slot : nullptr;
         const int block = s && s->GetBlock() ? static_cast<int>(s->GetBlock()->blockType) : 0;
-        if (!MapData::IsBlockTypeIncludingChip(static_cast<IBlockType>(block))) eligible.push_back(c);
-    }
-    if (eligible.empty()) co_return;
-    const int n = static_cast<int>(eligible.size());
-    Chip* picked = eligible[static_cast<size_t>(n <= 1 ? 0 : Random::Range(0, n))];
+        return !MapData::IsBlockTypeIncludingChip(static_cast<IBlockType>(block));
+    };
+    const int count = static_cast<int>(plain.size());
+    const int range = count <= 1 ? 1 : count - 1;
+    if (std::none_of(plain.begin(), plain.begin() + range, takeable)) co_return;
+    Chip* picked = nullptr;
+    do {
+        picked = plain[static_cast<size_t>(count <= 1 ? 0 : Random::Range(0, count - 1))];
+    } while (!takeable(picked));
     if (!picked->parentSlot || !picked->parentSlot->slot) co_return;
     Slot* s = picked->parentSlot->slot;
     BoardManager* bm = BoardManager::main;

@@ -425,7 +425,7 @@ Routine GameMain::ShuffleRoutine(bool booster) {
             for (auto& [chip, p0] : start) {
                 const Vector3 pivot = (p0 + centre) * 0.5f + Vector3(p0.y >= 0 ? -1.f : 1.f, 0, 0);
                 const Vector3 a = p0 - pivot, b = centre - pivot;
-                chip->transform()->position(pivot + Vector3::Lerp(a, b, t));
+                chip->transform()->position(pivot + Vector3::Slerp(a, b, t));
             }
             co_await NextFrame{};
         }

@@ -204,6 +204,38 @@ TEST(Crows, OneHitOnItsCellRemovesItAndCountsTheGoal) {
     EXPECT_EQ(h.data().blocks(4, 4), IBlockType::None);
 }
 
+// A hit while the crow moves does not stop the move: the piece takes the crow's old cell, and the
+// removal clears the cell the crow moved into.
+TEST(Crows, AHitDuringTheMoveLetsTheMoveFinishAndRemovesTheCrowFromItsNewCell) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    Put(spec.rows, 4, 4, "O4");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    auto* crow = BlockAt<Crow>(h, 4, 4);
+    ASSERT_NE(crow, nullptr);
+    engine::Ref<Crow> ref = crow;
+    engine::Coroutine move = h.gm().StartCoroutine(h.gm().DoMoveCrow());
+    h.Step(10);
+    Slot* target = nullptr;
+    for (Side side : {Side::Top, Side::Bottom, Side::Right, Side::Left})
+        if (Slot* n = h.SlotAt(4, 4)->Near(side); n && n->GetChip() && n->GetChip()->isLockOnCrowMove) target = n;
+    ASSERT_NE(target, nullptr) << "a piece is on its way to the crow's cell";
+    Chip* piece = target->GetChip();
+    h.gm().EventCounter();
+    h.Hit(4, 4);
+    ASSERT_TRUE(crow->destroying);
+    ASSERT_TRUE(h.harness().StepUntil([&] { return !ref.get(); }, 400));
+    EXPECT_EQ(h.ChipAt(4, 4), piece) << "the move finished: the piece took the crow's old cell";
+    EXPECT_FALSE(piece->isLockOnCrowMove);
+    EXPECT_EQ(target->GetBlock(), nullptr);
+    EXPECT_TRUE(target->gravity);
+    EXPECT_EQ(h.SlotAt(4, 4)->GetBlock(), nullptr);
+    EXPECT_EQ(h.data().blocks(4, 4), IBlockType::None);
+    EXPECT_EQ(h.data().blocks(target->x, target->y), IBlockType::None);
+    ASSERT_TRUE(h.StepUntilIdle());
+}
+
 TEST(Crows, NoGoalWantsThemSoTheyFadeFlyingOffUpLeftFacingTheirFlight) {
     for (const char* kind : {"O4", "O7"}) {
         SCOPED_TRACE(kind);
@@ -372,6 +404,41 @@ TEST(PastryBags, JailOnlyPlainFreePiecesAndDieOnlyByTheHammer) {
     EXPECT_FALSE(bag->EnableBoosterHammer());
     EXPECT_EQ(h.SlotAt(4, 8)->GetBlock(), bag);
     ExpectAtRest(h);
+}
+
+// Overlapping growths and shots each lock the board on their own, and the first to end unlocks it
+// while a later one still runs.
+TEST(BoardLocks, TheFirstGrowthOrShotToEndUnlocksTheBoard) {
+    struct Case {
+        const char* what;
+        const char* token;
+        bool slime;
+    };
+    for (const Case& c : {Case{"two slime bodies", "O9", true}, Case{"two pastry bags", "O6", false}}) {
+        SCOPED_TRACE(c.what);
+        BoardSpec spec;
+        spec.rows = Rows("N1");
+        Put(spec.rows, 2, 2, c.token);
+        Put(spec.rows, 6, 6, c.token);
+        BoardHarness h(spec);
+        h.StepUntilIdle();
+        GameMain& g = h.gm();
+        g.canMakeChocolateJail = true;
+        const IBlockType made = c.slime ? IBlockType::GreenSlimeChild : IBlockType::ChocolateJail;
+        engine::Coroutine step = g.StartCoroutine(c.slime ? g.DoBreedingSlime() : g.DoShotPastryBag());
+        ASSERT_TRUE(h.harness().StepUntil([&] { return g.isLockDrop; }, 200));
+        ASSERT_TRUE(h.harness().StepUntil([&] { return g.dropLockHolders == 2; }, 10)) << "both run at once";
+        ASSERT_TRUE(h.harness().StepUntil([&] { return !g.isLockDrop; }, 400));
+        EXPECT_TRUE(g.isPlaying);
+        const int atUnlock = CountBlocks(h, made);
+        h.Step(60);
+        if (c.slime) {
+            EXPECT_EQ(atUnlock, 1) << "the second body was still growing when the board unlocked";
+        }
+        EXPECT_EQ(CountBlocks(h, made), 2);
+        EXPECT_FALSE(g.isLockDrop);
+        EXPECT_EQ(g.dropLockHolders, 0);
+    }
 }
 
 // ---------------------------------------------------------------- slime

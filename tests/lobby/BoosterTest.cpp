@@ -595,9 +595,11 @@ TEST(Boosters, ADeclinedReshuffleTakesNothingAndGivesBackTheCoinsOfAShuffleBough
 TEST(Boosters, ATapWhileTheLastTurnIsStillSettlingIsRefusedAndTheBoosterStaysArmed) {
   BoosterRun r;
   ASSERT_TRUE(r.Start(1));
-  r.Arm(BT::HBomb);
   const int score = GameMain::main->score;
   GameMain::main->isTurnResultEnd = false;  // a quiet gap of the turn-end phase
+  // The button arms the booster in such a gap; only its target tap waits for the settled turn.
+  r.Arm(BT::HBomb);
+  ASSERT_TRUE(r.Of(BT::HBomb)->onSelect);
   r.TapCell(3, 3);
   r.app.h().Step(5);
   EXPECT_TRUE(r.Of(BT::HBomb)->onSelect);

@@ -8,8 +8,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "content/sounds/Clips.h"
 #include "engine/Sound.h"
+#include "engine/audio/ClipDesc.h"
 #include "support/Harness.h"
 #include "ui/SoundSFX.h"
 #include "ui/popups/levelflow/GameFlowHost.h"
@@ -18,6 +21,7 @@ namespace zoble {
 namespace {
 
 using namespace zoble::engine;
+using content::RegisterClips;
 
 // Names written in the level and board code where a sound is asked for: the arguments of the host's sound
 // calls, and the names kept in tables or variables on the way to them.
@@ -48,6 +52,46 @@ TEST(SoundHost, EveryEffectNameTheLevelAsksForHasAClip) {
   for (const char* known : {"BlockSwap", "Combo_10", "SweetFestivalLoop", "RainbowBombLoop", "CollectGet"})
     EXPECT_TRUE(names.count(known)) << known;
   for (const auto& n : names) EXPECT_TRUE(SoundSFX::IndexOf(n).has_value()) << "no sound named " << n;
+}
+
+// Every text of the game's sources, file by file.
+std::vector<std::string> SourceTexts() {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(ZOBLE_SOURCE_DIR) + "/src")) {
+    const auto ext = e.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    if (e.path().filename() == "PlayHost.cpp") continue;  // the recording base names its records, not sounds
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    out.push_back(text.str());
+  }
+  return out;
+}
+
+// What the code plays, by clip name (the daily spin's wheel, the music) and by index (a member of the
+// index, or its name handed to the level's host), must sound: a clip name must be synthesised, and so
+// must the clip the table gives an index. An index the table leaves without a clip is silent by design.
+TEST(SoundHost, EveryClipTheCodePlaysByNameOrByIndexIsSynthesised) {
+  RegisterClips();
+  const std::regex byClip(R"re((SoundSFX::Play|Sound::PlayEffect|Sound::PlayMusic|PlayMusic)\(\s*"([^"]+)")re");
+  const std::regex byMember(R"(SFXIndex::([A-Za-z_][A-Za-z0-9_]*))");
+  std::set<std::string> clips, indexes = SoundNamesInTheSources();
+  for (const std::string& s : SourceTexts()) {
+    for (std::sregex_iterator m(s.begin(), s.end(), byClip), end; m != end; ++m) clips.insert((*m)[2].str());
+    for (std::sregex_iterator m(s.begin(), s.end(), byMember), end; m != end; ++m) indexes.insert((*m)[1].str());
+  }
+  // The scan sees the wheel of the daily spin, the level's music and the panel's bought-item sounds.
+  for (const char* known : {"TM_Lobby_wheel_loop", "TM_Lobby_wheel_end", "BGM", "Lobby"}) EXPECT_TRUE(clips.count(known)) << known;
+  for (const char* known : {"BuyBooster", "IncreaseBooster", "ButtonClick"}) EXPECT_TRUE(indexes.count(known)) << known;
+  for (const std::string& clip : clips) EXPECT_NE(ClipSheet::Instance().Find(clip), nullptr) << "no clip " << clip;
+  for (const std::string& name : indexes) {
+    if (name == "Max") continue;
+    const auto index = SoundSFX::IndexOf(name);
+    ASSERT_TRUE(index.has_value()) << "no sound named " << name;
+    if (const std::string* clip = SoundSFX::ClipName(*index))
+      EXPECT_NE(ClipSheet::Instance().Find(*clip), nullptr) << name << " plays " << *clip << ", which has no clip";
+  }
 }
 
 TEST(SoundHost, LoopsLoopUntilStoppedMusicCrossFadesAndStopAllStopsEffects) {

@@ -92,17 +92,34 @@ TEST_F(Combination, AreaAndLineBombSweepThreeLinesWide) {
     EXPECT_TRUE(r.CountersZero());
 }
 
-TEST_F(Combination, RainbowWithAPlainPieceClearsThatColourAndHoldsTheBoardUntilTheLastHit) {
+TEST_F(Combination, RainbowWithAPlainPieceClearsThatColour) {
     LevelRunner r(h);
     r.Start(PatternBoard({{{4, 4}, 'W'}}));
     ASSERT_TRUE(r.WaitSettled());
     const int target = r.ColorAt(4, 5);
     ASSERT_GT(PiecesOfColour(r, target), 5);
     r.Swipe(4, 4, Side::Top);
-    // The turn cannot settle while throws are in the air: when it settles, no piece of the colour is left.
     ASSERT_TRUE(r.StepUntil([&] { return !r.gm().isTurnResultEnd; }, 30));
     ASSERT_TRUE(r.StepUntil([&] { return r.gm().isTurnResultEnd; }, 2000));
     EXPECT_EQ(PiecesOfColour(r, target), 0);
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_TRUE(r.CountersZero());
+}
+
+// The drop lock alone holds the board, with no busy mark of its own: a throw to a far corner (up to
+// 1.3 s) lands after the combination has let go of the board, on whatever the cell holds by then, and
+// the board still settles cleanly.
+TEST_F(Combination, RainbowWithAPlainPieceLetsGoOfTheBoardBeforeItsLastThrowsLand) {
+    LevelRunner r(h);
+    r.Start(PatternBoard({{{0, 0}, 'W'}}));
+    ASSERT_TRUE(r.WaitSettled());
+    const int target = r.ColorAt(1, 0);
+    r.Swipe(0, 0, Side::Right);
+    ASSERT_TRUE(r.StepUntil([&] { return r.gm().isLockDrop; }, 60));
+    ASSERT_TRUE(r.StepUntil([&] { return !r.gm().isLockDrop; }, 600));
+    const int standing = PiecesOfColour(r, target);
+    EXPECT_GT(standing, 0) << "throws still in the air when the lock goes";
+    EXPECT_EQ(r.gm().matching, 0) << "nothing but the lock held the board";
     ASSERT_TRUE(r.WaitSettled());
     EXPECT_TRUE(r.CountersZero());
 }

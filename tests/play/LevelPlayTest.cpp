@@ -134,6 +134,53 @@ TEST_F(LevelPlay, ReshuffleLeavesAMoveAndNoReadyMatch) {
     EXPECT_TRUE(r.gm().isPlaying);
 }
 
+// The shuffle booster swings every plain piece to the board's centre along an arc about a pivot
+// beside the midpoint, not in a straight line, and then spreads them to their new cells.
+TEST_F(LevelPlay, TheShuffleBoostersSwirlSwingsPiecesAlongAnArc) {
+    LevelRunner r(h);
+    r.Start(Picture({"RGBRGB", "GBRGBR", "BRGBRG", "RGBRGB", "GBRGBR", "RRGBRG"}, 5, "N1:20"));
+    ASSERT_TRUE(r.WaitSettled());
+    const engine::Vector3 centre = r.board().slotGroup->transform()->position();
+    Chip* corner = r.board().GetSlot(0, 0)->GetChip();
+    ASSERT_NE(corner, nullptr);
+    const engine::Vector3 p0 = corner->transform()->position();
+    engine::Coroutine c = r.gm().StartCoroutine(r.gm().ShuffleBooster());
+    // The 0.2 s wait, then half of the one-second swirl.
+    ASSERT_TRUE(r.StepUntil([&] { return !r.gm().isPlaying; }, 30));
+    r.Step(int(0.5f / engine::Time::unscaledDeltaTime()));
+    const engine::Vector3 p = corner->transform()->position();
+    // Distance of the piece from the straight line p0 -> centre.
+    const engine::Vector3 line = (centre - p0).normalized(), off = p - p0;
+    const engine::Vector3 across = off - line * engine::Vector3::Dot(off, line);
+    EXPECT_GT(across.magnitude(), 0.25f * (centre - p0).magnitude()) << "mid-swirl the piece is off the straight line";
+    ASSERT_TRUE(r.StepUntil([&] { return !c.IsRunning(); }, 300));
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_EQ(corner->transform()->position(), corner->parentSlot->transform()->position());
+}
+
+// Spherical interpolation of directions, the swirl's arithmetic.
+TEST(Slerp, TurnsTheDirectionEvenlyAndTheLengthLinearly) {
+    using engine::Vector3;
+    struct Case {
+        Vector3 a, b;
+        float t;
+        Vector3 want;
+    } cases[] = {
+        {{1, 0, 0}, {0, 2, 0}, 0.5f, {1.5f * 0.70710678f, 1.5f * 0.70710678f, 0}},
+        {{1, 0, 0}, {0, 1, 0}, 0.f, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, 1.5f, {0, 1, 0}},   // t is clamped
+        {{2, 0, 0}, {-2, 0, 0}, 0.5f, {0, 2, 0}},  // opposite directions turn about z
+        {{0, 0, 0}, {0, 4, 0}, 0.25f, {0, 1, 0}},  // a zero vector interpolates linearly
+        {{1, 1, 0}, {2, 2, 0}, 0.5f, {1.5f, 1.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 got = Vector3::Slerp(c.a, c.b, c.t);
+        EXPECT_NEAR(got.x, c.want.x, 1e-4f);
+        EXPECT_NEAR(got.y, c.want.y, 1e-4f);
+        EXPECT_NEAR(got.z, c.want.z, 1e-4f);
+    }
+}
+
 TEST_F(LevelPlay, DragThresholdsAndTheDiagonalTie) {
     struct Case {
         float dx, dy;
@@ -314,6 +361,25 @@ TEST_F(LevelPlay, ThirdLossInARowPlacesTwoAreaBombsBeforeTheGameOverPopup) {
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 3; ++y) bombs += r.KindAt(x, y) == static_cast<int>(ChipType::SimpleBomb);
     EXPECT_EQ(bombs, 2);
+}
+
+// The help's draw has an exclusive upper bound: the last plain piece of the board's order (the cell
+// with the highest column, then row) is never turned, whatever the seed.
+TEST(LevelPlayHelp, TheLastPlainPieceIsNeverTurnedIntoAHelpPiece) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        test::HarnessOptions o;
+        o.seed = seed;
+        test::Harness hh(o);
+        LevelRunner r(hh);
+        r.host.lastLevelStreakFailCount = 2;
+        // Three free red pieces among jailed ones: no move, so the level is lost at once.
+        r.Start(Picture({"bgbgR", "gbRbg", "Rgbgb"}, 5, "N4:30"));
+        ASSERT_TRUE(r.StepUntil([&] { return r.host.CurrentPopupType() != -1; }, 3000));
+        EXPECT_EQ(r.KindAt(4, 2), static_cast<int>(ChipType::SimpleChip));
+        EXPECT_EQ(r.KindAt(0, 0), static_cast<int>(ChipType::SimpleBomb));
+        EXPECT_EQ(r.KindAt(2, 1), static_cast<int>(ChipType::SimpleBomb));
+    }
 }
 
 TEST_F(LevelPlay, HelpOnABoardWhosePlainPiecesAreAllJailedPlacesNothingAndEnds) {

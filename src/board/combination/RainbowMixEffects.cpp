@@ -111,16 +111,14 @@ Routine RainbowChipMixEffect::MixEffect(bool useObject) {
     GameMain* gm = GameMain::main;
     if (!gm) co_return;
     gm->EventCounter();
+    // The drop lock alone holds the board: the throws' hits run on the board, and the last of them may
+    // land after the lock is gone, while the cleared cells fill again.
     gm->isLockDrop = true;
-    // Its hits are delayed; the mark holds the board busy until the last one has landed, so no turn
-    // settles and no loss is declared while they are in flight.
-    SetMatchingMark(true);
     co_await WaitForSeconds(0.1f);
     auto targets = Targets(targetId, false);
     if (GameMain::main) GameMain::main->EventCounter();
     loopSound = PlayHost::Get().PlayLoop("RainbowBombLoop");
     PlayHost::Get().PlaySound("RainbowBombStart");
-    float lastLanding = 0;  // seconds from now until the last delayed hit lands
     for (auto& t : targets) {
         if (t && t->chip) {
             Chip* c = t->chip;
@@ -143,13 +141,10 @@ Routine RainbowChipMixEffect::MixEffect(bool useObject) {
                 bm->DelaySlotCrush(time, tx, ty, true, ScoreType::ChipCrushByItemBlock, true, 0, targetId, Side::Null,
                                    jelly, -1);
             PlayHost::Get().PlaySound("RainbowBombDamagedBlock", time);
-            lastLanding = std::max(lastLanding, time);
         }
         co_await WaitForSeconds(0.1f);
-        lastLanding -= 0.1f;
     }
     co_await WaitForSeconds(1.f);
-    lastLanding -= 1.f;
     if (loopSound) {
         PlayHost::Get().StopLoop(loopSound);
         loopSound = 0;
@@ -159,10 +154,6 @@ Routine RainbowChipMixEffect::MixEffect(bool useObject) {
     if (!isCandyMix) ParentRemove();
     if (BoardManager* bm = BoardManager::main) bm->SlotCrush(sx, sy, false, ScoreType::Match3, false, 0, -1, Side::Null, false, -1);
     if (use) boardfx::Despawn(use);
-    // Wait for throws still in the air (a throw takes up to 1.3 s, the routine ends 1.1 s after the
-    // last one), then let the board count as quiet again.
-    if (lastLanding > 0) co_await WaitForSeconds(lastLanding + 0.02f);
-    SetMatchingMark(false);
     Release();
 }
 

@@ -16,10 +16,12 @@
 #include "board/SpawnString.h"
 #include "board/BoardHooks.h"
 #include "content/board/BoardSprites.h"
+#include "content/board/EffectContent.h"
 #include "ui/PopupManager.h"
 #include "ui/SoundSFX.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -216,10 +218,7 @@ void RegEffects() {
     RegEffect("Eff_TMmode_fill", "board/milk", 1.017f, 1.f, "Default", kOrderTile + 1);
     RegEffect("Eff_TMmode_fill_diagonal", "board/milk", 1.017f, 1.f, "Default", kOrderTile + 1);
     for (const char* n : {"Eff_pocket_collect_finish", "Eff_pocket_goal_in_top", "Eff_pocket_goal_in_bottom",
-                          "Eff_pocket_goal_in_right", "Eff_pocket_goal_in_left", "Eff_gauge_item",
-                          "Eff_Success_Buy_Move", "Eff_Success_Buy_magic_hammer", "Eff_Success_Buy_candy_pack",
-                          "Eff_Success_Buy_H_Bomb", "Eff_Success_Buy_V_Bomb", "Eff_move_booster", "Eff_Rainbow_idle",
-                          "Eff_txt_5move", "Eff_txt_shuffle", "Eff_txt_sweet_party", "Eff_text_add_stuffs"})
+                          "Eff_pocket_goal_in_right", "Eff_pocket_goal_in_left", "Eff_gauge_item", "Eff_Rainbow_idle"})
         RegEffect(n, "board/burst_white", 1.f);
     // The score pop-up: six digit places, ones digit first, right to left.
     Reg("ScoreEffect", [] {
@@ -300,7 +299,12 @@ void RegCells() {
     });
     for (int t = 0; t < 18; ++t) {
         const std::string name = "BoardOutline_" + std::to_string(t);
-        Reg(name, [name, t] { return Obj(name, "board/outline_" + std::to_string(t), kOrderCell + 1); });
+        Reg(name, [name, t] {
+            // The board line keeps its own look: its kind loops by itself, so the idle queue leaves it be.
+            GameObject* go = Obj(name, "board/outline_" + std::to_string(t), kOrderCell + 1);
+            go->AddComponent<AnimationBoardLine>();
+            return go;
+        });
     }
     Reg("TutorialOutlineEffect", [] { return Obj("TutorialOutlineEffect", "board/edge_light", kOrderBlock + 6); });
     Reg("TutorialGuideCursor", [] { return Obj("TutorialGuideCursor", "board/tutorial_cursor", kOrderEffect + 5); });
@@ -315,12 +319,29 @@ void RegCells() {
     Reg("TansymoorGate", [] {
         GameObject* go = Obj("TansymoorGate", "board/gate", kOrderBlock + 1);
         go->AddComponent<AnimationTansymoorExit>();
+        // The milk at the gate: a drop on its arch, with the splash of its idle animation (silent until
+        // the idle queue wakes milk gates).
+        GameObject* milkGate = Obj("Milk", "board/milk_drop", kOrderBlock + 2);
+        milkGate->transform()->SetParent(go->transform(), false);
+        milkGate->transform()->localPosition({0, 2, 0});
+        GameObject* splash = GameObject::Create("Splash", milkGate->transform());
+        auto* ps = splash->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->loop = false;
+        ps->burstCount = 8;
+        ps->rateOverTime = 0;
+        ps->startSpeed = 60;
+        ps->startLifetime = 0.6f;
+        ps->startSize = 10;
+        ps->gravityModifier = 12;
+        ps->spreadAngle = 120;
+        ps->sortingLayerName("Default");
+        ps->sortingOrder(kOrderBlock + 3);
+        milkGate->AddComponent<AnimationMilk>()->milk = splash;
         return go;
     });
     Reg("Eff_straw_arrow2", [] { return Obj("Eff_straw_arrow2", "board/marker_arrow", kOrderBlock + 2); });
     Reg("Eff_TMmode_fillmilk", [] { return Obj("Eff_TMmode_fillmilk", "board/milk_filled", kOrderBlock + 2); });
-    for (const char* n : {"Eff_Saveginger_21", "Eff_Saveginger_42", "Eff_Saveginger_63", "Eff_Saveginger_84"})
-        Reg(n, [n] { return Obj(n, "board/burst_white", kOrderBlock + 4); });
 }
 
 void RegObstacles() {
@@ -384,6 +405,7 @@ void RegisterBoardContent() {
     RegCells();
     RegObstacles();
     RegisterObstacleContent();
+    RegisterEffectContent();
 }
 
 }  // namespace zoble::content

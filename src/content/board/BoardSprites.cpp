@@ -379,6 +379,10 @@ void RegisterBoardSprites() {
         SpriteDesc gate("board/gate", 68, 40);
         gate.Add(shape::Rect(34, 20, 64, 36, 10).Fill(Hex("#BBDEFB")).Outline(3, Hex("#1565C0")));
         sheet.Register(std::move(gate));
+        SpriteDesc drop("board/milk_drop", 24, 30);
+        drop.Add(shape::Leaf(12, 16, 18, 26).Fill(Rgba8(255, 255, 255, 245)).Outline(2, Hex("#64B5F6")));
+        drop.Add(shape::Crescent(9, 18, 8, 10, 0.3f).Fill(Rgba8(187, 222, 251, 255)));
+        sheet.Register(std::move(drop));
         SpriteDesc edge("board/edge_light", 8, 68);
         edge.Add(shape::Rect(4, 34, 5, 66, 2).Fill(Rgba8(255, 241, 118, 220)));
         sheet.Register(std::move(edge));

@@ -7,6 +7,7 @@
 
 #include "content/board/BoardSprites.h"
 #include "content/ui/FirstScene.h"
+#include "editor/LevelTestTool.h"
 #include "editor/MapTool.h"
 #include "engine/Engine.h"
 #include "engine/render/SpriteDesc.h"
@@ -953,6 +954,69 @@ void RegisterEditorContent() {
   if (!SpriteSheet::Instance().Has("board/piece_R")) RegisterBoardSprites();
   if (!SpriteSheet::Instance().Has("Editor/Cell")) RegisterEditorSprites();
   RegisterUiScene(kEditorSceneName, [] { BuildEditorScene(); });
+}
+
+namespace {
+
+// The batch level test's start screen: three inputs, the start button, the status line and the
+// line that names the run once the tables are in.
+void BuildLevelTestScene() {
+  GameObject* root = GameObject::Create("SceneLevelTestToolStart");
+  EnsureRectTransform(root);
+  auto* scene = root->AddComponent<SceneLevelTestToolStart>();
+  root->AddComponent<SceneLevelTestTool>();
+  Ref<SceneLevelTestToolStart> sr(scene);
+  GameObject* canvas = MakeCanvas("LevelTestCanvas", 2, root->transform());
+  Transform* c = canvas->transform();
+  AddImage(MakeStretch(c, "Background")->gameObject(), "BG/Level");
+  GameObject* panel = Panel(c, "Panel", 0, 120, 620, 560);
+  Transform* p = panel->transform();
+  Label(p, "Title", "Batch level test", 0, 236, 580, 44, 30);
+  Label(p, "Hint", "A run's range of levels and its time scale; Start loads the tables", 0, 190, 580, 28, 15,
+        TextAnchor::MiddleCenter, Color(1, 1, 1, 0.8f));
+  struct Row {
+    const char* name;
+    const char* title;
+    Ref<InputField> SceneLevelTestToolStart::*field;
+    void (SceneLevelTestToolStart::*handler)(const std::string&);
+  };
+  const Row rows[3] = {
+      {"InputStartLevel", "First level", &SceneLevelTestToolStart::InputStartLevel,
+       &SceneLevelTestToolStart::OnValueChangedInputStartLevel},
+      {"InputEndLevel", "Last level", &SceneLevelTestToolStart::InputEndLevel,
+       &SceneLevelTestToolStart::OnValueChangedInputEndLevel},
+      {"InputTimeScale", "Time scale", &SceneLevelTestToolStart::InputTimeScale,
+       &SceneLevelTestToolStart::OnValueChangedInputTimeScale},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const float y = 120 - 70.f * i;
+    Label(p, std::string("Title") + rows[i].name, rows[i].title, -110, y, 220, 40, 22, TextAnchor::MiddleRight);
+    InputField* f = MakeInput(p, rows[i].name, 100, y, 160, 44);
+    f->textComponent->fontSize(22);
+    f->characterLimit = 6;
+    if (i == 2) f->contentType = InputField::ContentType::DecimalNumber;
+    auto handler = rows[i].handler;
+    f->onValueChanged.AddListener([sr, handler](const std::string& text) { if (sr) (sr.get()->*handler)(text); });
+    scene->*rows[i].field = f;
+  }
+  SmallButton(p, "ButtonTestStart", "Start", 0, -110, 220, 60, [sr] { if (sr) sr->OnPressTestStart(); },
+              "UI/Button/Green");
+  scene->TextStatus = Label(p, "Status", "", 0, -180, 580, 50, 16);
+  GameObject* doing = Panel(p, "DoingLevelTest", 0, -236, 580, 44, Color(0.26f, 0.63f, 0.28f, 0.9f));
+  Label(doing->transform(), "Text", "", 0, 0, 560, 40, 20);
+  doing->SetActive(false);
+  scene->ObjDoingLevelTestText = doing;
+}
+
+}  // namespace
+
+void BootLevelTestScene() {
+  RegisterUiContent();
+  RegisterEditorContent();
+  BuildScope scope;
+  BuildFirstScene(false);
+  DataHooks::Get().LoadConfigData();
+  BuildLevelTestScene();
 }
 
 void BootEditorScene() {

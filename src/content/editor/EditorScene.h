@@ -9,6 +9,10 @@ void RegisterEditorContent();
 /// --editor start).
 void BootEditorScene();
 
+/// Builds the managers of the first scene and the batch level test's start screen as the start scene
+/// (the program's --level-test start).
+void BootLevelTestScene();
+
 /// Name of the editor scene's builder.
 inline constexpr const char* kEditorSceneName = "MapTool";
 

@@ -71,6 +71,12 @@ void BuildGameScene() {
     return w;
   };
   PanelSpace::panelToEffect = PanelSpace::panelToMain;
+  PanelSpace::mainToPanel = [c, canvas](Vector3 p) {
+    if (!c || !canvas) return p;
+    const Vector3 s = c->WorldToScreenPoint(p);
+    Vector3 w = canvas->ScreenToWorld(Vector2(s.x, s.y));
+    return w;
+  };
   PanelSpace::panelToViewport = [c, canvas](Vector3 p) {
     if (!c || !canvas) return p;
     const Vector2 s = canvas->WorldToScreen(p);

@@ -77,6 +77,22 @@ ClipDesc Loop(const std::string& name, float seconds, float f, float wobble) {
   return c;
 }
 
+// Ratchet ticks of a turning wheel over `seconds`: `first` ticks per second at the start, slowing down
+// (an ease-out of the wheel) by `slowing` times towards the end.
+ClipDesc WheelTicks(const std::string& name, float seconds, float slowing, int first) {
+  ClipDesc c(name);
+  float t = 0;
+  int k = 0;
+  while (t < seconds) {
+    const float share = t / seconds;
+    c.Add(voice::Tone(k % 2 ? 2100.f : 1900.f, 0.025f, Wave::Square).At(t).Env(0.001f, 0.01f, 0.2f, 0.01f).Vol(0.18f));
+    c.Add(voice::Noise(0.02f, 4000).At(t).Env(0.001f, 0.008f, 0.2f, 0.01f).Vol(0.12f));
+    t += 1.f / (float(first) / (1.f + (slowing - 1.f) * share * share));
+    ++k;
+  }
+  return c;
+}
+
 // Gentle looping music of a few bars: a pad of chords under a simple melody, low in the mix.
 ClipDesc Music(const std::string& name, const std::vector<std::string>& chords, const std::string& melody,
                float beat) {
@@ -182,6 +198,14 @@ void RegisterClips() {
   add(Whoosh("TM_lobby_sfx_popup_slide", 1000, 2000, 0.25f));
   add(Arpeggio("TM_Lobby_sfx_dailybonus_get", "C5 E5 G5 C6 G5 C6", 0.07f, Wave::Sine));
   add(Chime("TM_Lobby_sfx_goalbox", 784, 3));
+  // The daily spin: the pointer ratchets over the pegs while the wheel turns fast, then the ticks slow
+  // down with the wheel over its five seconds and a bright ding marks the reward.
+  add(WheelTicks("TM_Lobby_wheel_loop", 1.f, 1.f, 24));
+  {
+    ClipDesc c = WheelTicks("TM_Lobby_wheel_end", 4.6f, 3.2f, 22);
+    c.Melody("E6 B6", 4.7f, 0.09f, 0.5f, Wave::Sine, 0.3f, Envelope{0.003f, 0.08f, 0.5f, 0.35f});
+    add(c);
+  }
   // Win: a short fanfare (also usable under its plain name).
   add(Arpeggio("Win", "C5 E5 G5 C6 - G5 C6", 0.12f, Wave::Square));
   // Music connections.

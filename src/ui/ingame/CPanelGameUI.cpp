@@ -315,12 +315,18 @@ Routine CPanelGameUI::BuyEffect(SpawnStringEffectType type, GameObject* targetOb
   auto fxAlive = [fx, fxGen] { return fx && fx->spawnGeneration() == fxGen; };
   if (gm) ++gm->throwingMoveEffectCount;
   ++throwsInFlight_;
+  Vector3 p0{};
   if (fxAlive()) {
-    Vector3 p = PanelSpace::MainCameraPosition();
+    // The item flies on the panel's own canvas, over the counters it flies to (a flight drawn with the
+    // board would pass under the panel for the last part of its way). It starts where the view's
+    // centre, or the digging block, lies on the panel.
+    Vector3 p = PanelSpace::MainToPanel(PanelSpace::MainCameraPosition());
     const bool digging = fromStartPos || (MapData::main && MapData::main->target == GoalTarget::Digging);
-    if (digging) p = startPos;
-    p.z = 0;
+    if (digging) p = PanelSpace::MainToPanel(startPos);
+    fx->transform()->SetParent(transform(), false);
+    fx->transform()->SetAsLastSibling();
     fx->transform()->position(p);
+    p0 = p;
     fx->transform()->localScale(Vector3(0, 0, 0));
     boardfx::SetSortingLayer(fx, "GameEffect");
     if (body) {
@@ -336,7 +342,7 @@ Routine CPanelGameUI::BuyEffect(SpawnStringEffectType type, GameObject* targetOb
   SoundSFX::Play(SFXIndex::BuyBooster);
   co_await WaitForSecondsRealtime(0.5f);
   if (fxAlive() && body) {
-    const Vector3 to = PanelSpace::PanelToEffect(target ? target->transform()->position() : Vector3{});
+    const Vector3 to = target ? target->transform()->position() : p0;
     Ref<Transform> t(fx->transform());
     const Ease ex = IsOrientationPortrait ? Ease::InOutBack : Ease::InOutCubic;
     const Ease ey = IsOrientationPortrait ? Ease::InOutCubic : Ease::InOutBack;

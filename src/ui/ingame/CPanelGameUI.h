@@ -28,6 +28,8 @@ struct PanelSpace {
   static inline std::function<engine::Vector3(engine::Vector3)> panelToEffect;
   /// A point of the panel camera's world taken into the main camera's world.
   static inline std::function<engine::Vector3(engine::Vector3)> panelToMain;
+  /// A point of the main camera's world taken onto the panel.
+  static inline std::function<engine::Vector3(engine::Vector3)> mainToPanel;
   /// Viewport point (0 to 1) of a point of the panel camera's world.
   static inline std::function<engine::Vector3(engine::Vector3)> panelToViewport;
   /// Viewport point of a point of the main camera's world.
@@ -37,6 +39,7 @@ struct PanelSpace {
 
   static engine::Vector3 PanelToEffect(engine::Vector3 p) { return panelToEffect ? panelToEffect(p) : p; }
   static engine::Vector3 PanelToMain(engine::Vector3 p) { return panelToMain ? panelToMain(p) : p; }
+  static engine::Vector3 MainToPanel(engine::Vector3 p) { return mainToPanel ? mainToPanel(p) : p; }
   static engine::Vector3 PanelToViewport(engine::Vector3 p);
   static engine::Vector3 MainToViewport(engine::Vector3 p);
   static engine::Vector3 MainCameraPosition() { return mainCameraPosition ? mainCameraPosition() : engine::Vector3{}; }
