@@ -1,6 +1,12 @@
-// The editor's level-wide panels as a designer uses them: the mode tab follows the goal, the
-// bring-down weights draw their bar, obstacle throws dim at 0.
+// The editor's panels as a designer uses them: the mode tab follows the goal, the bring-down weights
+// draw their bar, obstacle throws dim at 0, the pastry bag's parameters, the area layers, the sliding
+// option panel, the star scores' panel and the debug console.
 #include "EditorFixture.h"
+
+#include <algorithm>
+
+#include "editor/DebugConsole.h"
+#include "engine/Log.h"
 
 namespace zoble::test {
 namespace {
@@ -265,6 +271,39 @@ TEST_F(EditorFixture, TheOptionPanelSlidesAwayAndBackAndTheStarsPanelFollowsItsT
   EXPECT_TRUE(top->ObjScorePanel->activeInHierarchy());
   Type(top->InputTextScore[1], "4321");
   EXPECT_EQ(MapData::main->scorePoint[1], 4321);
+}
+
+}  // namespace
+}  // namespace zoble::test
+
+namespace zoble::test {
+namespace {
+
+using namespace zoble::engine;
+using namespace zoble::maptool;
+
+TEST_F(EditorFixture, TheDebugConsoleStartsWithTheEditorAndShowsTheLogsLatestLines) {
+  DebugConsole* console = M()->debugConsole;
+  ASSERT_NE(console, nullptr);
+  EXPECT_TRUE(console->Started()) << "the editor's start starts it";
+  EXPECT_FALSE(console->Shown());
+  Debug::LogWarning("console probe 1");
+  harness->PressKey(KeyCode::F12);
+  ASSERT_TRUE(console->Shown());
+  EXPECT_NE(console->text->text().find("Warning: console probe 1"), std::string::npos);
+  // Lines logged while it is shown come in at the bottom; the oldest scroll away.
+  for (int i = 0; i < console->visibleLines + 5; ++i) Debug::Log("console line " + std::to_string(i));
+  harness->Step();
+  const std::string shown = console->text->text();
+  EXPECT_EQ(shown.find("console probe 1"), std::string::npos);
+  EXPECT_NE(shown.find("console line " + std::to_string(console->visibleLines + 4)), std::string::npos);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), console->visibleLines - 1);
+  harness->PressKey(KeyCode::F12);
+  EXPECT_FALSE(console->Shown());
+  Click("TopMenu/ButtonDebugConsole");
+  EXPECT_TRUE(console->Shown());
+  Click("TopMenu/ButtonDebugConsole");
+  EXPECT_FALSE(console->Shown());
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ TEST(CalendarPack, OldPriceInFloatingPointAndNoDivisionByZero) {
   EXPECT_EQ(PopupPeriodEventPack::SevenDigits(PopupPeriodEventPack::OldPrice(10, 0)), "10");
   EXPECT_EQ(PopupPeriodEventPack::SevenDigits(PopupPeriodEventPack::OldPrice(4.99, 100)), "4.99");
   EXPECT_EQ(PopupPeriodEventPack::SevenDigits(PopupPeriodEventPack::OldPrice(1, 70)), "3.333333");
+  // The struck-through price shows cents, halves up.
+  const std::pair<double, const char*> cents[] = {{24.975, "24.98"}, {10, "10.00"}, {3.333333, "3.33"},
+                                                  {0.005, "0.01"},   {19.994, "19.99"}, {99.999, "100.00"}};
+  for (auto [v, text] : cents) EXPECT_EQ(PopupPeriodEventPack::Cents(v), text) << v;
 }
 
 class Packs : public ::testing::Test {
@@ -153,7 +157,7 @@ TEST_F(Packs, CalendarPackInItsWindowSoldOnceWithItsCountdown) {
   ASSERT_NE(pack, nullptr);
   EXPECT_EQ(pack->TextRemainTime->text(), "02:00");
   EXPECT_EQ(pack->TextDiscountRate->text(), "60% off");
-  EXPECT_EQ(pack->TextOldPrice->text(), "USD 24.975");
+  EXPECT_EQ(pack->TextOldPrice->text(), "USD 24.98") << "a price shows in cents";
   WallClock::Advance(minutes(5));  // past the end while open
   app.h().Step(2);
   EXPECT_EQ(pack->TextRemainTime->text(), "00:00");

@@ -194,7 +194,7 @@ GameObject* BuildItemStore() {
   list->gameObject()->AddComponent<VerticalLayoutGroup>()->spacing = 16;
   RectTransform* row = MakeRect(list, "Item", {560, 146});
   auto* item = row->gameObject()->AddComponent<ItemsInGameStore>();
-  MakeImage(row, "Back", "InGame/GoalSlot", {560, 146});
+  MakeImage(row, "Back", "InGame/StoreRow", {560, 146});
   for (int t = 0; t < 8; ++t) {
     auto* icon = MakeImage(row, std::string("Icon") + kBoosterNames[t],
                            "InGame/Booster/" + std::string(kBoosterNames[t]), {96, 96}, {-200, 0});

@@ -109,6 +109,11 @@ void RegisterInGameSprites() {
   SpriteDesc slot("InGame/GoalSlot", 96, 96);
   slot.Add(shape::Rect(48, 48, 90, 90, 20).Fill(Rgba8{255, 255, 255, 150}).Outline(3, Hex("#B39DDB")));
   sheet.Register(slot);
+  // The in-game store's rows: the goal slot's look, sliced so a wide row keeps its rounded corners.
+  SpriteDesc storeRow("InGame/StoreRow", 96, 96);
+  storeRow.Add(shape::Rect(48, 48, 90, 90, 20).Fill(Rgba8{255, 255, 255, 150}).Outline(3, Hex("#B39DDB")));
+  storeRow.Border(30);
+  sheet.Register(storeRow);
   SpriteDesc check("InGame/Check", 48, 48);
   check.Add(shape::Circle(24, 24, 21).Fill(Hex("#43A047")).Outline(3, kWhite));
   check.Add(shape::Path(24, 24, {{-10, 0}, {-3, 8}, {11, -8}, {7, -11}, {-3, 2}, {-7, -3}}).Fill(kWhite));

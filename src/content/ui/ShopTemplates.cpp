@@ -30,7 +30,10 @@ RectTransform* ShopPanel(GameObject* root, PopupShopCoin* popup, const char* tit
                         Color(0, 0, 0, 0));
   dim->raycastTarget(false);
   popup->ImageBackBlocking = dim;
-  RectTransform* panel = MakeRect(root->transform(), "Panel", {660, 1160}, {0, -10});
+  // The coin bar comes over the shop at the top of the screen: the panel stands a little lower and
+  // smaller, so its title band shows whole below the bar.
+  RectTransform* panel = MakeRect(root->transform(), "Panel", {660, 1160}, {0, -42});
+  panel->localScale(Vector3(0.93f, 0.93f, 1));
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   RectTransform* band = MakeRect(panel, "TitleBand", {480, 92}, {0, 545});
   AddImage(band->gameObject(), "UI/PopupTitleBand", Color::white(), true);
@@ -85,6 +88,9 @@ void CoinRows(RectTransform* panel, PopupShopCoin* popup, bool doubleShop) {
   }
 }
 
+// Every built-in bundle holds seven kinds of items.
+constexpr int kBundleItems = 7;
+
 void BundleRows(RectTransform* panel, PopupShopCoin* popup) {
   Localize(MakeText(panel, "BundlesHeader", "Bundles", {190, 40}, {-215, -140},
                     {.fontSize = 30, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft}),
@@ -94,15 +100,23 @@ void BundleRows(RectTransform* panel, PopupShopCoin* popup) {
     RectTransform* row = MakeRect(panel, "Bundle" + std::to_string(i + 1), {600, 64}, {0, y});
     AddImage(row->gameObject(), "UI/Panel", kBundleColour, true);
     auto* item = row->gameObject()->AddComponent<ItemsShopCoinPackage>();
+    // Upper line: the name and the coins; lower line: every item the bundle holds, with its count.
     item->TextName =
-        MakeText(row, "TextName", "", {230, 56}, {-175, 0},
-                 {.fontSize = 26, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
-    AddImage(MakeRect(row, "Icon", {40, 40}, {-45, 0})->gameObject(), "UI/Coin");
+        MakeText(row, "TextName", "", {205, 28}, {-187, 15},
+                 {.fontSize = 22, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+    AddImage(MakeRect(row, "Icon", {28, 28}, {-64, 15})->gameObject(), "UI/Coin");
     item->TextRewardCoin =
-        MakeText(row, "TextRewardCoin", "", {70, 50}, {12, 0},
-                 {.fontSize = 24, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
-    MakeText(row, "TextItems", "+7 items", {100, 50}, {100, 0},
-             {.fontSize = 17, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+        MakeText(row, "TextRewardCoin", "", {100, 28}, {2, 15},
+                 {.fontSize = 22, .bold = true, .color = kBody, .alignment = TextAnchor::MiddleLeft});
+    for (int k = 0; k < kBundleItems; ++k) {
+      const float x = -278 + 52.f * static_cast<float>(k);
+      Image* icon = AddImage(MakeRect(row, "Item" + std::to_string(k + 1), {24, 24}, {x, -15})->gameObject(), "");
+      icon->raycastTarget(false);
+      item->ImageRewardItems.emplace_back(icon);
+      item->TextRewardValue.emplace_back(MakeText(row, "ItemCount" + std::to_string(k + 1), "", {26, 24}, {x + 26, -15},
+                                                  {.fontSize = 15, .bold = true, .color = kBody,
+                                                   .alignment = TextAnchor::MiddleLeft}));
+    }
     Ref<ItemsShopCoinPackage> self(item);
     item->ButtonPurchase =
         MakeButton(row, "ButtonPurchase", "UI/ButtonGreen", {150, 54}, {220, 0}, kCentre, {}, [self] {

@@ -275,6 +275,16 @@ std::string PopupPeriodEventPack::SevenDigits(double v) {
   return buf;
 }
 
+std::string PopupPeriodEventPack::Cents(double v) {
+  if (!std::isfinite(v) || v < 0) return SevenDigits(v);
+  // A thousandth of a cent over the half: a store price held as a float (9.99 as 9.98999...) makes
+  // 24.975 come out as 24.97499..., which is still 24.98.
+  const long long cents = std::llround(std::floor(v * 100 + 0.5 + 1e-3));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld.%02lld", cents / 100, cents % 100);
+  return buf;
+}
+
 void PopupPeriodEventPack::OnCloned(const CloneMap& map) {
   PackPopup::OnCloned(map);
   for (auto& i : ImageRewardBoosterType) i = map.Map(i);
@@ -304,7 +314,7 @@ void PopupPeriodEventPack::Start() {
   StartPack();
   if (const StoreProduct* p = IAPManager::Instance()->GetProduct(StoreProductIndex())) {
     if (TextOldPrice)
-      TextOldPrice->text(p->isoCurrencyCode + " " + SevenDigits(OldPrice(p->localizedPrice, discountRate)));
+      TextOldPrice->text(p->isoCurrencyCode + " " + Cents(OldPrice(p->localizedPrice, discountRate)));
   }
   auto* ui = UIManager::Instance();
   for (size_t k = 0; k < rewardBoosterType.size(); ++k) {

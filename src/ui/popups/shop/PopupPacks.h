@@ -118,6 +118,8 @@ class PopupPeriodEventPack : public PackPopup {
   static double OldPrice(double p, int discountRate);
   /// Up to seven significant digits, as the price texts show numbers.
   static std::string SevenDigits(double v);
+  /// A price in whole cents ("24.98"): halves round up, as a price list would show them.
+  static std::string Cents(double v);
   void OnEventClose() override;
 
  protected:
