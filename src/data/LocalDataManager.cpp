@@ -38,11 +38,15 @@ std::string LocalDataManager::GetFileContents(const std::string& fileName, bool 
       fs::remove(path, ec);
       result.reset();
     } else {
+      in.close();
       result = DataEncryption::DecryptString(ss.str());
-      // Cut short, written with another key, or not ours at all: say so (never what it holds), and let
-      // the packaged copy stand in until the next download replaces it.
-      if (!result || result->empty())
-        engine::Debug::LogWarning("local table file " + fileName + " cannot be decrypted; the packaged copy is used");
+      // Cut short, written with another key, or not ours at all: say so (never what it holds), remove it
+      // so the next synchronisation fetches the table again, and let the packaged copy stand in meanwhile.
+      if (!result || result->empty()) {
+        engine::Debug::LogWarning("local table file " + fileName +
+                                  " cannot be decrypted; it is removed and the packaged copy is used");
+        fs::remove(path, ec);
+      }
     }
   }
   if (!result || result->empty()) {
@@ -60,7 +64,12 @@ std::string LocalDataManager::GetPackagedContents(const std::string& fileName) {
 
 void LocalDataManager::LogUnreadable(const std::string& fileName, bool packaged) {
   engine::Debug::LogWarning(std::string(packaged ? "packaged copy of " : "local table ") + fileName +
-                            " does not hold its table; " + (packaged ? "the table in memory is kept" : "the packaged copy is tried"));
+                            " does not hold its table; " + (packaged ? "the table in memory is kept" : "it is removed and the packaged copy is tried"));
+}
+
+void LocalDataManager::RemoveLocalFile(const std::string& fileName) {
+  std::error_code ec;
+  fs::remove(PersistentPath(fileName), ec);
 }
 
 void LocalDataManager::SaveFile(bool isResourcesFolder, const std::string& fileName, const std::string& jsonData) {

@@ -19,8 +19,8 @@ class LocalDataManager {
   static constexpr const char* FILE_NAME_TABLE_MAP_DATA = "MapData.txt";
 
   /// The decrypted text of a table file, or "": the persistent file, else (unless onlyPersistentPath)
-  /// the packaged copy. A persistent file that cannot be read is deleted; one that does not decrypt
-  /// stays in place.
+  /// the packaged copy. A persistent file that cannot be read or decrypted is deleted, so the next
+  /// synchronisation fetches its table again.
   static std::string GetFileContents(const std::string& fileName, bool onlyPersistentPath = false);
   /// The decrypted packaged copy of a table file ("Table/" + name without ".txt"), or "".
   static std::string GetPackagedContents(const std::string& fileName);
@@ -47,6 +47,7 @@ class LocalDataManager {
 
  private:
   static void LogUnreadable(const std::string& fileName, bool packaged);
+  static void RemoveLocalFile(const std::string& fileName);
 };
 
 template <class Load>
@@ -58,6 +59,8 @@ bool LocalDataManager::LoadTableText(const std::string& fileName, Load load) {
     return true;
   } catch (const std::exception&) {
     LogUnreadable(fileName, false);
+    // Not its table: gone, so the next synchronisation fetches the table again.
+    RemoveLocalFile(fileName);
   }
   const std::string packaged = GetPackagedContents(fileName);
   if (packaged.empty() || packaged == text) return true;

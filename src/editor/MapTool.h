@@ -232,6 +232,9 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   engine::Ref<engine::GameObject> GroupMovingPoint, GroupRotationPoint, ObjGroupLayerMenu;
   engine::Ref<engine::GameObject> currentTabPanel;
   std::vector<engine::Ref<engine::Toggle>> layerToggles;
+  /// Every palette, so that a level change clears the highlight of an item that no longer paints.
+  std::vector<engine::Ref<MapToolSelectObject>> palettes;
+  void ClearPaletteSelection();
 
   /// The level being edited, kept aside while the level scene plays a copy of it.
   std::shared_ptr<MapData> testPlayOriginal;
@@ -249,6 +252,13 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   engine::Ref<engine::GameObject> ObjMessageLine, ButtonDismissMessage;
   /// Whether a level is chosen (no edit, save or test touches MapData.main before one is).
   static bool HasLevel() { return MapData::main && MapData::main->gid > 0; }
+
+  /// Whether the whole catalogue came from the server: before it did, nothing that writes to the
+  /// catalogue (save, new episode, copy and paste) can be used, and the editor offers to load again.
+  bool CatalogueLoaded() const { return catalogueLoaded_; }
+  /// Runs once when the chain in progress stops on a refused or lost request.
+  std::function<void()> onChainFailed;
+  engine::Ref<engine::GameObject> ButtonLoadAgain;
 
   // ---- Requests of a chain: one at a time; a lost one hides the cover after a bounded time ----
   void BeginRequest(const std::string& what);
@@ -325,8 +335,11 @@ class MapToolManager : public MonoSingleton<MapToolManager> {
   void RailClick(int x, int y, MapToolSlot* view);
   void TutorialClick(int x, int y, MapToolSlot* view);
   void SetSelectedImageColor(engine::Color c);
+  void ChainFailed();
+  void OnCatalogueLoadFailed();
   std::string pendingRequest_;
   float pendingSince_ = 0;
+  bool catalogueLoaded_ = false;
 };
 
 /// The top menu: episode, level, goal-mode and move lists, star scores, goal summary, save, new
@@ -344,7 +357,7 @@ class MapToolTopMenu : public engine::Component {
   /// Shown in the mode tab in place of a sub-menu when the goal has no mode settings.
   engine::Ref<engine::GameObject> ModeSubMenuNone;
   std::map<GoalTarget, engine::Ref<engine::GameObject>> dicModeSubMenu;
-  engine::Ref<engine::Button> ButtonSave, ButtonSaveMobile, ButtonPlay;
+  engine::Ref<engine::Button> ButtonSave, ButtonSaveMobile, ButtonPlay, ButtonNewEpisode;
   engine::Ref<engine::Text> TextEditorLogPrev, TextEditorLogLast;
   bool clearAllMap = false;
   int reqSaveMapIndex = 0;
@@ -393,7 +406,8 @@ class MapToolOptionMenu : public engine::Component {
   engine::Ref<engine::Transform> ViewPanel;
   engine::Ref<engine::Toggle> ToggleShowButton;
   engine::Ref<engine::Text> TextBuildNumber;
-  engine::Ref<engine::Button> ButtonLevelPaste;
+  engine::Ref<engine::Button> ButtonLevelCopy, ButtonLevelPaste;
+  void RefreshButtons();
   int clipBoardCopyLevel = 0;
   void OnPressShowButton(bool on);
   void OnPressLevelCopy();

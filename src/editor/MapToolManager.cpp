@@ -13,6 +13,7 @@
 #include "foundation/Utils.h"
 #include "net/NetRequests.h"
 #include "net/NetworkManager.h"
+#include "play/GameMain.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -94,16 +95,43 @@ bool MapToolManager::Answered(bool usable) {
   EndRequest();
   if (usable) return true;
   UIManager::Instance()->HideLoading();
-  SetMessageLog("The server refused " + what + " (a write needs the designer credential); nothing more was sent.",
+  const bool write = what.rfind("save_", 0) == 0;
+  SetMessageLog("The server refused " + what + (write ? " (a write needs the designer credential)" : "") +
+                    "; nothing more was sent.",
                 true);
   Debug::LogWarning("editor: " + what + " refused by the server");
+  ChainFailed();
   return false;
+}
+
+void MapToolManager::ChainFailed() {
+  auto then = std::move(onChainFailed);
+  onChainFailed = nullptr;
+  if (then) then();
+}
+
+void MapToolManager::OnCatalogueLoadFailed() {
+  // Whatever part of the catalogue arrived is not the server's catalogue: nothing may be written from it.
+  catalogueLoaded_ = false;
+  if (topMenu) topMenu->RefreshSaveAndPlayButtonInteractive();
+  SetMessageLog("The level catalogue could not be loaded from the server; nothing can be saved until it is.", true);
+  // The message stays until a load succeeds: it holds the way to try again.
+  if (ButtonDismissMessage) ButtonDismissMessage->SetActive(false);
+  if (ButtonLoadAgain) ButtonLoadAgain->SetActive(true);
+  Ref<MapToolManager> self(this);
+  PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonYesNo, "Error",
+                                            "The level catalogue could not be loaded. Try again?", nullptr, [self] {
+                                              if (self) self->WaitLoadData();
+                                            });
 }
 
 void MapToolManager::WaitLoadData() {
   // The editor talks to the server of its own setting, which may differ from the game's.
   if (auto* nm = NetworkManager::Instance()) nm->MapToolURL = MapToolSettings::ServerURL();
   UIManager::Instance()->ShowLoading();
+  catalogueLoaded_ = false;
+  if (topMenu) topMenu->RefreshSaveAndPlayButtonInteractive();
+  onChainFailed = [this] { OnCatalogueLoadFailed(); };
   BeginRequest("load_game");
   NetRequestLoadGameData::Request(NetCompletion<ResPacketLoadGameData>(
       this, [this](std::shared_ptr<ResPacketLoadGameData> res) { RecvGameData(std::move(res)); }));
@@ -121,6 +149,9 @@ void MapToolManager::RecvGameData(std::shared_ptr<ResPacketLoadGameData> res) {
 void MapToolManager::RecvMapData(std::shared_ptr<ResPacketLoadMapData> res) {
   if (!Answered(res && res->map)) return;
   MapData::ReceiveServerMapData(*res->map);
+  catalogueLoaded_ = true;
+  onChainFailed = nullptr;
+  if (ButtonLoadAgain && ButtonLoadAgain->activeSelf()) DismissMessageLog();
   if (!topMenu) return;
   topMenu->ResetEpisodeList(MapData::MaxEpisode);
   if (CurrentSelectEpisodeIndex >= MapData::MaxEpisode) {
@@ -143,11 +174,21 @@ void MapToolManager::Reset() {
   if (ObjSelectedItemInfo) ObjSelectedItemInfo->SetActive(false);
   SelectedSpriteKey.clear();
   isReadyNextRail = false;
+  ClearPaletteSelection();
+  // The board list first: it decides the board shown, and the weights and the cells follow it.
+  if (mainMenuMode) mainMenuMode->Reset();
   if (topMenu) topMenu->Reset();
   if (mainMenuCollect) mainMenuCollect->Reset();
   if (mainMenuDrop) mainMenuDrop->Reset();
-  if (mainMenuMode) mainMenuMode->Reset();
   ResetCurrentBoardData();
+}
+
+void MapToolManager::ClearPaletteSelection() {
+  for (auto& p : palettes) {
+    if (!p) continue;
+    if (p->ObjSelectedObject) p->ObjSelectedObject->SetActive(false);
+    p->selectedItem = nullptr;
+  }
 }
 
 void MapToolManager::MapDataReset() {
@@ -173,6 +214,7 @@ void MapToolManager::SetMessageLog(const std::string& text, bool keep) {
 
 void MapToolManager::DismissMessageLog() {
   tweenMessageTime = -1;
+  if (ButtonLoadAgain) ButtonLoadAgain->SetActive(false);
   if (TextMessageLog) TextMessageLog->text("");
   if (ObjMessageLine) ObjMessageLine->SetActive(false);
 }
@@ -199,6 +241,7 @@ void MapToolManager::Update() {
       UIManager::Instance()->HideLoading();
       SetMessageLog("No answer to " + what + ": the server refused or lost the request; nothing more was sent.", true);
       Debug::LogWarning("editor: request lost (" + what + ")");
+      ChainFailed();
     }
   }
 }
@@ -238,7 +281,17 @@ void MapToolManager::EndTestGamePlay() {
     b->rescueGinerManSize = b->orgRescueGingerManSize;
   }
   Reset();
-  SetMessageLog("Test play ended: the level is as it was.");
+  std::string how = "Test play ended";
+  if (const auto& r = GameMain::lastTestPlayResult) {
+    how = r->end == GameMain::TestPlayEnd::Won    ? "Test play won"
+          : r->end == GameMain::TestPlayEnd::Lost ? "Test play lost"
+                                                  : "Test play quit";
+    how += ": score " + std::to_string(r->score) + ", " + std::to_string(r->movesLeft) +
+           (r->movesLeft == 1 ? " move" : " moves") + " left";
+  }
+  GameMain::lastTestPlayResult.reset();
+  // The result stays until dismissed: the designer comes back to it after the fade of the scene.
+  SetMessageLog(how + ". The level is as it was before the test.", true);
 }
 
 // ---- Tabs and layers ------------------------------------------------------------------------
@@ -545,6 +598,16 @@ void MapToolManager::PaintCell(int x, int y, MapToolSlot* view) {
         view->RemoveRescueGingerMan();
         b->RemoveRescueBear(x, y);
       } else if (StartsWith(key, "RB") && key.size() >= 4) {
+        // A figure covers its size from the cell rightwards and downwards: one that leaves the board
+        // could never be rescued, and its picture would lie over the menus.
+        const int w = DigitAt(key, 2), h = DigitAt(key, 3);
+        if (x + w > BOARD_MAX_COL || y - h + 1 < 0) {
+          SetMessageLog("A " + std::to_string(w) + " x " + std::to_string(h) + " rescue figure does not fit at column " +
+                        std::to_string(x + 1) + ", row " + std::to_string(y + 1) + ": it covers " +
+                        std::to_string(w) + " cells to the right and " + std::to_string(h) +
+                        " down from the cell clicked.");
+          break;
+        }
         view->SetRescueGingerMan(key);
         b->SetRescueBear(x, y, DigitAt(key, 2), DigitAt(key, 3));
       }

@@ -200,9 +200,13 @@ void MapToolTopMenu::RefreshCollect() {
 }
 
 void MapToolTopMenu::RefreshSaveAndPlayButtonInteractive() {
+  const bool loaded = M()->CatalogueLoaded();
   const bool usable = MapToolManager::HasLevel() && MapData::main->target != GoalTarget::NotAssign;
-  for (Button* b : {ButtonSave.get(), ButtonSaveMobile.get(), ButtonPlay.get()})
-    if (b) b->interactable(usable);
+  for (Button* b : {ButtonSave.get(), ButtonSaveMobile.get()})
+    if (b) b->interactable(usable && loaded);
+  if (ButtonPlay) ButtonPlay->interactable(usable);
+  if (ButtonNewEpisode) ButtonNewEpisode->interactable(loaded);
+  if (MapToolOptionMenu* o = M()->optionMenu) o->RefreshButtons();
 }
 
 void MapToolTopMenu::SetModeSubMenu() {
@@ -264,7 +268,7 @@ void MapToolTopMenu::OnPressButtonSaveMobile() {
 }
 
 void MapToolTopMenu::OnPressButtonSave() {
-  if (!MapToolManager::HasLevel() || MapData::main->target == GoalTarget::NotAssign || M()->RequestPending()) return;
+  if (!M()->CatalogueLoaded() || !MapToolManager::HasLevel() || MapData::main->target == GoalTarget::NotAssign || M()->RequestPending()) return;
   MapData& l = *MapData::main;
   auto* m = M();
   UIManager::Instance()->ShowLoading();
@@ -376,6 +380,7 @@ void MapToolTopMenu::ReloadAfterSave() {
 // ---- New episode ----------------------------------------------------------------------------
 
 void MapToolTopMenu::OnPressButtonNewEpisode() {
+  if (!M()->CatalogueLoaded()) return;
   Ref<MapToolTopMenu> self(this);
   PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonYesNo, "Really?", "Makes 45Level. Proces ?", nullptr,
                                             [self] {
@@ -384,12 +389,21 @@ void MapToolTopMenu::OnPressButtonNewEpisode() {
 }
 
 void MapToolTopMenu::OnPressNewEpisodeYes() {
-  if (M()->RequestPending()) return;
+  // Without the server's catalogue the episode count is not known: the new levels would overwrite
+  // existing ones.
+  if (M()->RequestPending() || !M()->CatalogueLoaded() || MapData::MaxEpisode <= 0) return;
   UIManager::Instance()->ShowLoading();
   auto* m = M();
   m->CurrentSelectEpisodeIndex = m->CurrentSelectLevelIndex = 0;
   if (!MapData::main) MapData::main = std::make_shared<MapData>();
+  // The blank preset the new boards are written from is no level of the catalogue: it is never shown
+  // (or saved) under a real level's number, and a chain that stops shows the catalogue as the server
+  // has it.
+  MapData::main->gid = 0;
   m->MapDataReset();
+  m->onChainFailed = [] {
+    if (auto* mm = MapToolManager::Current()) mm->WaitLoadData();
+  };
   newEpisodeSubLevelIndex = newEpisodeSubMapIndex = 0;
   NewEpisodeNextLevel();
 }
@@ -416,6 +430,7 @@ void MapToolTopMenu::NewEpisodeNextLevel() {
 void MapToolTopMenu::NewEpisodeNextMap() {
   if (newEpisodeSubMapIndex >= MapData::LEVEL_NORMAL_COUNT_PER_EPISODE) {
     UIManager::Instance()->HideLoading();
+    M()->onChainFailed = nullptr;
     M()->WaitLoadData();
     return;
   }
@@ -467,7 +482,7 @@ void MapToolOptionMenu::Start() {
   }
   if (ToggleShowButton) ToggleShowButton->SetIsOnWithoutNotify(!roomy);
   if (TextBuildNumber) TextBuildNumber->text(BuildNumber::GetVersionLabel());
-  if (ButtonLevelPaste) ButtonLevelPaste->interactable(false);
+  RefreshButtons();
   auto* m = M();
   if (m->topMenu) {
     m->CurrentSelectEpisodeIndex = m->topMenu->DropDownEpisode ? m->topMenu->DropDownEpisode->value() : 0;
@@ -481,15 +496,21 @@ void MapToolOptionMenu::OnPressShowButton(bool on) {
   if (ViewPanel) DOLocalMoveX(ViewPanel.get(), on ? -159.f : 34.f, 0.5f);
 }
 
+void MapToolOptionMenu::RefreshButtons() {
+  const bool loaded = M()->CatalogueLoaded();
+  if (ButtonLevelCopy) ButtonLevelCopy->interactable(loaded && MapToolManager::HasLevel());
+  if (ButtonLevelPaste) ButtonLevelPaste->interactable(loaded && MapToolManager::HasLevel() && clipBoardCopyLevel > 0);
+}
+
 void MapToolOptionMenu::OnPressLevelCopy() {
-  if (!MapToolManager::HasLevel()) return;
+  if (!M()->CatalogueLoaded() || !MapToolManager::HasLevel()) return;
   clipBoardCopyLevel = MapData::main->gid;
-  if (ButtonLevelPaste) ButtonLevelPaste->interactable(true);
+  RefreshButtons();
   M()->SetMessageLog(std::to_string(clipBoardCopyLevel) + " 레벨을 클립보드에 복사하였습니다.");
 }
 
 void MapToolOptionMenu::OnPressLevelPaste() {
-  if (!MapToolManager::HasLevel() || clipBoardCopyLevel <= 0) return;
+  if (!M()->CatalogueLoaded() || !MapToolManager::HasLevel() || clipBoardCopyLevel <= 0) return;
   MapData::CopyAndPasteGameData(MapData::main->gid, clipBoardCopyLevel);
   M()->SetMessageLog(std::to_string(clipBoardCopyLevel) + " 레벨의 맵을 현재 맵에 복사하였습니다.");
 }

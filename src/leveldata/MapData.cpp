@@ -46,7 +46,9 @@ MapData::MapData(int newGid) : MapData() {
       issues.Skip(std::to_string(v), why);
       return false;
     };
-    if (inRange(r.game_mode, 0, static_cast<int>(GoalTarget::Max) - 1, "game_mode out of range"))
+    // -1 is a level without a goal yet (a new episode's levels): read as such, not dropped.
+    if (inRange(r.game_mode, static_cast<int>(GoalTarget::NotAssign), static_cast<int>(GoalTarget::Max) - 1,
+                "game_mode out of range"))
       target = static_cast<GoalTarget>(r.game_mode);
     // A level of no moves could only be lost before its first swap: read like any other bad count.
     if (inRange(r.move_count, 1, kMaxMoveCount, "move_count out of range")) moveCount = orgMoveCount = r.move_count;

@@ -1,6 +1,7 @@
 #include "net/GameDataLoadManager.h"
 
 #include <algorithm>
+#include <set>
 
 
 #include "data/GlobalSetting.h"
@@ -73,6 +74,21 @@ std::shared_ptr<ResPacketCheckTableVersion> KnownTablesOnly(std::shared_ptr<ResP
   filtered->originalJson.clear();
   return filtered;
 }
+
+// A table download is taken whole or not at all. A requested table that arrived with no rows, or with rows
+// that lack their identifying field (the readers give a missing field its default), would replace the
+// stored table and mark it current: such a reply counts as none. Returns the first such table's name.
+std::string UnusableTable(const ResPacketLoadGameTable& res, const std::set<std::string>& requested) {
+  auto usable = [&](const char* name, const auto& rows, auto rowOk) {
+    if (!rows || !requested.count(name)) return true;
+    return !rows->empty() && std::all_of(rows->begin(), rows->end(), rowOk);
+  };
+  if (!usable("coin", res.m_SPEC_COIN, [](const PacketDataSpecCoin& r) { return r.lid > 0; })) return "coin";
+  if (!usable("option", res.m_SPEC_OPTION, [](const PacketDataOption& r) { return !r.option_id.empty(); })) return "option";
+  if (!usable("game", res.m_SPEC_GAME, [](const PacketGameLevelData& r) { return r.gid > 0; })) return "game";
+  if (!usable("map", res.m_SPEC_MAP, [](const PacketGameMapData& r) { return r.gid > 0 && r.mid > 0; })) return "map";
+  return {};
+}
 }  // namespace
 
 void GameDataLoadManager::NetworkCheckTableVersion() {
@@ -117,6 +133,13 @@ void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacket
 
 void GameDataLoadManager::WaitNetworkLoadSpecCommonTable(std::shared_ptr<ResPacketLoadGameTable> res) {
   if (res) ++tableLoadsAnswered;
+  if (res) {
+    if (const std::string bad = UnusableTable(*res, requested_); !bad.empty()) {
+      engine::Debug::LogWarning("table download: the " + bad +
+                                " table does not hold its rows; nothing is stored and the tables are fetched again");
+      res.reset();
+    }
+  }
   const int previous = ServerDataTable::MAX_LEVEL;
   auto* table = ServerDataTable::Instance();
   table->SetTable(res);

@@ -283,7 +283,8 @@ void GameMain::GotoGameToLobby(bool isWin) {
     Host().SendAppEvent("SendAppEventTimeSpent", {S(scenetype::Game), S(playaccess::LevelId())});
 }
 
-void GameMain::BackToMapTool() {
+void GameMain::BackToMapTool(TestPlayEnd end) {
+    lastTestPlayResult = TestPlayResult{end, score, moveCount};
     Host().LoadScene(scenetype::MapTool);
     Host().Record("EndTestGamePlay");
 }
@@ -621,7 +622,7 @@ void GameMain::ActiveNumberChocolate(int inOrder) { playaccess::ActiveNumberChoc
 
 void GameMain::ResultGameWin() {
     if (IsEditorTestPlay()) {
-        BackToMapTool();
+        BackToMapTool(TestPlayEnd::Won);
         return;
     }
     if (isGameResult) return;
@@ -631,6 +632,8 @@ void GameMain::ResultGameWin() {
     isPlaying = false;
     isGameResult = true;
     Host().HideUITween();
+    // A won level has no use for the free line bomb; its offer goes with the rest of the panel.
+    Host().SetActiveButtonAdBooster(false);
     // Whether this is the player's current level is decided before the bonus, which may hand over to
     // the clear chain (and so advance the current level) at once on an empty board.
     const bool current = playaccess::LevelId() == Host().currentLevelNo;
@@ -641,7 +644,7 @@ void GameMain::ResultGameWin() {
 
 void GameMain::ResultGameLose(GameFailResultReason reason) {
     if (IsEditorTestPlay()) {
-        BackToMapTool();
+        BackToMapTool(TestPlayEnd::Lost);
         return;
     }
     if (isGameResult) return;

@@ -172,7 +172,15 @@ public:
     void OnEventGameRetry();
     void ProcessGameQuit(bool IsExitRetry);
     void ForceQuitProgress(bool IsExitRetry);
-    void BackToMapTool();
+    /// How an editor test play ended, for the editor to show when it is back.
+    enum class TestPlayEnd { Quit, Won, Lost };
+    struct TestPlayResult {
+        TestPlayEnd end = TestPlayEnd::Quit;
+        int score = 0;
+        int movesLeft = 0;
+    };
+    static inline std::optional<TestPlayResult> lastTestPlayResult;
+    void BackToMapTool(TestPlayEnd end = TestPlayEnd::Quit);
     void GotoGameToLobby(bool isWin);
     /// True while this run is the level editor's test play.
     bool IsEditorTestPlay() const;

@@ -108,6 +108,8 @@ Routine GameMain::ProcessSweetFestival() {
     if (isBonusTime && !endBonusDone_) {
         endBonusDone_ = true;
         SetFrameRate(LOW_FPS);
+        // The bonus is over: nothing is left to skip behind the result popups.
+        Host().ShowTouchToSkip(false);
         PopupOpenWin();
     }
 }

@@ -73,6 +73,12 @@ std::string PopupQXGoogleFamiliesPolicy::LanguageColumn(const std::string& lang)
 
 void PopupQXGoogleFamiliesPolicy::Awake() { DontDestroyOnLoad(gameObject()); }
 
+bool PopupQXGoogleFamiliesPolicy::IsShowing() {
+  for (auto* gate : FindObjectsOfType<PopupQXGoogleFamiliesPolicy>())
+    if (gate->ObjView && gate->ObjView->activeInHierarchy()) return true;
+  return false;
+}
+
 void PopupQXGoogleFamiliesPolicy::Start() {
   if (ObjView) ObjView->SetActive(false);
   age = store::GetInt("MWTH_Ages", 0);

@@ -39,6 +39,9 @@ class PopupQXGoogleFamiliesPolicy : public engine::Component {
   static inline bool ShowPopup = false;
   static inline bool ShutDown = false;
   static int Age() { return age; }
+  /// Whether a gate shows its view now: it lies over everything and has no close, so it takes the
+  /// back key while it is up.
+  static bool IsShowing();
 
   /// The service's base address: ZOBLE_AGE_GATE_URL, else the game server's.
   static std::string ServiceURL();

@@ -17,6 +17,7 @@
 #include "ui/MarketVersionChecker.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupQXGoogleFamiliesPolicy.h"
 #include "ui/SceneControlManager.h"
 #include "ui/SoundSFX.h"
 #include "ui/UITweenMath.h"
@@ -126,6 +127,8 @@ void UIManager::Update() {
 
 void UIManager::HandleBackKey() {
   if (!BackKeyReleasedThisFrame() || IsModalLoading) return;
+  // The age gate lies over the popups and the scene and waits for an answer: the key is its own.
+  if (Quorvane::QX::PopupQXGoogleFamiliesPolicy::IsShowing()) return;
   auto* popups = PopupManager::Instance();
   if (popups->CurrentPopupType != PopupType::PopupNone && popups->CurrentPopup) {
     if (!popups->CurrentPopup->DisableBackKey) {

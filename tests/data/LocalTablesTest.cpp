@@ -113,7 +113,7 @@ TEST_F(LocalTables, AnUnreadableLocalFileFallsBackToThePackagedCopy) {
         EXPECT_EQ(m.message.find(c.content.substr(0, 12)), std::string::npos) << m.message;
       }
     }
-    EXPECT_TRUE(Exists("Option.txt")) << c.name << ": an undecryptable file stays in place";
+    EXPECT_FALSE(Exists("Option.txt")) << c.name << ": an undecryptable file is removed, so the next sync fetches it";
     EXPECT_EQ(LocalDataManager::GetFileContents("Option.txt", true), "") << c.name;
   }
   WriteRaw("Option.txt", good);
@@ -129,6 +129,7 @@ TEST_F(LocalTables, ALocalFileThatDecryptsButIsNotItsTableUsesThePackagedTable) 
   EXPECT_EQ(h->CountLogs(engine::LogType::Warning), 1);
   EXPECT_TRUE(h->Logged(engine::LogType::Warning, "Option.txt"));
   EXPECT_FALSE(h->Logged(engine::LogType::Warning, "not json"));
+  EXPECT_FALSE(Exists("Option.txt")) << "not its table: removed, so the next sync fetches it";
   WriteRaw("LevelData.txt", DataEncryption::EncryptString("[{\"gid\":\"one\"}]"));
   EXPECT_TRUE(ServerDataTable::LoadGameLevelDataFromLocalFile());
   EXPECT_EQ(MapData::LevelCount(), kLevels);

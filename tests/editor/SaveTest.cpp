@@ -81,6 +81,100 @@ TEST_F(EditorFixture, BoardsAddedOrRemovedSaveAsShown) {
   }
 }
 
+bool Usable(Button* b) { return b && b->interactable(); }
+
+class EditorWithoutServer : public EditorFixture {
+ public:
+  void SetUp() override {}
+};
+
+// The editor starts while its server is not up yet: nothing that writes to the catalogue can be
+// used, the editor says so and offers to load again, and nothing reaches the server once it is up
+// until the catalogue has loaded.
+TEST_F(EditorWithoutServer, NothingWritesBeforeTheCatalogueLoadedAndLoadingAgainWorks) {
+  StartServer();
+  tools::GameServer::Options o;
+  o.tablesDir = ZOBLE_SOURCE_DIR "/assets-src/tables";
+  o.designerKey = kDesignerKey;
+  o.port = server->Port();
+  server->Stop();
+  harness = std::make_unique<Harness>();
+  BootEditor();
+  ASSERT_TRUE(WaitFor([] { return PopupManager::Instance()->CurrentPopupType == PopupType::PopupCommonYesNo; }));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_NE(M()->TextMessageLog->text().find("could not be loaded"), std::string::npos);
+  PopupManager::Instance()->CurrentPopup->OnEventClose();
+  harness->Step(30);
+  MapToolTopMenu* top = M()->topMenu;
+  EXPECT_FALSE(Usable(top->ButtonNewEpisode.get()));
+  EXPECT_FALSE(Usable(top->ButtonSave.get()));
+  EXPECT_FALSE(Usable(M()->optionMenu->ButtonLevelCopy.get()));
+  EXPECT_FALSE(Usable(M()->optionMenu->ButtonLevelPaste.get()));
+
+  server = std::make_unique<tools::GameServer>(o);
+  ASSERT_EQ(server->Start(), o.port);
+  // The designer presses New episode and Yes anyway: nothing is asked, nothing is sent.
+  Click("TopMenu/ButtonNewEpisode");
+  if (PopupManager::Instance()->CurrentPopupType == PopupType::PopupCommonYesNo)
+    PopupManager::Instance()->CurrentPopup->OnEventOK();
+  WaitFor([] { return false; }, 60);
+  for (const auto& r : server->Requests()) EXPECT_NE(r.path.rfind("save_", 0), 0u) << r.path;
+  EXPECT_EQ(MapData::MaxEpisode, 0);
+
+  // The message line keeps the way to load again until a load succeeds.
+  Click("MessageLine/ButtonLoadAgain");
+  ASSERT_TRUE(WaitLoaded());
+  EXPECT_GT(MapData::MaxEpisode, 0);
+  EXPECT_TRUE(Usable(top->ButtonNewEpisode.get()));
+  EXPECT_TRUE(Usable(top->ButtonSave.get()));
+  EXPECT_TRUE(Usable(M()->optionMenu->ButtonLevelCopy.get()));
+  EXPECT_FALSE(UI("MessageLine/ButtonLoadAgain")->activeInHierarchy()) << "the failure message went with the load";
+}
+
+// A request lost while a new episode is made: the editor then shows the catalogue as the server has
+// it, never the blank preset under a real level's number.
+TEST_F(EditorFixture, ALostRequestDuringANewEpisodeLeavesNoPresetUnderALevelNumber) {
+  server->SetFailFilter([](const tools::RecordedRequest& r) { return r.path == "save_map"; }, 500);
+  Click("TopMenu/ButtonNewEpisode");
+  ASSERT_EQ(PopupManager::Instance()->CurrentPopupType, PopupType::PopupCommonYesNo);
+  PopupManager::Instance()->CurrentPopup->OnEventOK();
+  ASSERT_TRUE(WaitFor([this] {
+    for (const auto& r : server->Requests())
+      if (r.path == "save_map") return true;
+    return false;
+  }, 3000));
+  ASSERT_TRUE(WaitIdle());
+  harness->Step(5);
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(MapToolManager::HasLevel());
+  const int gid = MapData::main->gid;
+  const auto shown = WrittenRecords(*MapData::main);
+  server->SetFailFilter(nullptr);
+  EXPECT_EQ(Reloaded(*this, gid), shown);
+  EXPECT_NE(MapData::main->collectBlocks[0].count, 555) << "the blank preset";
+}
+
+// A level of a new episode has no goal yet (-1): it opens as such, and can be neither saved nor played
+// until it has one.
+TEST_F(EditorFixture, ALevelWithoutAGoalOpensAsNoGoal) {
+  auto boards = nlohmann::json::parse(server->StoredLevel(1))["map"];
+  for (auto& m : boards) m["gid"] = 44;
+  server->PutLevel(R"({"gid":44,"game_mode":-1,"map_count":1,"move_count":30,"collect_data":"O2.1:555",)"
+                   R"("map_mode":"","star_point_1":1000,"star_point_2":3000,"star_point_3":5000})",
+                   boards.dump());
+  M()->WaitLoadData();
+  ASSERT_TRUE(WaitIdle());
+  Choose(M()->topMenu->DropDownLevel, 43);
+  ASSERT_EQ(MapData::main->gid, 44);
+  EXPECT_EQ(MapData::main->target, GoalTarget::NotAssign);
+  EXPECT_EQ(M()->topMenu->DropDownGameMode->value(), 0);
+  EXPECT_EQ(M()->topMenu->DropDownLevel->options[43].text, "LEVEL 44 X");
+  EXPECT_FALSE(Usable(M()->topMenu->ButtonSave.get()));
+  EXPECT_FALSE(Usable(M()->topMenu->ButtonPlay.get()));
+  Choose(M()->topMenu->DropDownGameMode, static_cast<int>(GoalTarget::Score) + 1);
+  EXPECT_TRUE(Usable(M()->topMenu->ButtonSave.get()));
+}
+
 class EditorScript : public EditorFixture {
  public:
   void SetUp() override {}

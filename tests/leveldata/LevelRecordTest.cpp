@@ -146,7 +146,8 @@ TEST_F(LevelRecordTest, OutOfRangeValuesOfTheRecordAreSkipped) {
       {"negative moves", [](PacketGameLevelData& l) { l.move_count = -3; }, 30, GoalTarget::Jelly, {100, 200, 300}, 1},
       {"too many moves", [](PacketGameLevelData& l) { l.move_count = 1000; }, 30, GoalTarget::Jelly, {100, 200, 300}, 1},
       {"unknown mode", [](PacketGameLevelData& l) { l.game_mode = 11; }, 20, GoalTarget::Score, {100, 200, 300}, 1},
-      {"negative mode", [](PacketGameLevelData& l) { l.game_mode = -1; }, 20, GoalTarget::Score, {100, 200, 300}, 1},
+      {"no goal yet", [](PacketGameLevelData& l) { l.game_mode = -1; }, 20, GoalTarget::NotAssign, {100, 200, 300}, 0},
+      {"negative mode", [](PacketGameLevelData& l) { l.game_mode = -2; }, 20, GoalTarget::Score, {100, 200, 300}, 1},
       {"negative star and moves, one line",
        [](PacketGameLevelData& l) {
          l.star_point_2 = -5;

@@ -2,22 +2,31 @@
 // questions and notices of the result and the lobby, and what stays on screen behind them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
+#include "GameServer.h"
 #include "data/PlayerDataManager.h"
 #include "data/Store.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/ui/Controls.h"
 #include "engine/render/Png.h"
 #include "board/BoardManager.h"
 #include "engine/Camera.h"
 #include "play/GameMain.h"
+#include "services/AdNetwork.h"
+#include "services/AdNetworkManager.h"
 #include "support/app/AppFixture.h"
+#include "ui/Banner.h"
 #include "ui/DataHooks.h"
+#include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupQXGoogleFamiliesPolicy.h"
+#include "ui/UIManager.h"
 #include "ui/SceneControlManager.h"
 #include "ui/ingame/CPanelGameUI.h"
 #include "ui/ingame/InGameUIOrientation.h"
@@ -258,6 +267,127 @@ TEST(PlayScreens, TheRescueGoalCountsTheFriendsOfTheNextBoard) {
   const Bitmap& frame = app.LastShot();
   EXPECT_FALSE(IsShade(frame, {360, 150}, true)) << "the panel is white";
   EXPECT_FALSE(IsShade(frame, {360, 150}, false)) << "the panel is masked";
+}
+
+void BackKey(AppRun& app) {
+  Input::InjectKeyDown(KeyCode::Escape);
+  app.h().Step();
+  Input::InjectKeyUp(KeyCode::Escape);
+  app.h().Step(3);
+}
+
+// While the age gate asks for the player's age, the back key is the gate's, which has no close: the
+// popup under it and the lobby behind it do not react. Once answered, the key reaches them again.
+TEST(LobbyPopups, TheBackKeyWhileTheAgeGateIsUpLeavesTheLobbyAlone) {
+  using Quorvane::QX::PopupQXGoogleFamiliesPolicy;
+  tools::GameServer::Options o;
+  o.tablesDir = ZOBLE_SOURCE_DIR "/assets-src/tables";
+  tools::GameServer server(o);
+  ASSERT_GT(server.Start(), 0);
+  server.SetAgeGateReply(R"({"popup_on_android":1})");
+  setenv("ZOBLE_AGE_GATE_URL", server.BaseUrl().c_str(), 1);
+  PopupQXGoogleFamiliesPolicy::age = 0;
+  PopupQXGoogleFamiliesPolicy::ShowPopup = false;
+  {
+    AppRun app;
+    ASSERT_TRUE(app.BootToLobby());
+    ASSERT_TRUE(app.h().StepUntil([] { return PopupQXGoogleFamiliesPolicy::IsShowing(); }, 600));
+    const struct {
+      const char* name;
+      bool withPopup;
+    } cases[] = {{"a popup under the gate", true}, {"the lobby alone under the gate", false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      Pm().CloseAllPopup(false);
+      if (c.withPopup) {
+        ASSERT_NE(Pm().Open(PopupType::PopupSetting), nullptr);
+      }
+      app.h().Step(30);
+      const int top = Top();
+      const size_t open = Pm().listOpenedPopupObject.size();
+      BackKey(app);
+      app.h().Step(30);
+      EXPECT_EQ(Top(), top);
+      EXPECT_EQ(Pm().listOpenedPopupObject.size(), open);
+      EXPECT_TRUE(PopupQXGoogleFamiliesPolicy::IsShowing());
+    }
+    // Answered: the gate is gone and the back key asks the lobby's quit question.
+    auto* gate = FindObjectOfType<PopupQXGoogleFamiliesPolicy>();
+    ASSERT_NE(gate, nullptr);
+    gate->OnInputAgeChanged("12");
+    app.Tap(gate->ButtonAccept->gameObject());
+    app.h().Step(3);
+    EXPECT_FALSE(PopupQXGoogleFamiliesPolicy::IsShowing());
+    BackKey(app);
+    EXPECT_TRUE(Top() == static_cast<int>(PopupType::PopupAppQuit) ||
+                Top() == static_cast<int>(PopupType::PopupAppQuitCrossPromotion))
+        << Top();
+  }
+  unsetenv("ZOBLE_AGE_GATE_URL");
+  PopupQXGoogleFamiliesPolicy::ShowPopup = false;  // the next run's gate asks again
+  server.Stop();
+}
+
+// After a won level the end bonus's "Tap to skip" and the free line-bomb video button are gone: neither
+// stands behind the clear popup, whether the bonus ran to its end or was skipped.
+TEST(PlayPopups, NothingOfPlayStaysOnScreenBehindTheClearPopup) {
+  const struct {
+    const char* name;
+    bool skip;
+  } cases[] = {{"bonus run to its end", false}, {"bonus skipped", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdNetworkManager::networkFactory = [] { return std::make_unique<ScriptedAdNetwork>(); };
+    AppRun app;
+    ASSERT_TRUE(app.BootToLobby());
+    AppRun::PutLevel(1, kOneSwapBoard, 8, "N1:3");
+    app.h().Step(5);
+    ASSERT_TRUE(app.StartCurrentLevel());
+    auto* panel = CPanelGameUI::Instance();
+    ASSERT_TRUE(app.h().StepUntil([&] { return panel->ObjButtonAdBooster->activeInHierarchy(); }, 300))
+        << "the free line bomb is offered while a video is ready";
+    app.SwipeCell(4, 1, {0, -60});
+    GameObject* skip = panel->ObjTouchToSkipEndBonusTime;
+    ASSERT_TRUE(app.h().StepUntil([&] { return skip->activeInHierarchy(); }, 1500));
+    if (c.skip) app.Tap(skip);
+    ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupGameClearNew), 3000));
+    app.h().Step(150);
+    EXPECT_FALSE(skip->activeInHierarchy());
+    EXPECT_FALSE(panel->ObjButtonAdBooster->activeInHierarchy());
+    if (!c.skip) {
+      ASSERT_TRUE(app.Shot(ShotPath("clear_popup_behind.png")));
+    }
+    AdNetworkManager::networkFactory = nullptr;
+  }
+}
+
+// While the update notice shows, the lobby's coin "+" and menu buttons are still theirs: a tap on "+"
+// opens what "+" opens and no store page; the notice's own button still opens the store page.
+TEST(LobbyPopups, TheUpdateNoticeLeavesTheTopButtonsReachable) {
+  std::vector<std::string> opened;
+  SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  Pm().CloseAllPopup(false);
+  app.h().Step(5);
+  Banner* notice = BannerManager::Instance()->Open(BannerType::BannerUpdate);
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(app.h().StepUntil([&] { return notice->isShowing; }, 100));
+  ASSERT_TRUE(app.Shot(ShotPath("update_notice.png")));
+  Button* plus = UIManager::Instance()->CoinCurrencyCamera->GetComponentInChildren<Button>(true);
+  ASSERT_NE(plus, nullptr);
+  app.Tap(plus->gameObject());
+  app.h().Step(5);
+  EXPECT_TRUE(opened.empty()) << opened.front();
+  EXPECT_TRUE(Pm().IsOpenPopupNow()) << "the coin button opened nothing";
+  Pm().CloseAllPopup(false);
+  UIManager::Instance()->OffPopupShopCoin();
+  app.h().Step(5);
+  ASSERT_TRUE(notice->isShowing);
+  app.Tap(AppRun::FindPath("ButtonGoToMarket"));
+  app.h().Step(2);
+  EXPECT_EQ(opened.size(), 1u);
+  SetUrlOpener(nullptr);
 }
 
 }  // namespace

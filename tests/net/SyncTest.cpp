@@ -1,7 +1,13 @@
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "NetFixture.h"
 #include "data/LocalDataManager.h"
+#include "foundation/DataEncryption.h"
 #include "net/GameDataLoadManager.h"
 
 namespace zoble::test {
@@ -131,6 +137,96 @@ TEST_F(Sync, AFailedDownloadMarksNoTableCurrent) {
   EXPECT_EQ(MapData::LevelCount(), kLevels);
   server->SetFailFilter(nullptr);
   EXPECT_EQ(RunSync(), "\"option,game,map\"") << "the tables are fetched again";
+  EXPECT_EQ(MapData::LevelCount(), kLevels + 1);
+}
+
+// A local table file that cannot be decrypted, or that decrypts to something that is not its table, is
+// removed when the tables are loaded; the packaged copy stands in, and the next synchronisation fetches
+// the table although the server's version did not change.
+TEST_F(Sync, ADamagedLocalTableIsRemovedAndFetchedAgain) {
+  ASSERT_EQ(RunSync(), "\"coin,option,game,map\"");
+  std::string good;
+  {
+    std::ifstream in(LocalDataManager::PersistentPath(LocalDataManager::FILE_NAME_TABLE_OPTION), std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(good.size(), 40u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {{"not Base64", "this is not base64 at all!!"},
+                                   {"cut short", good.substr(0, good.size() / 2)},
+                                   {"not its table", DataEncryption::EncryptString("{not json")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(LocalDataManager::PersistentPath(LocalDataManager::FILE_NAME_TABLE_OPTION), std::ios::binary) << c.bytes;
+    harness->ClearLogs();
+    auto* table = ServerDataTable::Instance();
+    table->InitTable();
+    table->LoadTableFromLocalFile();  // as at every start
+    EXPECT_EQ(ServerDataTable::MAX_LEVEL, kLevels) << "the packaged options stand in";
+    EXPECT_EQ(harness->CountLogs(engine::LogType::Warning), 1);
+    EXPECT_FALSE(Exists(LocalDataManager::FILE_NAME_TABLE_OPTION));
+    EXPECT_EQ(RunSync(), "\"option\"") << "fetched although its version is current";
+    EXPECT_FALSE(LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_OPTION, true).empty());
+  }
+}
+
+// The version check answers well, the table download does not (cut short, not JSON, or tables under
+// names the game does not know): nothing is written, the stored versions stay, and the next
+// synchronisation fetches the tables again.
+TEST_F(Sync, ABadTableReplyAfterAGoodVersionReplyStoresNothing) {
+  ASSERT_EQ(RunSync(), "\"coin,option,game,map\"");
+  AddNextLevel();
+  auto raw = [](const char* file) {
+    std::ifstream in(LocalDataManager::PersistentPath(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string levels = raw(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA);
+  const std::string versions = raw(LocalDataManager::FILE_NAME_TABLE_VERSION);
+  const std::string options = raw(LocalDataManager::FILE_NAME_TABLE_OPTION);
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> rewrite;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+      {"not JSON", [](const std::string&) { return std::string("\x1f\x8b garbage <html>"); }},
+      {"other names",
+       [](const std::string& b) {
+         std::string out = b;
+         for (size_t at = out.find("m_SPEC_"); at != std::string::npos; at = out.find("m_SPEC_", at + 1)) out[at + 2] = 'X';
+         return out;
+       }},
+      {"rows with other keys",
+       [](const std::string& b) {
+         std::string out = b;
+         for (const std::string k : {"\"gid\"", "\"option_id\"", "\"lid\"", "\"mid\""})
+           for (size_t at = out.find(k); at != std::string::npos; at = out.find(k, at + 1)) out[at + 1] = 'Q';
+         return out;
+       }},
+      {"tables of another shape",
+       [](const std::string&) { return std::string(R"({"network_result":0,"m_SPEC_GAME":"levels","m_SPEC_MAP":{"a":1},"m_SPEC_OPTION":[1,2]})"); }},
+      {"empty tables",
+       [](const std::string&) { return std::string(R"({"network_result":0,"m_SPEC_GAME":[],"m_SPEC_MAP":[],"m_SPEC_OPTION":[]})"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->SetReplyRewrite([](const tools::RecordedRequest& r) { return r.path == "game_data" && r.Field("patch") == "0"; },
+                            c.rewrite);
+    EXPECT_EQ(RunSync(), "\"option,game,map\"");
+    EXPECT_EQ(LocalVersion("game"), 1);
+    EXPECT_EQ(LocalVersion("option"), 1);
+    EXPECT_TRUE(raw(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA) == levels);
+    EXPECT_TRUE(raw(LocalDataManager::FILE_NAME_TABLE_OPTION) == options);
+    EXPECT_TRUE(raw(LocalDataManager::FILE_NAME_TABLE_VERSION) == versions);
+    EXPECT_EQ(MapData::LevelCount(), kLevels);
+    EXPECT_EQ(ServerDataTable::MAX_LEVEL, kLevels);
+  }
+  server->SetReplyRewrite(nullptr, nullptr);
+  EXPECT_EQ(RunSync(), "\"option,game,map\"") << "the next run fetches them again";
+  EXPECT_EQ(LocalVersion("game"), 2);
   EXPECT_EQ(MapData::LevelCount(), kLevels + 1);
 }
 

@@ -161,6 +161,8 @@ struct GameServer::Impl {
   std::atomic<int> failStatus{0};
   std::function<bool(const RecordedRequest&)> failFilter;
   int failFilterStatus = 500;
+  std::function<bool(const RecordedRequest&)> rewriteFilter;
+  std::function<std::string(const std::string&)> rewrite;
   int port = -1;
   std::thread thread;
 
@@ -423,6 +425,7 @@ struct GameServer::Impl {
       status = 500;
       body = "{\"error\":\"internal\"}";
     }
+    if (rewriteFilter && rewrite && rewriteFilter(r)) body = rewrite(body);
     res.status = status;
     res.set_content(body, "application/json");
   }
@@ -703,6 +706,13 @@ void GameServer::SetFailFilter(std::function<bool(const RecordedRequest&)> filte
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->failFilter = std::move(filter);
   impl_->failFilterStatus = status;
+}
+
+void GameServer::SetReplyRewrite(std::function<bool(const RecordedRequest&)> filter,
+                                 std::function<std::string(const std::string&)> rewrite) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->rewriteFilter = std::move(filter);
+  impl_->rewrite = std::move(rewrite);
 }
 
 void GameServer::SetRawReply(const std::string& path, const std::string& body) {

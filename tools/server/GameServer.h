@@ -67,6 +67,10 @@ class GameServer {
   /// Replies with an error page of `status` to the requests the filter picks (none clears).
   void SetFailFilter(std::function<bool(const RecordedRequest&)> filter, int status = 500);
   void SetRawReply(const std::string& path, const std::string& body);  ///< fixed body for one sub-path ("" clears)
+  /// Replaces the body of the replies the filter picks by what `rewrite` makes of it (none clears): a
+  /// reply that arrives cut short, garbled or of another shape.
+  void SetReplyRewrite(std::function<bool(const RecordedRequest&)> filter,
+                       std::function<std::string(const std::string&)> rewrite);
   void SetTableVersion(const std::string& name, int version);
   int TableVersion(const std::string& name) const;
   void SetOption(const std::string& key, const std::string& value);

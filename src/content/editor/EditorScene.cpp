@@ -4,6 +4,7 @@
 #include "content/editor/EditorScene.h"
 
 #include <cstdio>
+#include <map>
 
 #include "content/board/BoardSprites.h"
 #include "content/ui/FirstScene.h"
@@ -38,6 +39,16 @@ void Marker(const std::string& name, const char* fill, const std::string& label,
   const float c = size * 0.5f;
   d.Add(shape::Rect(c, c, size - 4, size - 4, radius).Fill(Hex(fill)).Outline(3, Hex("#2A1F3D")));
   if (!label.empty()) d.Add(shape::Text(c, c, label, fontSize, Hex(text)));
+  SpriteSheet::Instance().Register(std::move(d));
+}
+
+// A marker of one variant of a family: the family's word over the variant's own mark.
+void Marker2(const std::string& name, const char* fill, const std::string& family, const std::string& variant,
+             const char* text = "#FFFFFF") {
+  SpriteDesc d(name, 64, 64);
+  d.Add(shape::Rect(32, 32, 60, 60, 12).Fill(Hex(fill)).Outline(3, Hex("#2A1F3D")));
+  d.Add(shape::Text(32, 20, family, 15, Hex(text)));
+  d.Add(shape::Text(32, 44, variant, 22, Hex(text)));
   SpriteSheet::Instance().Register(std::move(d));
 }
 
@@ -102,6 +113,15 @@ void RegisterEditorSprites() {
   Marker("Editor/O9", "#9CCC65", "SLIME", 13, 64, "#1B5E20");
   Marker("Editor/O12", "#FFE082", "PKT", 18, 64, "#5D4037");
   Marker("Editor/Bear", "#FFCC80", "", 26, 64);
+  // Variants that share one picture in play are told apart in the palettes.
+  for (int i = 1; i <= 6; ++i) Marker2("Editor/O3." + std::to_string(i), "#FF7043", "FAC", std::to_string(i));
+  for (int h = 1; h <= 3; ++h) {
+    Marker2("Editor/O8.H" + std::to_string(h), "#8D6E63", "DIG", "HP" + std::to_string(h));
+    Marker2("Editor/O8.H" + std::to_string(h) + ".C1", "#6D4C41", "DIG+C", "HP" + std::to_string(h));
+  }
+  Marker2("Editor/O13.0", "#5D4037", "NUM", "?");
+  for (const char* k : {"RB12", "RB21", "RB24", "RB42", "RB36", "RB63", "RB48", "RB84"})
+    Marker2(std::string("Editor/") + k, "#FFCC80", "RB", std::string(1, k[2]) + "x" + k[3], "#5D4037");
 }
 
 // Palette key -> sprite.
@@ -163,14 +183,14 @@ void FillSpriteTable(MapToolManager* m) {
   t["O1"] = "board/jail";
   for (int i = 1; i <= 3; ++i) t["O2." + std::to_string(i)] = "board/crunky_" + std::to_string(i);
   t["O2"] = "board/crunky_1";
-  for (int i = 1; i <= 6; ++i) t["O3." + std::to_string(i)] = "Editor/O3";
+  for (int i = 1; i <= 6; ++i) t["O3." + std::to_string(i)] = "Editor/O3." + std::to_string(i);
   t["O4"] = "Editor/O4";
   t["O5"] = "Editor/O5";
   t["O6"] = "Editor/O6";
   t["O7"] = "Editor/O7";
   for (int h = 1; h <= 3; ++h) {
-    t["O8.H" + std::to_string(h)] = "Editor/O8";
-    t["O8.H" + std::to_string(h) + ".C1"] = "Editor/O8";
+    t["O8.H" + std::to_string(h)] = "Editor/O8.H" + std::to_string(h);
+    t["O8.H" + std::to_string(h) + ".C1"] = "Editor/O8.H" + std::to_string(h) + ".C1";
   }
   t["O8"] = "Editor/O8";
   t["O9"] = "Editor/O9";
@@ -180,7 +200,8 @@ void FillSpriteTable(MapToolManager* m) {
       t["O11." + std::to_string(k) + ".H" + std::to_string(h)] = "board/drink_" + std::string(L[k - 1]) + std::to_string(h);
   t["O11"] = "board/drink_R1";
   t["O12"] = "Editor/O12";
-  for (int n = 0; n <= 6; ++n) t["O13." + std::to_string(n)] = "board/numchoc_block" + std::to_string(n == 0 ? 1 : n);
+  for (int n = 1; n <= 6; ++n) t["O13." + std::to_string(n)] = "board/numchoc_block" + std::to_string(n);
+  t["O13.0"] = "Editor/O13.0";
   t["O13"] = "board/numchoc_block1";
   t["RB"] = "Editor/Rescue";
   t["X"] = "Editor/GoalNone";
@@ -252,6 +273,12 @@ GameObject* Panel(Transform* parent, const std::string& name, float x, float y, 
   return rt->gameObject();
 }
 
+// Names under the items whose picture carries none.
+const std::map<std::string, std::string>& ItemNames() {
+  static const std::map<std::string, std::string> names = {{"B1", "Rock 1"}, {"B2", "Rock 2"}, {"J", "Jelly"}, {"MK", "Milk"}};
+  return names;
+}
+
 // A palette item: an image named by its key that the palette's click handler selects.
 GameObject* Item(MapToolSelectObject* palette, Transform* parent, const std::string& key, float x, float y,
                  float size = 46) {
@@ -268,6 +295,11 @@ GameObject* Item(MapToolSelectObject* palette, Transform* parent, const std::str
   trigger->Add(EventTriggerType::PointerClick, [p, self](PointerEventData&) {
     if (p && self) p->ClickItem(self.get());
   });
+  if (auto it = ItemNames().find(key); it != ItemNames().end()) {
+    RectTransform* strip = MakeRect(rt, "Name", {size, 14}, {0, -size * 0.5f + 7});
+    AddImage(strip->gameObject(), "UI/White", Color(0.08f, 0.05f, 0.14f, 0.85f))->raycastTarget(false);
+    Label(strip, "Text", it->second, 0, 0, size, 14, 11);
+  }
   return go;
 }
 
@@ -281,6 +313,7 @@ void Items(MapToolSelectObject* palette, Transform* parent, const std::vector<st
 
 MapToolSelectObject* Palette(GameObject* tabPanel, MenuType type) {
   auto* p = tabPanel->AddComponent<MapToolSelectObject>();
+  MapToolManager::Instance()->palettes.push_back(p);
   p->menuType = type;
   p->layoutGroup = tabPanel->transform();
   RectTransform* frame = MakeRect(tabPanel->transform(), "SelectedFrame", {52, 52});
@@ -369,6 +402,13 @@ void BuildEditorScene() {
   SmallButton(t, "ButtonNextLevel", ">", 96, 30, 36, 34, [tmr] { if (tmr) tmr->OnPressButtonNextLevel(); });
   Label(t, "TitleMode", "Goal mode", 125, 54, 110, 24, 14, TextAnchor::MiddleLeft);
   tm->DropDownGameMode = MakeDropdown(t, "DropDownGameMode", 190, 30, 150);
+  // The longest goal names ("RescueGingerMan") are shown whole, a little smaller.
+  if (Text* cap = tm->DropDownGameMode->captionText.get()) {
+    cap->horizontalOverflow(HorizontalWrapMode::Overflow);
+    cap->resizeTextMaxSize = 16;
+    cap->resizeTextMinSize = 10;
+    cap->resizeTextForBestFit(true);
+  }
   Label(t, "TitleMoves", "Moves", 280, 54, 70, 24, 14, TextAnchor::MiddleLeft);
   tm->DropDownMoveCount = MakeDropdown(t, "DropDownMoveCount", 305, 30, 100);
   tm->DropDownEpisode->onValueChanged.AddListener([tmr](int v) { if (tmr) tmr->OnSelectDropDownEpisode(v); });
@@ -389,7 +429,7 @@ void BuildEditorScene() {
   tm->ButtonSave = SmallButton(t, "ButtonSave", "Save", 20, -14, 90, 36, [tmr] { if (tmr) tmr->OnPressButtonSave(); }, "UI/Button/Green");
   tm->ButtonSaveMobile = SmallButton(t, "ButtonSaveMobile", "Save?", 115, -14, 90, 36, [tmr] { if (tmr) tmr->OnPressButtonSaveMobile(); }, "UI/Button/Green");
   tm->ButtonPlay = SmallButton(t, "ButtonPlay", "Test play", 225, -14, 120, 36, [tmr] { if (tmr) tmr->OnPressButtonGamePlay(); }, "UI/Button/Green");
-  SmallButton(t, "ButtonNewEpisode", "New episode", -270, -56, 150, 32, [tmr] { if (tmr) tmr->OnPressButtonNewEpisode(); });
+  tm->ButtonNewEpisode = SmallButton(t, "ButtonNewEpisode", "New episode", -270, -56, 150, 32, [tmr] { if (tmr) tmr->OnPressButtonNewEpisode(); });
   for (int i = 0; i < MapData::MaxCollect; ++i) {
     RectTransform* info = MakeRect(t, "CollectInfo" + std::to_string(i), {40, 36}, {180 + 44.f * i, -56});
     Image* icon = AddImage(MakeRect(info, "Icon", {30, 30}, {0, 4})->gameObject(), "");
@@ -533,7 +573,7 @@ void BuildEditorScene() {
   GameObject* view = Panel(optSlot, "ViewPanel", -159, -14, 176, 80, Color(0.3f, 0.22f, 0.5f, 1));
   om->ViewPanel = view->transform();
   Label(view->transform(), "Title", "Level", 0, 26, 160, 20, 13);
-  SmallButton(view->transform(), "ButtonLevelCopy", "Copy", -42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelCopy(); });
+  om->ButtonLevelCopy = SmallButton(view->transform(), "ButtonLevelCopy", "Copy", -42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelCopy(); });
   om->ButtonLevelPaste = SmallButton(view->transform(), "ButtonLevelPaste", "Paste", 42, -8, 80, 34, [omr] { if (omr) omr->OnPressLevelPaste(); });
   om->TextBuildNumber = Label(c, "BuildNumber", "", 250, -628, 220, 20, 11, TextAnchor::MiddleRight, Color(1, 1, 1, 0.6f));
 
@@ -924,15 +964,13 @@ void BuildEditorScene() {
     col->ObjListSelectCollectBlock = list;
     GameObject* bears = Panel(p, "ListSelectRescueBear", 0, -80, 700, 70, Color(1, 1, 1, 0.08f));
     auto* pal = bears->AddComponent<MapToolSelectObject>();
+    m->palettes.push_back(pal);
     pal->menuType = MenuType::Collect;
     pal->rescuePalette = true;
     Items(pal, bears->transform(), {"Eraser", "RB12", "RB21", "RB24", "RB42", "RB36", "RB63", "RB48", "RB84"}, -320, 0);
     for (const char* k : {"RB12", "RB21", "RB24", "RB42", "RB36", "RB63", "RB48", "RB84"})
       if (Transform* it = bears->transform()->Find(k))
-        if (Transform* pic = it->Find("Picture")) {
-          Label(pic, "Size", std::string(1, k[2]) + "x" + k[3], 0, 0, 40, 20, 14, TextAnchor::MiddleCenter, kDark);
-          pic->gameObject()->GetComponent<Image>()->sprite("Editor/Rescue");
-        }
+        if (Transform* pic = it->Find("Picture")) pic->gameObject()->GetComponent<Image>()->sprite(std::string("Editor/") + k);
     bears->SetActive(false);
     col->ObjListSelectRescueBear = bears;
   }
@@ -959,9 +997,12 @@ void BuildEditorScene() {
   // it shows a message.
   GameObject* msg = Panel(c, "MessageLine", 0, -611, 716, 58, Color(0.08f, 0.05f, 0.14f, 0.96f));
   m->ObjMessageLine = msg;
-  m->TextMessageLog = Label(msg->transform(), "Text", "", -24, 0, 650, 54, 15, TextAnchor::MiddleLeft);
+  m->TextMessageLog = Label(msg->transform(), "Text", "", -80, 0, 540, 54, 15, TextAnchor::MiddleLeft);
   Button* dismiss = SmallButton(msg->transform(), "ButtonDismiss", "X", 332, 0, 40, 40, [mr] { if (mr) mr->DismissMessageLog(); });
   m->ButtonDismissMessage = dismiss->gameObject();
+  Button* again = SmallButton(msg->transform(), "ButtonLoadAgain", "Load again", 255, 0, 110, 40, [mr] { if (mr && !mr->RequestPending()) mr->WaitLoadData(); });
+  m->ButtonLoadAgain = again->gameObject();
+  again->gameObject()->SetActive(false);
   dismiss->gameObject()->SetActive(false);
   msg->SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include "content/ui/BannerTemplates.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/UiBuild.h"
 #include "ui/Banner.h"
@@ -13,6 +14,9 @@ using namespace zoble::uikit;
 
 namespace {
 
+/// Height of the band across the top of the screen that holds the lobby's menu and coin bar.
+constexpr float kTopBandHeight = 120.f;
+
 GameObject* BuildUpdateBanner() {
   GameObject* root = GameObject::Create(kBannerUpdateTemplate);
   RectTransform* rt = EnsureRectTransform(root);
@@ -23,7 +27,18 @@ GameObject* BuildUpdateBanner() {
   rt->sizeDelta(Vector2(0, 110));
   auto* banner = root->AddComponent<BannerUpdateNotification>();
 
-  RectTransform* view = MakeRect(rt, "ObjectMainView", {720, 110}, {0, 55});
+  // The strip comes out from under the screen's top band, where the lobby's menu and coin buttons are,
+  // and rests below it: clipped to its place, it neither covers those buttons nor takes their taps,
+  // sliding in or out.
+  RectTransform* place = MakeRect(rt, "Place", {0, 110});
+  place->anchorMin(Vector2(0, 1));
+  place->anchorMax(Vector2(1, 1));
+  place->pivot(Vector2(0.5f, 1));
+  place->anchoredPosition(Vector2(0, -kTopBandHeight));
+  place->sizeDelta(Vector2(0, 110));
+  place->gameObject()->AddComponent<RectMask2D>();
+
+  RectTransform* view = MakeRect(place, "ObjectMainView", {720, 110}, {0, 55});
   view->anchorMin(Vector2(0, 1));
   view->anchorMax(Vector2(1, 1));
   view->sizeDelta(Vector2(0, 110));
