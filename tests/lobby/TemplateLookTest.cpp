@@ -18,6 +18,7 @@
 #include "ui/DataHooks.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/UIModalLoading.h"
 #include "ui/popups/shop/PopupShopCoin.h"
 
 namespace zoble {
@@ -141,6 +142,40 @@ TEST(TemplateLook, TheShopsBundlesListTheirItemsAndKeepTheirCoinsClear) {
     EXPECT_FALSE(Overlap(coins, ScreenRect(row->ButtonPurchase->gameObject())));
   }
   EXPECT_EQ(shop->shopCoinPackageBehavior[4]->TextRewardCoin->text(), "1,000");
+  IAPManager::controllerFactory = nullptr;
+}
+
+// A purchase that fails opens its popup while the loading cover still fades out over it: the cover's
+// dimming goes, but its spinner and "Loading..." are not drawn on the popup.
+TEST(TemplateLook, AFailedPurchaseShowsNoLoadingCaptionThroughItsPopup) {
+  IAPManager::controllerFactory = [] { return std::make_unique<LocalStoreController>(); };
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  DataHooks::Get().CurrentNetStatus = [] { return NetStatus::NetVerified; };
+  ASSERT_TRUE(app.h().StepUntil([] { return IAPManager::Instance()->IsStoreInitialized; }, 100));
+  app.Tap(AppRun::FindPath("CoinCurrency/CoinBar/ButtonAddCoin"));
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupShopCoin), 30));
+  app.h().Step(40);
+  auto* shop = dynamic_cast<PopupShopCoin*>(PopupManager::Instance()->CurrentPopup.get());
+  ASSERT_NE(shop, nullptr);
+  app.Tap(shop->listItem[0].ButtonBuy->gameObject());
+  app.h().Step(30);
+  GameObject* caption = AppRun::FindPath("ModalLoadingLayer/ModalLoading/LoadingText");
+  ASSERT_NE(caption, nullptr) << "the cover shows while the store asks";
+  app.Tap(AppRun::FindPath("StoreStandInDialog/Panel/ButtonFail"));
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupInAppPurchaseFailed), 30));
+  UIModalLoading* modal = UIManager::Instance()->modalLoading.get();
+  ASSERT_NE(modal, nullptr);
+  ASSERT_EQ(modal->CurFadeState(), FadeState::FadeOut);
+  ASSERT_GT(modal->Opacity(), 0.5f) << "the cover is still fading out over the popup";
+  app.h().Step(1);
+  EXPECT_FALSE(caption->activeInHierarchy()) << "no \"Loading...\" through \"Purchase failed\"";
+  EXPECT_FALSE(AppRun::FindPath("ModalLoadingLayer/ModalLoading/Spinner"));
+  // The next wait shows it again.
+  UIManager::Instance()->ShowLoading();
+  app.h().Step(2);
+  EXPECT_TRUE(caption->activeInHierarchy());
+  UIManager::Instance()->HideLoading();
   IAPManager::controllerFactory = nullptr;
 }
 

@@ -14,7 +14,12 @@
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
 #include "ui/TextKeys.h"
+#include "data/PlayerDataManager.h"
+#include "play/Booster.h"
+#include "play/GameMain.h"
 #include "ui/ingame/BoosterGuide.h"
+#include "ui/ingame/CPanelGameUI.h"
+#include "ui/ingame/InGameUIOrientation.h"
 
 namespace zoble {
 namespace {
@@ -117,6 +122,32 @@ TEST(TextSheets, TheSettingsPopupOfAKoreanDeviceReadsKorean) {
   app.Tap(popup->ToggleSoundBGMButton->gameObject());
   app.h().Step(1);
   EXPECT_EQ(popup->TextMusicState->text(), "끔");
+}
+
+// The shuffle booster picks no piece: its guide has no picture and says what happens, in the device
+// language, instead of an empty dark box.
+TEST(TextSheets, TheShufflesGuideSaysWhatItDoes) {
+  DeviceLanguage chinese("zh_TW");
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, {"##BPGYO##", "##YOBPG##", "##GYRBP##", "##RROYG##"}, 20, "N1:99");
+  for (int& c : PlayerDataManager::Instance()->BoosterCount) c = 1;
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  ASSERT_TRUE(app.h().StepUntil([] { return GameMain::main && GameMain::main->isPlaying && GameMain::main->CanIWait(); },
+                                1500));
+  auto& body = *CPanelGameUI::Instance()->varPortrait;
+  GameObject* button = nullptr;
+  for (size_t i = 0; i < body.boosterTypes.size(); ++i)
+    if (body.boosterTypes[i] == static_cast<int>(BoosterType::Shuffle)) button = body.boosterUI[i];
+  ASSERT_NE(button, nullptr);
+  app.Tap(button);
+  app.h().Step(2);
+  auto* guide = FindObjectOfType<InGameUIBoosterUsingGuide>();
+  ASSERT_NE(guide, nullptr);
+  ASSERT_TRUE(guide->gameObject()->activeInHierarchy()) << "the guide shows while the board shuffles";
+  EXPECT_EQ(guide->textGuide->text(), "正在重新排列棋子…");
+  EXPECT_FALSE(guide->boosterIcon->enabled()) << "no booster picture";
 }
 
 }  // namespace

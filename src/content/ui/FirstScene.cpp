@@ -82,6 +82,21 @@ GameObject* BuildCoinLayer(UIManager* shell) {
   return layer;
 }
 
+// The cover's spinner and caption show while it comes in or stays; while it fades out, over the popup that
+// follows a failed purchase for one, only its dimming goes, without a faint "Loading..." on that popup.
+class LoadingCaption : public Component {
+ public:
+  Ref<UIModalLoading> modal;
+  std::vector<Ref<GameObject>> parts;
+
+ protected:
+  void LateUpdate() override {
+    const bool show = !modal || modal->CurFadeState() != FadeState::FadeOut;
+    for (auto& p : parts)
+      if (p && p->activeSelf() != show) p->SetActive(show);
+  }
+};
+
 GameObject* BuildModalLoading(UIManager* shell) {
   GameObject* canvas = MakeCanvas("ModalLoadingLayer", kModalLayer);
   RectTransform* cover = MakeStretch(canvas->transform(), "ModalLoading");
@@ -89,10 +104,13 @@ GameObject* BuildModalLoading(UIManager* shell) {
   AddImage(cover->gameObject(), "UI/White", Color(0.08f, 0.05f, 0.16f, 0.72f));
   RectTransform* spinner = MakeRect(cover, "Spinner", {120, 120}, {0, 40});
   AddImage(spinner->gameObject(), "UI/LoadingSpinner");
-  Localize(MakeText(cover, "LoadingText", "Loading...", {400, 60}, {0, -70},
-                    {.fontSize = 36, .bold = true, .outline = kMenuOutline}),
-           "COMMON_LOADING");
+  Text* caption = Localize(MakeText(cover, "LoadingText", "Loading...", {400, 60}, {0, -70},
+                                    {.fontSize = 36, .bold = true, .outline = kMenuOutline}),
+                           "COMMON_LOADING");
   auto* modal = cover->gameObject()->AddComponent<UIModalLoading>();
+  auto* captionParts = cover->gameObject()->AddComponent<LoadingCaption>();
+  captionParts->modal = modal;
+  captionParts->parts = {spinner->gameObject(), caption->gameObject()};
   modal->PanelObject = group;
   cover->gameObject()->SetActive(false);
   shell->modalLoading = modal;
