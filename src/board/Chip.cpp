@@ -44,6 +44,7 @@ void Chip::OnSpawned() {
     // removed and rebuilt in one frame leaves its cells alive until the frame ends) would make the
     // new link clear that old cell and its entry of the piece grid.
     parentSlot = nullptr;
+    atRest_ = false;
     movementID = 0;
     isMatching_ = false;
     velocity = 1;
@@ -85,7 +86,7 @@ Slot* Chip::GetSlot() const {
 }
 
 void Chip::Update() {
-    RunDrop();
+    if (!AtRest()) RunDrop();
     if (isMuteki) {
         GameMain* gm = GameMain::main.get();
         if (mutekiDurationTime < mutekiSetTime && gm && !gm->CanIMatch())
@@ -95,7 +96,28 @@ void Chip::Update() {
     }
 }
 
+bool Chip::AtRest() const {
+    if (!atRest_ || move) return false;
+    SlotForChip* holder = parentSlot.get();
+    if (!holder || holder != restHolder_.get()) return false;
+    const Transform* self = transform();
+    const Transform* place = holder->transform();
+    return self == restSelf_ && place == restHolderPlace_ && self->worldVersion() == restSelfVersion_ &&
+           place->worldVersion() == restHolderVersion_;
+}
+
+void Chip::NoteRest(SlotForChip* holder) {
+    atRest_ = holder != nullptr;
+    if (!atRest_) return;
+    restHolder_ = holder;
+    restSelf_ = transform();
+    restHolderPlace_ = holder->transform();
+    restSelfVersion_ = restSelf_->worldVersion();
+    restHolderVersion_ = restHolderPlace_->worldVersion();
+}
+
 void Chip::RunDrop() {
+    atRest_ = false;
     if (destroing || isCombineBomb) return;
     GameMain* gm = GameMain::main.get();
     if (!gm || !(gm->isPlaying || gm->isGameResult) || gm->doingStartCameraTween) return;
@@ -147,6 +169,8 @@ void Chip::RunDrop() {
         --gm->gravity;
         SetBoundEffect();
     }
+    // Reached with a cell only when the piece stands on it.
+    NoteRest(holder);
 }
 
 void Chip::SetBoundEffect() {

@@ -101,6 +101,16 @@ protected:
 
 private:
     bool isMatching_ = false;
+    // At rest in its cell: the last drop step found the piece on its cell's position, not moving.
+    // Until the piece or the cell moves (their placements' versions), the piece gets another cell or
+    // starts a move, a drop step would find the same and do nothing, so it is not taken.
+    bool atRest_ = false;
+    engine::Ref<SlotForChip> restHolder_;
+    const engine::Transform* restSelf_ = nullptr;
+    const engine::Transform* restHolderPlace_ = nullptr;
+    unsigned restSelfVersion_ = 0, restHolderVersion_ = 0;
+    bool AtRest() const;
+    void NoteRest(SlotForChip* holder);
 };
 
 }  // namespace zoble

@@ -106,11 +106,13 @@ void Transform::PlacementChanged() {
 void Transform::WorldChanged() {
   if (worldStale_) return;
   worldStale_ = true;
+  ++worldVersion_;
   for (Transform* c : children_) c->WorldChanged();
 }
 
 void Transform::WorldChangedWholeTree() {
   worldStale_ = true;
+  ++worldVersion_;
   for (Transform* c : children_) c->WorldChangedWholeTree();
 }
 

@@ -115,6 +115,9 @@ class Transform : public Component {
   };
   /// The local-to-world transform (engine internal; drawing backends use it). Inline for the common
   /// case of a kept matrix: world positions are asked for many times a frame.
+  /// Changes whenever the world placement may have changed since it was last read: a component that
+  /// keeps what it computed from a placement tests this to know it need not compute it again.
+  unsigned worldVersion() const { return worldVersion_; }
   const Affine& LocalToWorld() const {
     if (rect_ && detail::canvasLayoutDirty) detail::LayoutCanvasesIfDirty();
     if (worldStale_) ComputeWorld();
@@ -145,6 +148,7 @@ class Transform : public Component {
   // A transform with a kept matrix has ancestors with kept matrices, so marking stops at a stale one.
   mutable Affine world_{};
   mutable bool worldStale_ = true;
+  unsigned worldVersion_ = 0;  // counts the times the kept matrix went stale
   void ComputeWorld() const;
   void PlacementChanged();        // own placement changed
   void WorldChanged();            // world placement of this and everything below may have changed

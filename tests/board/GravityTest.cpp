@@ -72,6 +72,36 @@ TEST(Gravity, StraightFallFrameByFrame) {
     EXPECT_EQ(second->transform()->position(), h.SlotAt(0, 0)->Position());
 }
 
+// A piece standing on its cell takes no drop step until something moves: pushed out of its cell (as a
+// tween leaves it), it drops back; when the board under it moves (the cells' parent, not the pieces'),
+// every piece follows its cell.
+TEST(Gravity, ASettledPieceFollowsWhenItOrItsCellsMove) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
+    ASSERT_TRUE(h.StepUntilIdle());
+    h.Step(10);
+    Chip* pushed = h.ChipAt(4, 4);
+    const engine::Vector3 home = pushed->transform()->position();
+    pushed->transform()->position(home + engine::Vector3(0, 1.2f, 0));
+    ASSERT_TRUE(h.StepUntilIdle());
+    EXPECT_EQ(h.ChipAt(4, 4), pushed);
+    EXPECT_NEAR(pushed->transform()->position().y, home.y, 1e-4f);
+    h.Step(10);
+
+    engine::Transform* cells = h.board().slotGroup->transform();
+    cells->position(cells->position() + engine::Vector3(0.5f, -0.7f, 0));
+    ASSERT_TRUE(h.StepUntilIdle());
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            const engine::Vector3 at = h.ChipAt(x, y)->transform()->position();
+            const engine::Vector3 cell = h.SlotAt(x, y)->transform()->position();
+            EXPECT_NEAR(at.x, cell.x, 1e-4f) << x << "," << y;
+            EXPECT_NEAR(at.y, cell.y, 1e-4f) << x << "," << y;
+        }
+    EXPECT_NEAR(pushed->transform()->position().x, home.x + 0.5f, 1e-4f);
+}
+
 TEST(Gravity, SpeedReachesItsCapAfterAboutHalfASecond) {
     BoardSpec spec;
     spec.rows = Rows("E");
