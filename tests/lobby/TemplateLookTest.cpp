@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <cmath>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/render/Png.h"
 #include "engine/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -177,6 +180,44 @@ TEST(TemplateLook, AFailedPurchaseShowsNoLoadingCaptionThroughItsPopup) {
   EXPECT_TRUE(caption->activeInHierarchy());
   UIManager::Instance()->HideLoading();
   IAPManager::controllerFactory = nullptr;
+}
+
+// The board's frame is one unbroken line along each straight edge: its pieces leave no pixel column of
+// what lies behind between them, as the board's scale rounds their edges.
+TEST(TemplateLook, TheBoardFramesStraightEdgesHaveNoGaps) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  std::vector<std::string> rows(9, "RGBYOPRGB");
+  for (size_t y = 0; y < rows.size(); ++y) std::rotate(rows[y].begin(), rows[y].begin() + static_cast<long>(y % 6), rows[y].end());
+  AppRun::PutLevel(1, rows, 20, "N1:99");
+  app.h().Step(5);
+  ASSERT_TRUE(app.StartCurrentLevel());
+  app.h().Step(20);
+  ASSERT_TRUE(app.Shot(std::string(ZOBLE_BINARY_DIR) + "/screenshots/board_frame.png"));
+  const Bitmap& b = app.LastShot();
+  ASSERT_GT(b.width, 0);
+  const std::uint32_t frame = 0xEDE7F6FF;  // the frame's colour, drawn opaque
+  auto at = [&](int x, int y) { return b.At(x, y) | 0xFF; };
+  int lines = 0;
+  for (bool across : {true, false}) {
+    const int n = across ? b.height : b.width, len = across ? b.width : b.height;
+    for (int i = 0; i < n; ++i) {
+      int first = -1, last = -1, count = 0;
+      for (int j = 0; j < len; ++j)
+        if ((across ? at(j, i) : at(i, j)) == frame) {
+          if (first < 0) first = j;
+          last = j;
+          ++count;
+        }
+      if (count < len / 2) continue;  // not a line of the frame
+      ++lines;
+      // Clear of the rounded corners, every pixel of the line is the frame's.
+      for (int j = first + 40; j <= last - 40; ++j)
+        EXPECT_EQ(across ? at(j, i) : at(i, j), frame)
+            << (across ? "row " : "column ") << i << " has a gap at " << j;
+    }
+  }
+  EXPECT_GE(lines, 16) << "four straight edges, each some pixels thick";
 }
 
 }  // namespace

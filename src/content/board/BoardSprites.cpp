@@ -199,17 +199,20 @@ SpriteDesc Outline(const std::string& name, int type) {
     // round (inner turns), so every run ends where the next piece's begins and nothing stands apart.
     const Rgba8 c = Hex("#EDE7F6");
     const float t = 6;
+    // Straight pieces run a little past their pitch into the next piece: drawn at the board's scale, two
+    // pieces that only met would leave a pixel column between them wherever their edges round apart.
+    constexpr int kOverlap = 2;
     switch (type) {
         case 8:  // HT
         case 9: {  // HB
-            SpriteDesc d(name, 68, 8);
-            d.Add(shape::Rect(34, 4, 68, t).Fill(c));
+            SpriteDesc d(name, 68 + 2 * kOverlap, 8);
+            d.Add(shape::Rect(34 + kOverlap, 4, 68 + 2 * kOverlap, t).Fill(c));
             return d;
         }
         case 10:
         case 11: {  // VL, VR
-            SpriteDesc d(name, 8, 68);
-            d.Add(shape::Rect(4, 34, t, 68).Fill(c));
+            SpriteDesc d(name, 8, 68 + 2 * kOverlap);
+            d.Add(shape::Rect(4, 34 + kOverlap, t, 68 + 2 * kOverlap).Fill(c));
             return d;
         }
         default: break;
