@@ -19,6 +19,7 @@
 #include "play/ControlAssistant.h"
 #include "play/GameMain.h"
 #include "play/PlayHost.h"
+#include "services/AppEventCommonParameters.h"
 #include "services/AppEventManager.h"
 #include "leveldata/MapData.h"
 
@@ -677,7 +678,7 @@ void PreBooster::UseBooster(bool) {
     if (t >= 0 && t < 8) pd->BoosterCount[t] += 1;
     pd->SaveBoosterData();
     auto* events = AppEventManager::Instance();
-    events->SendAppEventPreBoosterPurchased(pd->CurrentLevelNo, TypeName(boosterType));
+    events->SendAppEventPreBoosterPurchased(pd->CurrentLevelNo, AppEventCommonParameters::GetBoosterName(boosterType));
     events->SendAppEventCoinConsumed(PriceCoin, -1, before, pd->Coin(), AppEventManager::CoinCategory::PreBooster,
                                      PurchaseText(boosterType), 0);
   }

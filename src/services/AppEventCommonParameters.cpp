@@ -138,7 +138,9 @@ void AppEventCommonParameters::SetParam(AppEventParams& d, ParamType t) {
       break;
     case P::PLAYER_DAYS_SINCE_INSTALL: d.Set(key, int32_t{GetDurationAfterAccountCreated()}); break;
     case P::PLAYER_DAYS_SINCE_LAST_PURCHASE:
-      d.Set(key, int32_t{pd->PayCount == 0 ? -1 : GetDurationDays(pd->LastPayUnixTimeStamp)});
+      // No stamped purchase yet (the first one is still being granted): no day to count from.
+      d.Set(key, int32_t{pd->PayCount == 0 || pd->LastPayUnixTimeStamp <= 0 ? -1
+                                                                         : GetDurationDays(pd->LastPayUnixTimeStamp)});
       break;
     case P::PLAYER_DAYS_SINCE_LAST_LOGIN:
       if (LocalNow() < pd->lastLoginDateTime)

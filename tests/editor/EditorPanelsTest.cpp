@@ -46,6 +46,19 @@ TEST_F(EditorFixture, TheModeTabShowsOnlyTheSettingsOfTheChosenGoal) {
   EXPECT_TRUE(Shown("TabArea/TabMode/ModeSubMenuTansymoor"));
   EXPECT_FALSE(Shown("TabArea/TabMode/ModeSubMenuNone"));
   EXPECT_EQ(M()->mainMenuMode->DropDownSubLevel->options.size(), static_cast<size_t>(MapData::main->SubMapCount()));
+  // A digging level lists its boards in the digging settings, whose buttons work on them.
+  Choose(M()->topMenu->DropDownLevel, 78 - 46);
+  ASSERT_EQ(MapData::main->target, GoalTarget::Digging);
+  EXPECT_TRUE(Shown("TabArea/TabMode/ModeSubMenuDigging"));
+  EXPECT_FALSE(Shown("TabArea/TabMode/ModeSubMenuTansymoor"));
+  const int boards = MapData::main->SubMapCount();
+  EXPECT_EQ(M()->mainMenuMode->DropDownSubLevelDigging->options.size(), static_cast<size_t>(boards));
+  Click("TabArea/TabMode/ModeSubMenuDigging/ButtonNewSubLevelDiggingMode");
+  EXPECT_EQ(MapData::main->SubMapCount(), boards + 1);
+  EXPECT_EQ(MapData::main->currentBoardDataIndex, boards);
+  EXPECT_EQ(M()->mainMenuMode->DropDownSubLevelDigging->value(), boards);
+  Click("TabArea/TabMode/ModeSubMenuDigging/ButtonPrevSubLevelDiggingMode");
+  EXPECT_EQ(MapData::main->currentBoardDataIndex, boards - 1);
   // A single-board level of another goal offers no board to add.
   Choose(M()->topMenu->DropDownEpisode, 0);
   Choose(M()->topMenu->DropDownLevel, 2);

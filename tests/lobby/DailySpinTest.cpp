@@ -138,7 +138,7 @@ TEST_F(DailySpin, VideoDoubleGrantsTheRewardAgainOnlyWhenWatched) {
   EXPECT_FALSE(PopupManager::Instance()->IsOpendPopupObject(PopupType::PopupNone));
 }
 
-TEST_F(DailySpin, PaidSpinAcrossMidnightLeavesTheNewDaysFreeSpin) {
+TEST_F(DailySpin, PaidSpinAcrossMidnightStoresItsEndAsTheNewDaysBonus) {
   using namespace std::chrono;
   auto* pd = PlayerDataManager::Instance();
   // 23:59:58 local; the free spin of this day is used.
@@ -153,9 +153,20 @@ TEST_F(DailySpin, PaidSpinAcrossMidnightLeavesTheNewDaysFreeSpin) {
   app.Tap(spin->ObjsSpinButton[1]);
   EXPECT_TRUE(spin->spinByCoin);
   WallClock::Advance(seconds(10));  // past midnight before the result
+  const auto before = pd->lastRecvDailyBonusDateTime;
   ASSERT_TRUE(WaitReward());
-  EXPECT_TRUE(PopupDailySpinReward::FreeSpinAvailable());
-  EXPECT_EQ(pd->Coin() >= 5, true);
+  // The stored day was the day before when the result came: the end time is stored, so the new day's
+  // spin is the one just paid for.
+  EXPECT_GT(pd->lastRecvDailyBonusDateTime, before);
+  EXPECT_FALSE(PopupDailySpinReward::FreeSpinAvailable());
+  EXPECT_GE(pd->Coin(), 5);
+  // Opened again on the new day: the paid spin is offered, not a free one.
+  PopupManager::Instance()->CloseAllPopup(false);
+  app.h().Step(5);
+  spin = Open();
+  ASSERT_NE(spin, nullptr);
+  EXPECT_FALSE(spin->ObjsSpinButton[0]->activeSelf());
+  EXPECT_TRUE(spin->ObjsSpinButton[1]->activeSelf());
 }
 
 }  // namespace

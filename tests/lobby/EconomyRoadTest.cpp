@@ -95,3 +95,46 @@ TEST_F(ClearPopupEconomy, NextByVideoGivesThreeMovesOnlyWhenWatched) {
 
 }  // namespace
 }  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// A step-sale pack the store cannot sell (it does not hold the product, or holds it but cannot sell it
+// now) stays on the clear popup with its buy control disabled; a tap on it asks the store for nothing.
+TEST(ClearPopupStepSale, APackTheStoreCannotSellShowsADisabledBuyControl) {
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "unavailable");
+    UIManager::holdOnUpdateCoin = false;
+    ScriptedStoreController* store = nullptr;
+    IAPManager::controllerFactory = [&store, missing] {
+      auto c = std::make_unique<ScriptedStoreController>();
+      store = c.get();
+      (missing ? c->missing : c->unavailable) = {"step_package_1_kvl"};
+      return c;
+    };
+    AppRun app;
+    ASSERT_TRUE(app.BootToLobby());
+    AppRun::PutLevel(1, kOneSwapBoard, 5, "N1:3");
+    PlayerDataManager::Instance()->StepPackageIndex = 0;
+    app.h().Step(60);
+    ASSERT_TRUE(IAPManager::Instance()->IsStoreInitialized);
+    ASSERT_TRUE(app.StartCurrentLevel());
+    app.SwipeCell(4, 1, {0, -60});
+    ASSERT_TRUE(app.WaitPopupSkippingBonus(static_cast<int>(PopupType::PopupGameClearNew), 3000));
+    app.h().Step(150);
+    auto* clear = dynamic_cast<PopupGameClearNew*>(PopupManager::Instance()->CurrentPopup.get());
+    ASSERT_NE(clear, nullptr);
+    ItemsShopCoinPackage* row = clear->packageBehavior;
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(row->ButtonPurchase->interactable());
+    app.Tap(row->ButtonPurchase->gameObject());
+    app.h().Step(10);
+    EXPECT_TRUE(store->initiated.empty());
+    EXPECT_EQ(PopupManager::Instance()->CurrentPopup.get(), clear);
+    IAPManager::controllerFactory = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace zoble

@@ -89,6 +89,19 @@ TEST(LobbyScene, ShorterLastRowAndPlayerPastTheRows) {
   EXPECT_EQ(past.Row(2)->listObjLevelBalls.size(), 20u);
 }
 
+// The shipped catalogue of 79 levels ends in a row of 19: it is shown as a short fourth row, without
+// which levels 61 to 79 could not be reached from the map (whole rows only would end the map at 60).
+TEST(LobbyScene, TheCataloguesLastShortRowIsShownAndItsCurrentLevelReached) {
+  LobbyFixture f(79, 65);
+  ASSERT_EQ(f.lobby->listObj.size(), 4u);
+  EXPECT_FALSE(f.Row(4)->Locked());
+  EXPECT_EQ(f.Row(4)->tweenState, UIEpisodeItemList::EpisodeItemTweenState::Open);
+  ASSERT_EQ(f.Row(4)->listObjLevelBalls.size(), 19u);
+  for (int l : {61, 65, 79}) ASSERT_NE(f.Ball(4, l), nullptr) << l;
+  EXPECT_TRUE(LobbyFixture::Shown(f.Ball(4, 65), "Current"));
+  EXPECT_TRUE(LobbyFixture::Shown(f.Ball(4, 79), "Disabled"));
+}
+
 TEST(LobbyScene, RowPressTogglesWithTweenAndIgnoresLockedOrMoving) {
   LobbyFixture f(100, 30);
   auto* row1 = f.Row(1);

@@ -80,6 +80,48 @@ TEST(Panel, MoveCounterWarnsAtFiveAndFewer) {
   EXPECT_NEAR(l.body().TextMoveCount->transform()->localScale().x, 1.f, 1e-3);
 }
 
+// The move counter is drawn with a vertical gradient: its digits are yellow at the top and orange at the
+// bottom above five moves, orange at the top and red at the bottom at five and fewer.
+TEST(Panel, TheMoveCounterIsDrawnInAVerticalGradient) {
+  InLevel l;
+  GameObject* text = l.body().TextMoveCount->gameObject();
+  struct Case {
+    int moves;
+    int topGreenAbove, bottomGreenBelow;  ///< the green channel tells the colours apart (red is 255 in all)
+  } cases[] = {{12, 225, 195}, {3, 140, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moves);
+    l.panel->SetMoveCount(c.moves);
+    l.app.h().Step(40);  // past the warning's pulse
+    ASSERT_TRUE(l.app.Shot(std::string(ZOBLE_BINARY_DIR) + "/screenshots/move_counter_" + std::to_string(c.moves) + ".png"));
+    const Bitmap& shot = l.app.LastShot();
+    const Vector2 at = l.app.ScreenOf(text);
+    const int cx = static_cast<int>(at.x), cy = shot.height - static_cast<int>(at.y);  // screen y runs up
+    // The fill's pixels: strong red, little blue (the outline and the circle behind are dark).
+    std::vector<std::pair<int, int>> fill;  // (row, green)
+    for (int y = cy - 40; y <= cy + 40; ++y)
+      for (int x = cx - 60; x <= cx + 60; ++x) {
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+        const std::uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+        if (p[0] > 200 && p[2] < 90) fill.push_back({y, p[1]});
+      }
+    ASSERT_GT(fill.size(), 100u);
+    int top = fill.front().first, bottom = top;
+    for (auto [y, g] : fill) top = std::min(top, y), bottom = std::max(bottom, y);
+    const int band = std::max(1, (bottom - top) / 5);
+    double topGreen = 0, bottomGreen = 0;
+    int topCount = 0, bottomCount = 0;
+    for (auto [y, g] : fill) {
+      if (y <= top + band) topGreen += g, ++topCount;
+      if (y >= bottom - band) bottomGreen += g, ++bottomCount;
+    }
+    ASSERT_GT(topCount, 0);
+    ASSERT_GT(bottomCount, 0);
+    EXPECT_GT(topGreen / topCount, c.topGreenAbove);
+    EXPECT_LT(bottomGreen / bottomCount, c.bottomGreenBelow);
+  }
+}
+
 TEST(Panel, GoalIconCountsDownToItsCheck) {
   InLevel l;
   ASSERT_EQ(l.body().dicCollectObjs.size(), 1u);

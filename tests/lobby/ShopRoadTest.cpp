@@ -302,3 +302,42 @@ TEST_F(ShopRoad, APurchaseIsWrittenToTheEventFilesOfTheDataFolder) {
 
 }  // namespace
 }  // namespace zoble
+
+namespace zoble {
+namespace {
+
+// The "Purchase failed" notice lies over the shop: a tap where a shop button shows beside the notice (the
+// X, a bundle's buy button) closes only the notice; the next tap on the X closes the shop, which sends
+// its conversion event once.
+TEST_F(ShopRoad, TheShopsButtonsUnderTheFailedNoticeOnlyCloseTheNotice) {
+  OpenFromPlus();
+  PopupShopCoin* shop = Shop();
+  ASSERT_NE(shop, nullptr);
+  GameObject* x = AppRun::FindPath("PopupShopCoin/Panel/ButtonClose");
+  ASSERT_NE(x, nullptr);
+  GameObject* bundleBuy = shop->shopCoinPackageBehavior[4]->ButtonPurchase->gameObject();
+  const int depth = UIManager::Instance()->CoinLayerDepth();
+  for (GameObject* under : {x, bundleBuy}) {
+    store->outcomes = {Outcome::Failure};
+    TapBuy(0);
+    ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupInAppPurchaseFailed), 20));
+    app.h().Step(30);
+    AppEventManager::Instance()->sent.clear();
+    const size_t initiated = store->initiated.size();
+    app.Tap(under);
+    app.h().Step(30);
+    EXPECT_EQ(Popup(), static_cast<int>(PopupType::PopupShopCoin)) << under->name();
+    EXPECT_EQ(Shop(), shop);
+    EXPECT_EQ(Events(), std::vector<std::string>{}) << under->name();
+    EXPECT_EQ(store->initiated.size(), initiated) << under->name();
+    EXPECT_EQ(UIManager::Instance()->CoinLayerDepth(), depth);
+  }
+
+  app.Tap(x);
+  app.h().Step(30);
+  EXPECT_FALSE(PopupManager::Instance()->IsOpendPopupObject(PopupType::PopupShopCoin));
+  EXPECT_EQ(Events(), std::vector<std::string>{"PURCHASE_FUNNEL_CONVERSION_RATE_M_1"});
+}
+
+}  // namespace
+}  // namespace zoble

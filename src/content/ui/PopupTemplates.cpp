@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "content/ui/ShopTemplates.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/UiBuild.h"
 #include "ui/EngineGlue.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/TextKeys.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupList.h"
+#include "ui/PopupManager.h"
 
 namespace zoble::content {
 
@@ -146,9 +148,18 @@ GameObject* BuildAppQuitCrossPromotion() {
 }
 
 // The shared background of combination popups: panel, title (its first text) and close button (its first button).
+// Under the panel lies a clear catcher as large as any screen: such a popup opens over others (the
+// purchase-failed notice over the shop), and the screen's blocker lies under all of them, so without it a
+// tap beside the panel would reach the buttons of the popup below. A tap on it counts as a tap on the
+// blocker.
 GameObject* BuildCombinationBg() {
   GameObject* root = GameObject::Create("PopupCombinationBG");
   EnsureRectTransform(root)->sizeDelta(Vector2(720, 1280));
+  RectTransform* catcher = MakeRect(root->transform(), "BackCatch", {2160, 3840});
+  AddImage(catcher->gameObject(), "UI/White", Color(0, 0, 0, 0));
+  catcher->gameObject()->AddComponent<EventTrigger>()->Add(EventTriggerType::PointerClick, [](PointerEventData&) {
+    if (auto* popups = PopupManager::Instance()) popups->OnBlockerTapped();
+  });
   RectTransform* panel = MakeRect(root->transform(), "Panel", {600, 460});
   AddImage(panel->gameObject(), "UI/Panel", Color::white(), true);
   MakeButton(panel, "ButtonClose", "UI/ButtonClose", {68, 68}, {270, 200});

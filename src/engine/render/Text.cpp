@@ -19,7 +19,8 @@ bool TextStyle::operator<(const TextStyle& o) const {
                            static_cast<int>(s.alignment), s.lineSpacing, s.wrapWidth, s.richText, s.outlineWidth,
                            s.outlineColour.r, s.outlineColour.g, s.outlineColour.b, s.outlineColour.a, s.shadowX,
                            s.shadowY, s.shadowColour.r, s.shadowColour.g, s.shadowColour.b, s.shadowColour.a,
-                           s.preferCjk);
+                           s.preferCjk, s.gradient, s.gradientBottom.r, s.gradientBottom.g, s.gradientBottom.b,
+                           s.gradientBottom.a);
   };
   return key(*this) < key(o);
 }
@@ -182,12 +183,36 @@ bool IsCjk(char32_t cp) {
          (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 
-void BlitMask(Bitmap& dst, SDL_Surface* s, int ox, int oy, Rgba8 c) {
+// Blends a glyph mask into the image in colour c; with `bottom`, the colour runs from c at the mask's
+// first inked row to *bottom at its last.
+void BlitMask(Bitmap& dst, SDL_Surface* s, int ox, int oy, Rgba8 top, const Rgba8* bottom = nullptr) {
   if (!s) return;
   SDL_LockSurface(s);
+  int inkTop = 0, inkBottom = s->h - 1;
+  if (bottom) {
+    auto inked = [s](int y) {
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+        if (a > 0) return true;
+      }
+      return false;
+    };
+    while (inkTop < inkBottom && !inked(inkTop)) ++inkTop;
+    while (inkBottom > inkTop && !inked(inkBottom)) --inkBottom;
+  }
   for (int y = 0; y < s->h; ++y) {
     int Y = oy + y;
     if (Y < 0 || Y >= dst.height) continue;
+    Rgba8 c = top;
+    if (bottom) {
+      const float t = inkBottom > inkTop ? std::clamp(static_cast<float>(y - inkTop) / static_cast<float>(inkBottom - inkTop), 0.f, 1.f) : 0.f;
+      auto mix = [t](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
+      };
+      c = {mix(top.r, bottom->r), mix(top.g, bottom->g), mix(top.b, bottom->b), mix(top.a, bottom->a)};
+    }
     const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       int X = ox + x;
@@ -386,7 +411,7 @@ TextImage Fonts::Render(const std::string& text, const TextStyle& st) {
         } else {
           SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.utf8.c_str(), white);
           if (pass == 0) BlitMask(out.image, s, x + st.shadowX, top + dy + st.shadowY, st.shadowColour);
-          else BlitMask(out.image, s, x, top + dy, p.colour);
+          else BlitMask(out.image, s, x, top + dy, p.colour, st.gradient ? &st.gradientBottom : nullptr);
           SDL_FreeSurface(s);
         }
         x += p.width;

@@ -37,6 +37,10 @@ struct TextStyle {
   int shadowX = 0, shadowY = 0;  ///< pixels right and down; (0, 0) draws no shadow
   Rgba8 shadowColour{0, 0, 0, 128};
   bool preferCjk = false;   ///< use the CJK face first (texts of Chinese, Japanese, Korean)
+  /// A vertical fill: each run's glyphs go from their colour at the top of their ink to gradientBottom at
+  /// its bottom (outline and shadow keep their own colours).
+  bool gradient = false;
+  Rgba8 gradientBottom{0, 0, 0, 255};
 
   bool operator<(const TextStyle& o) const;
   bool operator==(const TextStyle& o) const = default;

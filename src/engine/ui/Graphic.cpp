@@ -218,6 +218,11 @@ TextStyle Text::StyleAt(float scale) const {
   st.preferCjk = font_ == "CJK";
   Color c = color_;
   st.colour = ToRgba({c.r, c.g, c.b, 1});  // alpha is applied when drawing, so fades reuse the texture
+  if (auto* g = GetComponent<TextGradient>(); g && g->enabled()) {
+    st.gradient = true;
+    st.colour = ToRgba({g->topColor.r, g->topColor.g, g->topColor.b, 1});
+    st.gradientBottom = ToRgba({g->bottomColor.r, g->bottomColor.g, g->bottomColor.b, 1});
+  }
   st.alignment = alignment_;
   st.lineSpacing = lineSpacing_;
   st.richText = richText_;

@@ -150,6 +150,14 @@ class Text : public Graphic {
   bool bestFit_ = false;
 };
 
+/// A vertical two-colour fill of a text on the same object: its glyphs from topColor at the top to
+/// bottomColor at the bottom, in place of the text's own colour (whose alpha still fades it).
+class TextGradient : public Component {
+ public:
+  Color topColor{1, 1, 1, 1};
+  Color bottomColor{0, 0, 0, 1};
+};
+
 /// A drop shadow under a text on the same object.
 class Shadow : public Component {
  public:

@@ -129,15 +129,19 @@ Rgba Gradient::VertexColor(int i) const {
 }
 
 void Gradient::Apply() {
-  // The text draws one colour per glyph row; the top corners' colour leads, the outline takes the bottom.
-  if (auto* text = GetComponent<Text>()) {
-    const Rgba top = VertexColor(0);
-    text->color(Color(top.r / 255.f, top.g / 255.f, top.b / 255.f, top.a / 255.f));
-    if (auto* outline = GetComponent<Outline>()) {
-      const Rgba b = VertexColor(2);
-      outline->effectColor = Color(b.r / 255.f, b.g / 255.f, b.b / 255.f, 1.f);
-    }
-  }
+  // The glyphs' top corners take the top colour and their bottom corners the bottom one: the text's
+  // vertical fill does the blend between them.
+  if (!GetComponent<Text>()) return;
+  auto* fill = GetComponent<TextGradient>();
+  if (!fill) fill = gameObject()->AddComponent<TextGradient>();
+  const auto colour = [](Rgba c) { return Color(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f); };
+  fill->topColor = colour(VertexColor(0));
+  fill->bottomColor = colour(VertexColor(2));
+  fill->enabled(true);
+}
+
+void Gradient::OnDisable() {
+  if (auto* fill = GetComponent<TextGradient>()) fill->enabled(false);
 }
 
 }  // namespace zoble

@@ -78,6 +78,7 @@ class Gradient : public engine::Component {
 
  protected:
   void OnEnable() override { Apply(); }
+  void OnDisable() override;
 
  private:
   void Apply();

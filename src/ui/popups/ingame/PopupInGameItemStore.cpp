@@ -3,6 +3,7 @@
 #include "board/SpawnStringTypes.h"
 #include "data/PlayerDataManager.h"
 #include "leveldata/MapData.h"
+#include "services/AppEventCommonParameters.h"
 #include "services/AppEventManager.h"
 #include "ui/LocalizingStringManager.h"
 #include "ui/PopupManager.h"
@@ -175,7 +176,7 @@ void ItemsInGameStore::OnPressBuyItem() {
     return;
   }
   const int before = pd->Coin();
-  const std::string specific = std::string(BoosterTypeName(boosterType)) + " Pack " +
+  const std::string specific = AppEventCommonParameters::GetBoosterName(boosterType) + " Pack " +
                                std::to_string(buyingItemListIndex + 1) + " : " + std::to_string(itemCount) + " Items";
   AppEventManager::Instance()->SendAppEventCoinConsumed(itemPrice, MapData::main ? MapData::main->gid : 0, before,
                                                         before - itemPrice, AppEventManager::CoinCategory::InGameItem,

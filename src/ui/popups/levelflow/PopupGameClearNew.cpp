@@ -48,8 +48,11 @@ void PopupGameClearNew::Start() {
     const int product = kStepPackage1 + std::clamp(index, 0, 4);
     packageBehavior->SetData(data, product, ItemsShopCoinPackage::CoinShopType::StepSalePackage,
                              AppEventManager::PurchaseTypeOfPopup::StepSalePackage);
-    // The row is offered only for a product the store knows.
-    packageBehavior->gameObject()->SetActive(IAPManager::Instance()->GetProduct(product) != nullptr);
+    // A product the store cannot sell, unknown to it or not for sale now, leaves the row with a disabled
+    // buy control.
+    const StoreProduct* sold = IAPManager::Instance()->GetProduct(product);
+    if ((!sold || !sold->availableToPurchase) && packageBehavior->ButtonPurchase)
+      packageBehavior->ButtonPurchase->interactable(false);
   }
 }
 

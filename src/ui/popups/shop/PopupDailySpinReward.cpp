@@ -183,8 +183,9 @@ Routine PopupDailySpinReward::ResultRoutine() {
   if (auto* popup = dynamic_cast<PopupRewardItems*>(PopupManager::Instance()->Open(
           PopupType::PopupRewardItems, true, nullptr, nullptr, nullptr, false, false, false, true)))
     popup->SetData(reward.rewardIndex, reward.rewardCount, OffersVideoDouble(slot));
-  // Only a free spin uses up the day: a paid spin that ends after midnight leaves the new day's free one.
-  if (!spinByCoin && FreeSpinAvailable()) pd->SetDailyBonusReceived();
+  // Whenever the stored day is an earlier one, the result's time is stored: a spin, paid or free, whose
+  // result comes after midnight counts as the new day's.
+  if (FreeSpinAvailable()) pd->SetDailyBonusReceived();
   ShowIdleControls(false);
   enableButton = true;
 }

@@ -236,7 +236,7 @@ PackDeal PopupBoosterPack::Deal() const {
   d.rewards = {{rewardBoosterType, rewardBoosterCount}, {ServerItemIndex::Coin, rewardCoinCount}};
   d.popupType = purchasePopupType;
   d.productType = coinPurchaseProductType;
-  d.price = priceDollar;
+  d.price = IAPManager::Instance()->ListPriceDollar(static_cast<int>(storeProductType));
   d.setsDoubleShop = true;
   d.boughtKey = "BuyBoosterV2" + TypeName(boosterPackType);
   return d;
@@ -303,7 +303,7 @@ PackDeal PopupPeriodEventPack::Deal() const {
   if (rewardCoinCount > 0) d.rewards.push_back({ServerItemIndex::Coin, rewardCoinCount});
   d.popupType = Box::PurchaseTypeOfPopup::PeriodEventChristmasPack;
   d.productType = Box::CoinPurchasedProductType::PeriodEventChristmasPack;
-  d.price = priceDollarForLog;
+  d.price = IAPManager::Instance()->ListPriceDollar(static_cast<int>(IAPManager::StoreProductType::PeriodEventChristmasPack));
   d.setsDoubleShop = false;
   d.boughtKey = "BuyPackage" + PeriodEventData::Name(periodEventType);
   return d;

@@ -131,6 +131,8 @@ void ItemsShopCoinPackage::OnCloned(const CloneMap& map) {
 void ItemsShopCoinPackage::SetData(const ShopCoinPackageData& data, int storeProductType, CoinShopType shopType,
                                    AppEventManager::PurchaseTypeOfPopup popupType) {
   coinPackageData = data;
+  // The analytics tell the store's list price of the product, the one it charges.
+  coinPackageData.priceDollar = IAPManager::Instance()->ListPriceDollar(storeProductType);
   productType = storeProductType;
   coinShopType = shopType;
   purchaseTypeOfPopup = popupType;
@@ -308,10 +310,14 @@ void PopupShopCoin::FillBundleRows() {
   }
 }
 
+// The store's list price of the product the bought row is sold as: the price it charges and books as the
+// player's spend, so the events tell the same amount (the coin table's own price is only the text shown
+// before the store has started).
 float PopupShopCoin::GetPriceDollar() const {
   auto* table = ServerDataTable::Instance();
-  auto it = table->m_dicTableCoin.find(buyingItemIndex);
-  return it == table->m_dicTableCoin.end() ? 0.f : it->second.price;
+  if (table->m_dicTableCoin.find(buyingItemIndex) == table->m_dicTableCoin.end()) return 0.f;
+  return IAPManager::Instance()->ListPriceDollar(static_cast<int>(IAPManager::StoreProductType::Coin1) +
+                                                 buyingItemListIndex);
 }
 
 void PopupShopCoin::OnPressPurchaseButton(int p) {
@@ -328,7 +334,9 @@ void PopupShopCoin::OnPressPurchaseButton(int p) {
   sale.eventListPosition = p + 1;
   sale.funnelListPosition = lid;
   sale.itemId = lid;
-  sale.price = row == table->m_dicTableCoin.end() ? 0.f : row->second.price;
+  sale.price = row == table->m_dicTableCoin.end()
+                   ? 0.f
+                   : IAPManager::Instance()->ListPriceDollar(static_cast<int>(IAPManager::StoreProductType::Coin1) + p);
   sale.confirmedType = purchaseTypeOfPopup;
   sale.productType = IsDoubleShop() ? Box::CoinPurchasedProductType::Double_Coin_Pack
                                     : Box::CoinPurchasedProductType::Regular_Coin_Pack;
