@@ -882,6 +882,31 @@ void MapBoardData::AddChipTypeInRandomList() {
   }
 }
 
+std::vector<int> MapBoardData::OpeningLayout() const {
+  const int n = width * height;
+  std::vector<int> from(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) from[static_cast<std::size_t>(i)] = i;
+  auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+  for (const auto& g : listMovingSlot) {
+    if (!g) continue;
+    int fx = g->startX, fy = g->startY, tx = g->targetX, ty = g->targetY;
+    if (g->isMoveReverse()) std::swap(fx, tx), std::swap(fy, ty);
+    const int dx = tx - fx, dy = ty - fy;
+    if (dx == 0 && dy == 0) continue;
+    // The group's area extends right and down from its anchor; every cell of it moves by the offset.
+    std::vector<std::pair<int, int>> moved;
+    for (int x = fx; x < fx + g->width; ++x)
+      for (int y = fy; y > fy - g->height; --y)
+        if (inside(x, y) && inside(x + dx, y + dy)) moved.emplace_back(y + x * height, from[static_cast<std::size_t>(y + x * height)]);
+    for (const auto& [at, src] : moved) from[static_cast<std::size_t>(at)] = -1;
+    for (const auto& [at, src] : moved) {
+      const int x = at / height, y = at % height;
+      from[static_cast<std::size_t>((y + dy) + (x + dx) * height)] = src;
+    }
+  }
+  return from;
+}
+
 void MapBoardData::FirstChipGeneration() {
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y) {
@@ -892,9 +917,14 @@ void MapBoardData::FirstChipGeneration() {
       // A number chocolate that opens first shows its own colour.
       if (MapData::IsNumberChocolate(b) && inOrder(x, y) == 1) chips(x, y) = static_cast<int>(b) - 69;
     }
+  // The opening step slides every moving group once before the first swap: the board is kept free
+  // of lines as it stands then, not only as it is built.
+  const std::vector<int> layout = OpeningLayout();
+  firstFillLayout_ = &layout;
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y)
       if (chips(x, y) == 0) NewRandomChipFirstGeneration(x, y, true);
+  firstFillLayout_ = nullptr;
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y)
       if (chips(x, y) > 0 && chips(x, y) != 9 && chips(x, y) != 10) chips(x, y) -= 1;
@@ -913,14 +943,41 @@ void MapBoardData::NewRandomChipFirstGeneration(int x, int y, bool unmatching) {
       {{-1, 0}, {-1, -1}, {0, -1}}, {{0, -1}, {1, -1}, {1, 0}},
   };
   static constexpr int kLen[10] = {2, 2, 2, 2, 2, 2, 3, 3, 3, 3};
+  // The cell's place and its neighbours' pieces in the layout the fill keeps free of lines.
+  // A cell that a sliding group covers leaves the board, and only its place as built counts.
+  int px = x, py = y;
+  const std::vector<int>* layout = firstFillLayout_;
+  bool stays = false;
+  if (layout) {
+    const int self = y + x * height;
+    for (std::size_t at = 0; at < layout->size() && !stays; ++at)
+      if ((*layout)[at] == self) {
+        px = static_cast<int>(at) / height;
+        py = static_cast<int>(at) % height;
+        stays = true;
+      }
+  }
+  auto colourAt = [&](int ax, int ay) {
+    if (!layout || ax < 0 || ay < 0 || ax >= width || ay >= height) return GetChip(ax, ay);
+    const int src = (*layout)[static_cast<std::size_t>(ay + ax * height)];
+    return src < 0 ? -1 : GetChip(src / height, src % height);
+  };
+  // The board is played as built until the opening step and as slid afterwards: neither may hold a line.
+  auto lineAt = [&](int c, bool slid) {
+    const int ax = slid ? px : x, ay = slid ? py : y;
+    for (int p = 0; p < 10; ++p) {
+      bool all = true;
+      for (int k = 0; k < kLen[p] && all; ++k) {
+        const int nx = ax + kPatterns[p][k].dx, ny = ay + kPatterns[p][k].dy;
+        all = (slid ? colourAt(nx, ny) : GetChip(nx, ny)) == c;
+      }
+      if (all) return true;
+    }
+    return false;
+  };
   for (int reroll = 0; reroll < 100; ++reroll) {
     const int c = chips(x, y);
-    bool matched = false;
-    for (int p = 0; p < 10 && !matched; ++p) {
-      bool all = true;
-      for (int k = 0; k < kLen[p] && all; ++k) all = GetChip(x + kPatterns[p][k].dx, y + kPatterns[p][k].dy) == c;
-      matched = all;
-    }
+    const bool matched = lineAt(c, false) || (stays && lineAt(c, true));
     if (!matched) return;
     chips(x, y) = GetRandomChip() + 1;
   }

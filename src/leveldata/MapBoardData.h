@@ -147,6 +147,9 @@ class MapBoardData {
   /// every colour is shifted to 0 to 5.
   void FirstChipGeneration();
   void NewRandomChipFirstGeneration(int x, int y, bool unmatching);
+  /// Where each cell stands once the opening step has slid every moving group once: for a place
+  /// (x * height + y), the place whose piece arrives there, -1 for a place left without a cell.
+  std::vector<int> OpeningLayout() const;
   /// The current level's stacked digging piece value; 0 outside the stacked grids.
   int GetChipDig(int x, int y) const;
 
@@ -160,6 +163,9 @@ class MapBoardData {
   void ReadDrop(const std::string& text, int gid, int mid);
   void ReadMapParam(const std::string& text, int gid, int mid);
   void AppendSlotInfo(std::string& out, int x, int y, GoalTarget goalTarget) const;
+ private:
+  // The layout the first fill keeps free of lines (OpeningLayout), while it runs.
+  const std::vector<int>* firstFillLayout_ = nullptr;
 };
 
 }  // namespace zoble
