@@ -393,6 +393,9 @@ Routine GameMain::ShuffleRoutine(bool booster) {
             break;
         }
     }
+    // The passes draw at random and, with few colours, may miss the few arrangements a board allows;
+    // a search then finds one whenever the pieces can make a move at all.
+    if (!ok) ok = grid_.ArrangeWithMove(rand, id);
     lastShufflePasses = passes;
     // Move the pieces to the cells the passes gave them (also after a failed search, so the board shows
     // the last arrangement tried).

@@ -359,6 +359,70 @@ void MatchGrid::ResetOrigins() {
     for (int p = 0; p < kCells; ++p) origin_[p] = kind_[p] != int(ChipType::None) ? static_cast<int16_t>(p) : int16_t(-1);
 }
 
+bool MatchGrid::CompletesLine(int p) const {
+    const int c = run_[p];
+    if (c < 0) return false;
+    int h = 1, v = 1;
+    for (int q = p + kStride; run_[q] == c; q += kStride) ++h;
+    for (int q = p - kStride; run_[q] == c; q -= kStride) ++h;
+    for (int q = p + 1; run_[q] == c; ++q) ++v;
+    for (int q = p - 1; run_[q] == c; --q) ++v;
+    return h >= 3 || v >= 3;
+}
+
+// Places a piece in cells[k] and on, among the pieces still unplaced (cells[k] and after), one colour
+// at a time in a random order; unplaced pieces are hidden from the scans.
+bool MatchGrid::PlaceFrom(size_t k, const std::vector<int>& cells, const std::function<int(int)>& rand,
+                          int& budget) {
+    if (k == cells.size()) return HasAnyMove() && FindSolutions().empty();
+    std::vector<size_t> firsts;  // the first unplaced piece of each colour
+    for (size_t j = k; j < cells.size(); ++j) {
+        bool seen = false;
+        for (size_t f : firsts)
+            if (color_[cells[f]] == color_[cells[j]]) seen = true;
+        if (!seen) firsts.push_back(j);
+    }
+    for (size_t i = firsts.size(); i > 1; --i) std::swap(firsts[i - 1], firsts[static_cast<size_t>(rand(static_cast<int>(i)))]);
+    const int a = cells[k];
+    for (size_t j : firsts) {
+        if (--budget < 0) return false;
+        const int b = cells[j];
+        if (a != b) {
+            SwapPieces(a, b);
+            run_[b] = centre_[b] = -1;  // the piece sent to b is still unplaced
+        } else {
+            Refresh(a);
+        }
+        if (!CompletesLine(a) && PlaceFrom(k + 1, cells, rand, budget)) return true;
+        if (a != b) SwapPieces(a, b);
+        run_[a] = centre_[a] = -1;
+        if (a != b) run_[b] = centre_[b] = -1;
+    }
+    return false;
+}
+
+bool MatchGrid::ArrangeWithMove(const std::function<int(int)>& rand, int& lastMovementId) {
+    std::vector<int> cells;
+    for (int p : holders_)
+        if (kind_[p] == int(ChipType::SimpleChip) && !slotBlock_[p]) cells.push_back(p);
+    if (cells.empty()) return false;
+    const MatchGrid before = *this;
+    // A few fills in fresh random orders; each is bounded, so a board whose pieces can make no move
+    // gives up after a bounded search.
+    constexpr int kAttempts = 40, kSteps = 4000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        for (int p : cells) run_[p] = centre_[p] = -1;
+        int budget = kSteps;
+        if (PlaceFrom(0, cells, rand, budget)) {
+            for (int p : cells)
+                if (origin_[p] != before.origin_[p]) move_[p] = ++lastMovementId;
+            return true;
+        }
+        *this = before;
+    }
+    return false;
+}
+
 void MatchGrid::ShufflePass(const std::function<int(int)>& rand, int& lastMovementId) {
     const int n = static_cast<int>(holders_.size());
     for (int i = 0; i < n; ++i) {

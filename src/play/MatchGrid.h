@@ -139,6 +139,12 @@ public:
     /// returns a uniform integer in [0, n). Each exchange gives both pieces the next movement id
     /// from `lastMovementId`. Pieces are tracked by their starting cell (see `Origin`).
     void ShufflePass(const std::function<int(int)>& rand, int& lastMovementId);
+    /// When rearrangement passes found nothing: searches an arrangement of the same plain pieces over
+    /// the same cells that has a move and no ready match, placing the pieces cell by cell so that no
+    /// line is ever completed and trying another order when a filled board has no move. True with the
+    /// pieces moved there (each moved piece with the next movement id); false, the grid unchanged, when
+    /// the search found none within its bound (the pieces cannot make a move).
+    bool ArrangeWithMove(const std::function<int(int)>& rand, int& lastMovementId);
     /// The starting cell index (`Index`) of the piece now in (x, y), -1 for none.
     int Origin(int x, int y) const { return origin_[Index(x, y)]; }
     /// Resets the tracking so every piece's origin is its current cell.
@@ -168,6 +174,8 @@ private:
     bool CentreAfterExchange(int p) const;
     // The trial exchange of a pair that passed those tests (kept out of line: few pairs get here).
     [[gnu::noinline]] bool TryExchange(int a, int b, bool both, bool tryA, bool tryB, Move& out) const;
+    bool CompletesLine(int p) const;
+    bool PlaceFrom(size_t k, const std::vector<int>& cells, const std::function<int(int)>& rand, int& budget);
 
     // Cell data (stay with the cell).
     std::array<bool, kCells> exists_{};

@@ -390,5 +390,32 @@ TEST(LobbyPopups, TheUpdateNoticeLeavesTheTopButtonsReachable) {
   SetUrlOpener(nullptr);
 }
 
+// A board whose pieces no reshuffle can turn into a move ends the level, and the loss popup says why
+// instead of "Out of moves".
+TEST(PlayPopups, TheLossOfABoardThatCannotMakeAMoveSaysWhy) {
+  AppRun app;
+  ASSERT_TRUE(app.BootToLobby());
+  AppRun::PutLevel(1, {"RG", "GR"}, 5, "N1:5");
+  app.h().Step(5);
+  ASSERT_TRUE(EnterLevelToBanner(app));
+  // The first level's tutorial page comes after the banner; the player closes it.
+  ASSERT_TRUE(app.WaitPopup(static_cast<int>(PopupType::PopupLiteTutorial), 900));
+  app.h().Step(40);
+  app.Tap(AppRun::FindPath("PopupLiteTutorial/Panel/ButtonOK"));
+  ASSERT_TRUE(app.h().StepUntil([] { return Top() == static_cast<int>(PopupType::PopupGameOver) ||
+                                            Top() == static_cast<int>(PopupType::PopupGameOverCollectInfo); },
+                                1500));
+  app.h().Step(150);
+  const std::string over = Top() == static_cast<int>(PopupType::PopupGameOver) ? "PopupGameOver" : "PopupGameOverCollectInfo";
+  GameObject* title = AppRun::FindPath(over + "/MainView/TitleBand/Title");
+  GameObject* message = AppRun::FindPath(over + "/MainView/Message");
+  ASSERT_TRUE(title && message);
+  auto* texts = LocalizingStringManager::Instance();
+  EXPECT_EQ(title->GetComponent<Text>()->text(), texts->GetLangValue("GAME_OVER_NO_MOVE_TITLE"));
+  EXPECT_EQ(message->GetComponent<Text>()->text(), texts->GetLangValue("GAME_OVER_NO_MOVE_DESC"));
+  EXPECT_FALSE(texts->GetLangValue("GAME_OVER_NO_MOVE_TITLE").empty());
+  ASSERT_TRUE(app.Shot(ShotPath("loss_no_move.png")));
+}
+
 }  // namespace
 }  // namespace zoble

@@ -123,6 +123,30 @@ TEST_F(LevelPlay, BoardWithoutAnyArrangementLosesWithShuffleLimit) {
     EXPECT_EQ(r.gm().failReason, GameFailResultReason::ShuffleLimit);
 }
 
+// A full four-colour board without a move: the reshuffle's random passes sometimes miss for all their
+// tries, and the level still goes on with a move (instead of being lost with moves left).
+TEST(LevelReshuffle, AFourColourBoardWithoutAMoveIsAlwaysShuffledIntoOne) {
+    const std::vector<std::string> rows = {"RGBYRGBYR", "GBYRGBYRG", "BYRGBYRGB", "YRGBYRGBY", "RGBYRGBYR",
+                                           "GBYRGBYRG", "BYRGBYRGB", "YRGBYRGBY", "RGBYRGBYR"};
+    int missedByThePasses = 0;
+    for (int seed = 1; seed <= 40 && missedByThePasses < 2; ++seed) {
+        SCOPED_TRACE(seed);
+        test::HarnessOptions opt;
+        opt.seed = static_cast<uint32_t>(seed);
+        test::Harness h(opt);
+        LevelRunner r(h);
+        r.Start(Picture(rows, 5, "N1:30"));
+        ASSERT_TRUE(r.StepUntil([&] { return r.gm().shuffleOccurredCount == 1 || r.gm().isGameResult; }, 600));
+        EXPECT_FALSE(r.gm().isGameResult);
+        if (r.gm().lastShufflePasses == GameMain::kShuffleLimit) ++missedByThePasses;
+        if (r.gm().isGameResult) continue;
+        ASSERT_TRUE(r.WaitSettled());
+        EXPECT_FALSE(r.gm().FindMoves().empty());
+        EXPECT_TRUE(r.gm().FindSolutions().empty());
+    }
+    EXPECT_GT(missedByThePasses, 0) << "no seed made the passes miss; the search was not tried";
+}
+
 TEST_F(LevelPlay, ReshuffleLeavesAMoveAndNoReadyMatch) {
     LevelRunner r(h);
     // No move on this board, but enough colours for an arrangement with one.

@@ -127,6 +127,66 @@ TEST_F(MoveSearch, ShufflePassesKeepSpecialsAndEndWithAMove) {
     EXPECT_GT(lastId, 0);
 }
 
+// Four colours on a full board: the rearrangement passes seldom hit an arrangement with a move and no
+// ready match, and sometimes miss for all their 1001 tries. The search that follows finds one from the
+// same pieces, leaving the special pieces and the pieces under obstacles in their cells.
+TEST_F(MoveSearch, TheArrangementSearchFindsAMoveWhereThePassesMissed) {
+    const std::vector<std::string> rows = {"RGBYRGBYR", "GBYRGBYRG", "BYRGAYRGB", "YRGBYRGBY", "RGBYRGBYR",
+                                           "GBYRJBYRG", "BYRGBYRGB", "YRGBYRGBY", "RGBYRGBYR"};
+    int missed = 0;
+    for (unsigned seed = 1; seed <= 60 && missed < 3; ++seed) {
+        SCOPED_TRACE(seed);
+        MatchGrid g = testgrid::Make(rows);
+        std::mt19937 rng(seed);
+        auto rand = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        int lastId = 0;
+        bool found = false;
+        for (int pass = 0; pass < 1001 && !found; ++pass) {
+            g.ShufflePass(rand, lastId);
+            found = g.HasAnyMove() && g.FindSolutions().empty();
+        }
+        if (found) continue;
+        ++missed;
+        int before[6] = {};
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (g.Color(x, y) >= 0) ++before[g.Color(x, y)];
+        const int idBefore = lastId;
+        ASSERT_TRUE(g.ArrangeWithMove(rand, lastId));
+        EXPECT_TRUE(g.HasAnyMove());
+        EXPECT_TRUE(g.FindSolutions().empty());
+        int after[6] = {};
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (g.Color(x, y) >= 0) ++after[g.Color(x, y)];
+        for (int c = 0; c < 6; ++c) EXPECT_EQ(after[c], before[c]) << "colour " << c;
+        EXPECT_EQ(g.Kind(4, 6), int(ChipType::SimpleBomb));          // the area bomb kept its cell
+        EXPECT_EQ(g.Origin(4, 3), MatchGrid::Index(4, 3));           // so did the piece under the obstacle
+        EXPECT_GT(lastId, idBefore);                                  // moved pieces got new movement ids
+    }
+    EXPECT_GT(missed, 0) << "no seed made the passes miss; the search was not tried";
+}
+
+// Pieces that no arrangement turns into a move: the search says so and leaves the grid as it was.
+TEST_F(MoveSearch, TheArrangementSearchGivesUpOnPiecesThatCannotMakeAMove) {
+    const std::vector<std::vector<std::string>> boards = {{"RG", "GR"}, {"RGBY", "GBYR"}, {"RGB", "GBR"}};
+    for (const auto& rows : boards) {
+        SCOPED_TRACE(rows[0]);
+        MatchGrid g = testgrid::Make(rows);
+        const MatchGrid before = g;
+        std::mt19937 rng(3);
+        auto rand = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        int lastId = 5;
+        EXPECT_FALSE(g.ArrangeWithMove(rand, lastId));
+        EXPECT_EQ(lastId, 5);
+        for (int x = 0; x < g.width; ++x)
+            for (int y = 0; y < g.height; ++y) {
+                EXPECT_EQ(g.Color(x, y), before.Color(x, y));
+                EXPECT_EQ(g.Origin(x, y), before.Origin(x, y));
+            }
+    }
+}
+
 TEST_F(MoveSearch, BoardWithoutAnyArrangementNeverFindsAMove) {
     // Two colours alternating on a 2x2 board: no arrangement of four pieces gives three in a line.
     MatchGrid g = testgrid::Make({"RG", "GR"});

@@ -78,6 +78,7 @@ struct Outcome {
   int movesMade = 0;
   int goalsLeft = 0;  ///< goal pieces still wanted when the level ended
   std::string fault;  ///< empty when the level ran cleanly
+  bool noArrangement = false;  ///< lost because the reshuffle found no arrangement with a move
 };
 
 // The result as the player meets it: the clear request sent for the level, or the game-over popup's
@@ -152,6 +153,7 @@ Outcome PlayOnce(int gid, uint32_t seed) {
     return out;
   }
   out.result = r.Result();
+  out.noArrangement = out.result == LevelResult::Lost && r.gm().failReason == GameFailResultReason::ShuffleLimit;
   for (int left : r.gm().countOfEachTargetCount) out.goalsLeft += std::max(left, 0);
   LevelResult seen = LevelResult::Playing;
   out.fault = ResultFault(r, seen);
@@ -191,6 +193,9 @@ TEST_P(LevelSoak, EndsCleanlyAndSomeSeedWins) {
   for (int seed = 1; seed <= seeds; ++seed) {
     const Outcome o = PlayOnce(gid, static_cast<uint32_t>(seed));
     EXPECT_TRUE(o.fault.empty()) << "level " << gid << " seed " << seed << ": " << o.fault;
+    // The pieces of a shipped level can always be shuffled into a move: a level with moves left never
+    // ends on a reshuffle that found no arrangement.
+    EXPECT_FALSE(o.noArrangement) << "level " << gid << " seed " << seed << " was lost on a failed reshuffle";
     if (o.result == LevelResult::Won) ++wins;
     if (std::getenv("ZOBLE_SOAK_VERBOSE"))
       std::printf("level %d seed %d: %s after %d moves, %d goal pieces left\n", gid, seed,

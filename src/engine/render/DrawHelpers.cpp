@@ -59,6 +59,25 @@ void DrawQuad(RenderDevice& d, const DeviceTexture* tex, SDL_Rect src, const Dev
   d.DrawTriangles(tex, v, {0, 1, 2, 0, 2, 3});
 }
 
+void SnapToOutputPixels(DeviceQuad& q, SDL_FPoint scale, bool truncating) {
+  // Upright: every edge to its nearest whole pixel of the output (the window's pixels, which a window
+  // smaller than the canvas has fewer of), the same for both pieces that share it. The software output
+  // truncates a rectangle's place and its size each on its own; the near edge lies a quarter pixel in and
+  // the far one half a pixel, so both truncate onto the edge's pixel and neighbours neither part nor overlap.
+  const auto snap = [truncating](float v, float s, bool far) {
+    const float k = std::floor(v * s + 0.5f);
+    return (truncating ? k + (far ? 0.5f : 0.25f) : k) / s;
+  };
+  const float x0 = std::min(q.p[0].x, q.p[2].x), x1 = std::max(q.p[0].x, q.p[2].x);
+  const float y0 = std::min(q.p[0].y, q.p[2].y), y1 = std::max(q.p[0].y, q.p[2].y);
+  const float nx0 = snap(x0, scale.x, false), nx1 = snap(x1, scale.x, true);
+  const float ny0 = snap(y0, scale.y, false), ny1 = snap(y1, scale.y, true);
+  for (SDL_FPoint& p : q.p) {
+    p.x = p.x == x0 ? nx0 : nx1;
+    p.y = p.y == y0 ? ny0 : ny1;
+  }
+}
+
 namespace {
 SDL_Rect SrcFromUv(const DeviceTexture& t, const Rect& uv) {
   int x0 = static_cast<int>(std::lround(uv.x * t.width));
@@ -118,10 +137,8 @@ void DrawUIItem(SceneRenderer& r, const UIDrawItem& it, Color colour,
   }
   DeviceQuad q{{toDevice({local.xMin(), local.yMin()}), toDevice({local.xMin(), local.yMax()}),
                 toDevice({local.xMax(), local.yMax()}), toDevice({local.xMax(), local.yMin()})}};
-  if (it.snapToPixels && std::fabs(q.p[0].y - q.p[3].y) < 0.01f && std::fabs(q.p[0].x - q.p[1].x) < 0.01f) {
-    // Upright: every edge to its nearest whole pixel, the same for both pieces that share it.
-    for (SDL_FPoint& p : q.p) p = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
-  }
+  if (it.snapToPixels && std::fabs(q.p[0].y - q.p[3].y) < 0.01f && std::fabs(q.p[0].x - q.p[1].x) < 0.01f)
+    SnapToOutputPixels(q, d.OutputScale(), d.IsSoftware());
   SDL_Rect src = tex ? (it.kind == UIDrawItem::Kind::Text ? SDL_Rect{0, 0, tex->width, tex->height} : SrcFromUv(*tex, it.uv))
                      : SDL_Rect{0, 0, 1, 1};
   DrawQuad(d, tex, src, q, mod);

@@ -22,6 +22,10 @@ struct DeviceQuad {
 };
 
 Rgba8 ToRgba8(Color c);
+/// Puts an upright quad's edges on whole output pixels (`scale` output pixels per device unit). Quads that
+/// share an edge land on the same pixel there, also on an output that truncates each rectangle's place
+/// and size (`truncating`, the software renderer), so sliced pictures show no seams in a smaller window.
+void SnapToOutputPixels(DeviceQuad& q, SDL_FPoint scale, bool truncating);
 /// Draws a texture part (src in texture pixels) onto a quad; solid colour when tex is null.
 void DrawQuad(RenderDevice& d, const DeviceTexture* tex, SDL_Rect src, const DeviceQuad& q, Rgba8 tint);
 /// Draws one UI item; toDevice maps the graphic's local points to device pixels.

@@ -81,6 +81,12 @@ RenderDevice::~RenderDevice() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
+SDL_FPoint RenderDevice::OutputScale() const {
+  float sx = 1, sy = 1;
+  if (renderer_) SDL_RenderGetScale(renderer_, &sx, &sy);
+  return {sx > 0 ? sx : 1, sy > 0 ? sy : 1};
+}
+
 void RenderDevice::SetupRenderer() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);

@@ -120,6 +120,8 @@ class RenderDevice {
   bool IsHeadless() const { return window_ == nullptr; }
   /// Whether drawing goes through SDL's software renderer (always headless).
   bool IsSoftware() const { return software_; }
+  /// Output pixels per drawing unit: the window's scale of the logical canvas (1 at the canvas's size).
+  SDL_FPoint OutputScale() const;
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
   int Width() const { return logicalW_; }

@@ -30,6 +30,7 @@
 #include "ui/ingame/InGameWidgets.h"
 #include "ui/popups/ingame/PopupInGameItemStore.h"
 #include "ui/popups/levelflow/PopupGameClearNew.h"
+#include "ui/popups/levelflow/PopupGameOver.h"
 #include "ui/popups/levelflow/PopupGameStart.h"
 
 namespace zoble {
@@ -141,6 +142,14 @@ int GameFlowHost::OpenPopup(int popupType, Action close, Action ok, Action negat
     // only the backdrop stays; play rebuilds the scene and a close returns to the lobby.
     if (auto* panel = CPanelGameUI::Instance()) panel->gameObject()->SetActive(false);
     if (BoardManager* board = BoardManager::main; board && board->slotGroup) board->slotGroup->SetActive(false);
+  } else if (dynamic_cast<PopupGameOver*>(popup) && gm && gm->failReason == GameFailResultReason::ShuffleLimit) {
+    // Moves are left, but no arrangement of the pieces makes one: the popup says so.
+    for (auto* text : popup->GetComponentsInChildren<LocalizingText>(true)) {
+      if (text->StringKey == "GAME_OVER_TITLE") text->StringKey = "GAME_OVER_NO_MOVE_TITLE";
+      else if (text->StringKey == "GAME_OVER_DESC") text->StringKey = "GAME_OVER_NO_MOVE_DESC";
+      else continue;
+      text->Refresh();
+    }
   } else if (auto* tutorial = dynamic_cast<PopupLiteTutorial*>(popup)) {
     tutorial->SetData(GetTutorialIndex(MapData::main ? MapData::main->gid : 0));
   }
