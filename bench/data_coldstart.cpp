@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "data/LocalDataManager.h"
 #include "data/Packets.h"
@@ -17,7 +18,8 @@ namespace {
 
 // firstLaunch: an empty data folder (the store is created); otherwise the store of an earlier run.
 void ColdStart(benchmark::State& state, bool firstLaunch) {
-  const auto dir = std::filesystem::temp_directory_path() / "zoble-bench-data";
+  // A folder of this process's own: other benchmark programs may run at the same time.
+  const auto dir = std::filesystem::temp_directory_path() / ("zoble-bench-coldstart-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   int levels = 0;
   for (auto _ : state) {

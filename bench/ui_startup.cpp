@@ -52,7 +52,7 @@ std::string ZobleProgram() {
 double RunZoble(bool headless, int frames) {
   const std::string program = ZobleProgram();
   const std::filesystem::path tmp = std::filesystem::temp_directory_path();
-  const std::string dataDir = (tmp / "zoble-bench-data").string();
+  const std::string dataDir = (tmp / ("zoble-bench-data-" + std::to_string(getpid()))).string();
   const std::string shot = (tmp / ("zoble-bench-lobby-" + std::to_string(getpid()) + ".png")).string();
   std::filesystem::remove(shot);
   const std::string framesText = std::to_string(frames);

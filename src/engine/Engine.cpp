@@ -61,6 +61,7 @@ Engine::Engine(EngineOptions options)
   serial_ = NextEngineSerial();
   previous_ = g_current;
   g_current = this;
+  detail::runningTime = &time_;
   time_.targetFrameRate = options_.targetFrameRate > 0 ? options_.targetFrameRate : 60;
   Random::InitState(options_.seed);
   auto first = std::make_unique<Scene>();
@@ -90,6 +91,7 @@ Engine::~Engine() {
   graveyard_.clear();
   services_.clear();
   g_current = previous_;
+  detail::runningTime = previous_ ? &previous_->time_ : nullptr;
 }
 
 Engine& Engine::Current() {

@@ -16,8 +16,6 @@ TimeState* CurrentTime() {
 }
 }  // namespace
 
-float Time::deltaTime() { return CurrentTime() ? CurrentTime()->deltaTime : 0.f; }
-float Time::unscaledDeltaTime() { return CurrentTime() ? CurrentTime()->unscaledDeltaTime : 0.f; }
 float Time::time() { return CurrentTime() ? static_cast<float>(CurrentTime()->time) : 0.f; }
 float Time::unscaledTime() { return CurrentTime() ? static_cast<float>(CurrentTime()->unscaledTime) : 0.f; }
 double Time::timeAsDouble() { return CurrentTime() ? CurrentTime()->time : 0.0; }

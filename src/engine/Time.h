@@ -39,13 +39,19 @@ struct TimeState {
   FramePhase phase = FramePhase::None;
 };
 
+namespace detail {
+/// The time values of the running engine, or none (the engine sets it as it becomes current and
+/// when it ends): the frame times are read by many components each frame.
+inline TimeState* runningTime = nullptr;
+}  // namespace detail
+
 /// Frame time of the running engine (the one Engine::Current() gives).
 class Time {
  public:
   /// Scaled seconds of the current frame (0 while the time scale is 0).
-  static float deltaTime();
+  static float deltaTime() { return detail::runningTime ? detail::runningTime->deltaTime : 0.f; }
   /// Unscaled seconds of the current frame.
-  static float unscaledDeltaTime();
+  static float unscaledDeltaTime() { return detail::runningTime ? detail::runningTime->unscaledDeltaTime : 0.f; }
   /// Scaled seconds since start-up, the current frame included.
   static float time();
   /// Unscaled seconds since start-up, the current frame included.

@@ -133,6 +133,26 @@ TEST_F(EditorFixture, ATestPlayComesBackWithItsResult) {
   }
 }
 
+// A refused save stays on the message line, whole, until the designer dismisses it; an ordinary
+// message fades once it had time to be read.
+TEST_F(EditorFixture, ARefusedSaveStaysUntilDismissed) {
+  designerKey.clear();
+  Click("TopMenu/ButtonSave");
+  ASSERT_TRUE(WaitIdle());
+  harness->Step(1000);  // twenty seconds
+  EXPECT_TRUE(Shown("MessageLine"));
+  EXPECT_NE(M()->TextMessageLog->text().find("The server refused save_game"), std::string::npos);
+  EXPECT_FLOAT_EQ(M()->TextMessageLog->color().a, 1.f);
+  Click("MessageLine/ButtonDismiss");
+  EXPECT_FALSE(Shown("MessageLine"));
+
+  Click("SidePanel/OptionMenu/ViewPanel/ButtonLevelCopy");
+  ASSERT_TRUE(Shown("MessageLine"));
+  EXPECT_FALSE(Shown("MessageLine/ButtonDismiss"));
+  harness->Step(1000);
+  EXPECT_FALSE(Shown("MessageLine"));
+}
+
 // A level change empties the selection: no palette item stays highlighted as if it still painted.
 TEST_F(EditorFixture, ALevelChangeClearsThePaletteHighlight) {
   Pick("Pieces", "N3");

@@ -89,8 +89,9 @@ TEST(SoundHost, EveryClipTheCodePlaysByNameOrByIndexIsSynthesised) {
     if (name == "Max") continue;
     const auto index = SoundSFX::IndexOf(name);
     ASSERT_TRUE(index.has_value()) << "no sound named " << name;
-    if (const std::string* clip = SoundSFX::ClipName(*index))
+    if (const std::string* clip = SoundSFX::ClipName(*index)) {
       EXPECT_NE(ClipSheet::Instance().Find(*clip), nullptr) << name << " plays " << *clip << ", which has no clip";
+    }
   }
 }
 
