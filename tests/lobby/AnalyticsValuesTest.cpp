@@ -136,8 +136,10 @@ TEST(AnalyticsValues, TheEventsOfTheShopAndTheRoadCarryTheCataloguesValues) {
   ASSERT_NE(itemStore, nullptr);
   ItemsInGameStore* row = itemStore->listItems[0];
   const int coinsBefore = Pd().Coin();
+  // The row is gone once the purchase closes the store: keep what the checks below read of it.
+  const auto item = row->itemData;
   app.Tap(row->ButtonBuy->gameObject());
-  ASSERT_EQ(Pd().Coin(), coinsBefore - row->itemData.normal_price);
+  ASSERT_EQ(Pd().Coin(), coinsBefore - item.normal_price);
 
   auto* iap = IAPManager::Instance();
   const float coin1 = iap->ListPriceDollar(static_cast<int>(IAPManager::StoreProductType::Coin1));
@@ -158,8 +160,8 @@ TEST(AnalyticsValues, TheEventsOfTheShopAndTheRoadCarryTheCataloguesValues) {
     const char* param;  ///< "valueToSum" for the event's value
     json expected;
   };
-  const std::string hammerPack = "Magic Hammer Pack 1 : " + std::to_string(row->itemData.normal_cnt) + " Items (" +
-                                 std::to_string(row->itemData.iid) + ")";
+  const std::string hammerPack = "Magic Hammer Pack 1 : " + std::to_string(item.normal_cnt) + " Items (" +
+                                 std::to_string(item.iid) + ")";
   const Row rows[] = {
       // The coin row: the list price of the product it is sold as, in every event of its purchase.
       {"PURCHASE_FUNNEL_BUTTON_CLICKED_M_1", 0, "PRICE_IN_DOLLAR", coin1},
@@ -186,7 +188,7 @@ TEST(AnalyticsValues, TheEventsOfTheShopAndTheRoadCarryTheCataloguesValues) {
       {"COIN_CONSUMED_M", 0, "SPECIFIC_TYPE", "Plus Move (0)"},
       // The item store's pack, by the booster's catalogue name.
       {"COIN_CONSUMED_M", 1, "SPECIFIC_TYPE", hammerPack},
-      {"COIN_CONSUMED_M", 1, "HOW_MANY_COINS", row->itemData.normal_price},
+      {"COIN_CONSUMED_M", 1, "HOW_MANY_COINS", item.normal_price},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.event) + " #" + std::to_string(r.occurrence) + " " + r.param);
