@@ -180,22 +180,33 @@ void RegFlight(const std::string& name, const std::string& icon, float iconSize)
   });
 }
 
-// The ring that flashes on the counter when the item lands (a panel object while it shows there).
-class LandingRing : public Component {
+// A look that plays once over `life` seconds of unscaled time, from its spawn: `Apply` gets the share
+// of the time gone, 0 to 1.
+class TimedLook : public Component {
  public:
-  float life = 0.8f;
+  float life = 1.f;
 
  protected:
-  void OnSpawned() override { t_ = 0; Apply(); }
-  void Start() override { Apply(); }
+  void OnSpawned() override { t_ = 0; Apply(Share()); }
+  void Start() override { Apply(Share()); }
   void Update() override {
     t_ += Time::unscaledDeltaTime();
-    Apply();
+    Apply(Share());
   }
+  virtual void Apply(float k) = 0;
 
  private:
-  void Apply() {
-    const float k = Clamp01(t_ / life);
+  float Share() const { return Clamp01(t_ / life); }
+  float t_ = 0;
+};
+
+// The ring that flashes on the counter when the item lands (a panel object while it shows there).
+class LandingRing : public TimedLook {
+ public:
+  LandingRing() { life = 0.8f; }
+
+ protected:
+  void Apply(float k) override {
     const float s = 0.5f + 1.1f * k;
     transform()->localScale({s, s, 1});
     if (auto* img = GetComponent<Image>()) {
@@ -204,25 +215,15 @@ class LandingRing : public Component {
       img->color(c);
     }
   }
-  float t_ = 0;
 };
 
 // The "+N" rises over the counter and fades at the end of its time.
-class RiseText : public Component {
+class RiseText : public TimedLook {
  public:
-  float life = 1.2f;
+  RiseText() { life = 1.2f; }
 
  protected:
-  void OnSpawned() override { t_ = 0; Apply(); }
-  void Start() override { Apply(); }
-  void Update() override {
-    t_ += Time::unscaledDeltaTime();
-    Apply();
-  }
-
- private:
-  void Apply() {
-    const float k = Clamp01(t_ / life);
+  void Apply(float k) override {
     const float pop = k < 0.15f ? 0.6f + 0.4f * OutBack(k / 0.15f) : 1.f;
     if (auto* text = GetComponentInChildren<Text>()) {
       Color c = text->color();
@@ -231,7 +232,6 @@ class RiseText : public Component {
       text->transform()->localScale({pop, pop, 1});
     }
   }
-  float t_ = 0;
 };
 
 void RegLandingEffects() {
