@@ -268,13 +268,15 @@ void RasteriseSpriteRows(const SpriteDesc& desc, const GlyphMaskFn& glyphs, cons
       }
     }
     out.resize(acc.px.size());
+    const std::uint8_t matte[3] = {desc.matte.r, desc.matte.g, desc.matte.b};
     for (size_t i = 0; i < acc.px.size(); i += 4) {
       float a = acc.px[i + 3];
+      const std::uint8_t alpha = static_cast<std::uint8_t>(std::lround(Clamp01(a) * 255));
       for (int c = 0; c < 3; ++c) {
         float v = a > 1e-5f ? acc.px[i + c] / a : 0;
-        out[i + c] = static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
+        out[i + c] = desc.hasMatte && alpha == 0 ? matte[c] : static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
       }
-      out[i + 3] = static_cast<std::uint8_t>(std::lround(Clamp01(a) * 255));
+      out[i + 3] = alpha;
     }
     rows(band, acc.h, out.data());
   }
