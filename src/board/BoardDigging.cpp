@@ -9,6 +9,7 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/ChipKinds.h"
+#include "board/MatchInputs.h"
 #include "board/Slot.h"
 #include "board/SlotGenerator.h"
 #include "board/SlotGravity.h"
@@ -150,6 +151,7 @@ Slot* BoardManager::DigCreateSlot(int x, int y) {
     s->Initialize();
     b.slots.Set(x, y, true);
     slots[std::size_t(y + 9 * x)] = s;
+    MatchInputs::Note();
     return s;
 }
 

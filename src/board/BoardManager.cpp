@@ -11,6 +11,7 @@
 #include "board/BoardHooks.h"
 #include "board/Chip.h"
 #include "board/ChipKinds.h"
+#include "board/MatchInputs.h"
 #include "board/ScoreEffect.h"
 #include "board/Slot.h"
 #include "board/SlotGenerator.h"
@@ -248,6 +249,7 @@ void BoardManager::GenerateSlots() {
             slots[std::size_t(y + 9 * x)] = s;
         }
     }
+    MatchInputs::Note();
     DrawBoardOutline();
     for (auto& g : d.listMovingSlot)
         if (g) DrawMovingSlotOutlineEffect(*g);

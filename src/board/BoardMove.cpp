@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/MatchInputs.h"
 #include "board/Slot.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -27,6 +28,7 @@ float BoardManager::MoveSlot(int fromX, int fromY, int targetX, int targetY, flo
         slots[std::size_t(fromY + 9 * fromX)] = nullptr;
         d.slots.Set(targetX, targetY, true);
         d.slots.Set(fromX, fromY, false);
+        MatchInputs::Note();
         d.chips.Set(targetX, targetY, d.chips.Get(fromX, fromY, 0));
         d.chips.Set(fromX, fromY, 0);
         d.blocks.Set(targetX, targetY, d.blocks.Get(fromX, fromY, IBlockType::None));

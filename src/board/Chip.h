@@ -4,6 +4,7 @@
 
 #include "board/AnimationObject.h"
 #include "board/BoardEnums.h"
+#include "board/MatchInputs.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -25,19 +26,19 @@ public:
                                                    {0.75f, 0.75f, 0.3f}, {0.75f, 0.3f, 0.75f}, {0.75f, 0.6f, 0.3f}};
 
     float acceleration = 2000.f;
-    bool canMove = true;
+    MatchInput<bool, MatchInputTurn::ToTrue> canMove{true};
     ChipType chipType = ChipType::SimpleChip;
-    bool destroing = false;
+    MatchInput<bool, MatchInputTurn::ToFalse> destroing{false};
     bool destroyable = true;
-    int id = -1;
+    MatchInput<int, MatchInputTurn::Any> id{-1};
     bool isBouncePlaying = false;
     bool isCandyMix = false;
-    bool isCombineBomb = false;
+    MatchInput<bool, MatchInputTurn::ToFalse> isCombineBomb{false};
     bool isLockOnCrowMove = false;
     bool isMuteki = false;
     bool isPlayingClickAnimation = false;
     engine::Vector3 lastPosition{};
-    bool move = false;
+    MatchInput<bool, MatchInputTurn::ToFalse> move{false};
     int movementID = 0;
     engine::Vector3 moveVector{};
     float mutekiDurationTime = 0;
@@ -46,7 +47,7 @@ public:
     int powerId = 0;
     SwapDiagonalType swapDirection = SwapDiagonalType::None;
     engine::Ref<MagicalCrow> targetAttakMagicCrow;
-    float velocity = 1.f;
+    MatchInput<float, MatchInputTurn::ToZero> velocity{1.f};
     /// Child reset to local zero at every spawn and despawn (from the template), or none.
     engine::Ref<engine::Transform> baseBlockAnimatedObject;
 

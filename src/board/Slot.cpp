@@ -6,6 +6,7 @@
 #include "board/BoardEngine.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
+#include "board/MatchInputs.h"
 #include "board/SlotGravity.h"
 #include "board/SpawnString.h"
 #include "engine/GameObject.h"
@@ -511,6 +512,7 @@ void SlotForChip::SetChip(Chip* c) {
     if (!c) return;
     if (Chip* old = chip.get(); old && old != c) old->parentSlot = nullptr;
     chip = c;
+    MatchInputs::Note();
     if (c->transform()->parent()) c->transform()->SetParent(transform(), true);
     SlotForChip* other = c->parentSlot.get();
     if (other && other != this) {

@@ -1,9 +1,9 @@
 #include "data/FtpUploader.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <filesystem>
+
+#include "engine/Curl.h"
 
 namespace zoble {
 
@@ -46,31 +46,33 @@ bool FtpUploader::Upload(const std::string& fileName, const std::string& server,
   std::error_code ec;
   const auto length = std::filesystem::file_size(fileName, ec);
   if (ec) return false;
+  const engine::CurlLibrary* lib = engine::Curl();
+  if (lib == nullptr) return false;
   Source src{std::fopen(fileName.c_str(), "rb")};
   if (src.file == nullptr) return false;
-  CURL* curl = curl_easy_init();
+  CURL* curl = lib->easy_init();
   if (curl == nullptr) {
     std::fclose(src.file);
     return false;
   }
   const std::string url = TargetUrl(fileName, server, initialPath);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERNAME, userName.c_str());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-  curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadBlock);
-  curl_easy_setopt(curl, CURLOPT_READDATA, &src);
-  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  lib->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  lib->easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+  lib->easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  lib->easy_setopt(curl, CURLOPT_USERNAME, userName.c_str());
+  lib->easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+  lib->easy_setopt(curl, CURLOPT_READFUNCTION, ReadBlock);
+  lib->easy_setopt(curl, CURLOPT_READDATA, &src);
+  lib->easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
+  lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+  lib->easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+  lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   // Credentials must not cross the network in the clear.
-  if (!IsLoopbackHost(server)) curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
+  if (!IsLoopbackHost(server)) lib->easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  const CURLcode rc = lib->easy_perform(curl);
+  lib->easy_cleanup(curl);
   std::fclose(src.file);
   return rc == CURLE_OK;
 }

@@ -34,6 +34,15 @@ void SetWait(Routine::Handle h, WaitState w) {
   t->wait = std::move(w);
 }
 
+// A wait for a frame or a time: set in place (the routine's wait was cleared when it was resumed).
+void SetTimedWait(RoutineTask* t, Kind kind, long frame, double target) {
+  if (t->stopped) return;
+  t->wait.Clear();
+  t->wait.kind = kind;
+  t->wait.frame = frame;
+  t->wait.target = target;
+}
+
 std::string CurrentExceptionText() {
   try {
     throw;
@@ -109,32 +118,21 @@ void Coroutine::await_suspend(Routine::Handle h) {
 void NextFrame::await_suspend(Routine::Handle h) const {
   RoutineTask* t = TaskOf(h);
   if (!t) return;
-  WaitState w;
-  w.kind = Kind::Frame;
-  w.frame = NextFrameNumber(t->scheduler->time());
-  SetWait(h, std::move(w));
+  SetTimedWait(t, Kind::Frame, NextFrameNumber(t->scheduler->time()), 0);
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   RoutineTask* t = TaskOf(h);
   if (!t) return;
   const TimeState& ts = t->scheduler->time();
-  WaitState w;
-  w.kind = Kind::Seconds;
-  w.frame = NextFrameNumber(ts);
-  w.target = ts.time + seconds;
-  SetWait(h, std::move(w));
+  SetTimedWait(t, Kind::Seconds, NextFrameNumber(ts), ts.time + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   RoutineTask* t = TaskOf(h);
   if (!t) return;
   const TimeState& ts = t->scheduler->time();
-  WaitState w;
-  w.kind = Kind::Realtime;
-  w.frame = NextFrameNumber(ts);
-  w.target = ts.unscaledTime + seconds;
-  SetWait(h, std::move(w));
+  SetTimedWait(t, Kind::Realtime, NextFrameNumber(ts), ts.unscaledTime + seconds);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
@@ -161,10 +159,8 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
   RoutineTask* t = TaskOf(h);
   if (!t) return;
   const TimeState& ts = t->scheduler->time();
-  WaitState w;
-  w.kind = Kind::EndOfFrame;
-  w.frame = BetweenFrames(ts.phase) ? ts.frameCount + 1 : ts.frameCount;
-  SetWait(h, std::move(w));
+  SetTimedWait(t, Kind::EndOfFrame, BetweenFrames(ts.phase) ? ts.frameCount + 1 : ts.frameCount, 0);
+  ++t->scheduler->endOfFrameWaits_;
 }
 
 // ---- Scheduler ------------------------------------------------------------------------------------
@@ -201,7 +197,7 @@ Coroutine RoutineScheduler::Start(Routine routine, Component* owner) {
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
   if (t->finished || t->stopped || t->running) return;
-  t->wait = {};
+  t->wait.Clear();
   t->running = true;
   t->leaf.resume();
   t->running = false;
@@ -211,7 +207,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
 void RoutineScheduler::Finish(const std::shared_ptr<RoutineTask>& t) {
   if (t->finished) return;
   t->finished = true;
-  t->wait = {};
+  t->wait.Clear();
   auto root = t->root;
   t->root = {};
   if (root) root.destroy();
@@ -251,11 +247,14 @@ void RoutineScheduler::StopAll() {
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
   if (!owner) return;
+  // Objects are deactivated far more often than they own a routine: look before copying the list.
+  auto owned = [owner](const std::shared_ptr<RoutineTask>& t) { return t->hasOwner && t->ownerKey == owner; };
+  if (std::none_of(tasks_.begin(), tasks_.end(), owned)) return;
   auto all = tasks_;
   for (auto& t : all)
-    if (t->hasOwner && t->ownerKey == owner && !t->finished) t->stopped = true;
+    if (owned(t) && !t->finished) t->stopped = true;
   for (auto& t : all)
-    if (t->hasOwner && t->ownerKey == owner) StopTask(t);
+    if (owned(t)) StopTask(t);
   if (stepping_ == 0) Compact();
 }
 
@@ -274,10 +273,12 @@ void RoutineScheduler::StepFrame() {
   ++stepping_;
   const size_t n = tasks_.size();  // routines started during this step wait for a later frame anyway
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineTask> t = tasks_[i];
+    // Entries leave the list only once no step runs, so the task outlives this look at it; a strong
+    // reference is taken only for the routines that go on.
+    RoutineTask* t = tasks_[i].get();
     if (t->finished || t->stopped || t->running) continue;
     if (t->hasOwner && !t->owner) {
-      StopTask(t);
+      StopTask(std::shared_ptr<RoutineTask>(tasks_[i]));
       continue;
     }
     const WaitState& w = t->wait;
@@ -299,27 +300,33 @@ void RoutineScheduler::StepFrame() {
       }
     } catch (...) {
       Debug::LogException(CurrentExceptionText(), "routine wait condition");
-      StopTask(t);
+      StopTask(std::shared_ptr<RoutineTask>(tasks_[i]));
       continue;
     }
-    if (ready) Resume(t);
+    if (ready) Resume(std::shared_ptr<RoutineTask>(tasks_[i]));
   }
   --stepping_;
   if (stepping_ == 0) Compact();
 }
 
 void RoutineScheduler::StepEndOfFrame() {
+  // Only a WaitForEndOfFrame makes a routine wait here; the count is an upper bound of those waiting.
+  if (endOfFrameWaits_ == 0) return;
+  endOfFrameWaits_ = 0;
   ++stepping_;
   const size_t n = tasks_.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineTask> t = tasks_[i];
-    if (t->finished || t->stopped || t->running) continue;
-    if (t->wait.kind != Kind::EndOfFrame || time_.frameCount < t->wait.frame) continue;
-    if (t->hasOwner && !t->owner) {
-      StopTask(t);
+    RoutineTask* t = tasks_[i].get();
+    if (t->finished || t->stopped || t->wait.kind != Kind::EndOfFrame) continue;
+    if (t->running || time_.frameCount < t->wait.frame) {
+      ++endOfFrameWaits_;  // still waiting
       continue;
     }
-    Resume(t);
+    if (t->hasOwner && !t->owner) {
+      StopTask(std::shared_ptr<RoutineTask>(tasks_[i]));
+      continue;
+    }
+    Resume(std::shared_ptr<RoutineTask>(tasks_[i]));
   }
   --stepping_;
   if (stepping_ == 0) Compact();

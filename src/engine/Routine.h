@@ -209,9 +209,11 @@ class RoutineScheduler {
   void StopTask(const std::shared_ptr<detail::RoutineTask>& t);
   void Compact();
 
+  friend struct WaitForEndOfFrame;
   const TimeState& time_;
   std::vector<std::shared_ptr<detail::RoutineTask>> tasks_;
   int stepping_ = 0;
+  int endOfFrameWaits_ = 0;  // at least the number of routines waiting for the end of the frame
 };
 
 /// The second, global scheduler of the running engine: its routines belong to no object and can all be
@@ -238,6 +240,14 @@ struct WaitState {
   double target = 0;   ///< time to reach (seconds waits)
   std::function<bool()> condition;
   std::shared_ptr<RoutineTask> other;  ///< awaited routine
+  /// Back to no wait (cheaper than assigning a fresh state: most waits hold no condition or routine).
+  void Clear() {
+    kind = Kind::None;
+    frame = 0;
+    target = 0;
+    if (condition) condition = nullptr;
+    if (other) other.reset();
+  }
 };
 
 /// One started routine with its chain of child routines.

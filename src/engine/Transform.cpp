@@ -77,7 +77,7 @@ Transform::~Transform() = default;
 void Transform::localPosition(Vector3 v) {
   if (Same(v, localPosition_)) return;
   localPosition_ = v;
-  PlacementChanged();
+  PositionChanged();
 }
 void Transform::localEulerAngles(Vector3 v) {
   if (Same(v, localEuler_)) return;
@@ -100,6 +100,16 @@ const Transform::Affine& Transform::LocalAffine() const {
 
 void Transform::PlacementChanged() {
   localAffineStale_ = true;
+  WorldChanged();
+}
+
+void Transform::PositionChanged() {
+  // The kept matrix's rotation and scale part (its sine and cosine) still hold; the offset is the position.
+  if (!localAffineStale_) {
+    localAffine_.tx = localPosition_.x;
+    localAffine_.ty = localPosition_.y;
+    localAffine_.tz = localPosition_.z;
+  }
   WorldChanged();
 }
 
@@ -128,7 +138,7 @@ void Transform::position(Vector3 v) {
   const Vector3 local = parent_ ? parent_->InverseTransformPoint(v) : v;
   if (Same(local, localPosition_)) return;
   localPosition_ = local;
-  PlacementChanged();
+  PositionChanged();
 }
 
 Vector3 Transform::eulerAngles() const {

@@ -151,6 +151,7 @@ class Transform : public Component {
   unsigned worldVersion_ = 0;  // counts the times the kept matrix went stale
   void ComputeWorld() const;
   void PlacementChanged();        // own placement changed
+  void PositionChanged();         // own position changed (rotation and scale did not)
   void WorldChanged();            // world placement of this and everything below may have changed
   void WorldChangedWholeTree();   // the same, without relying on the stale marks below
   Transform* parent_ = nullptr;

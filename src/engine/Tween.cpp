@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <type_traits>
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
@@ -410,8 +411,19 @@ Sequence& Sequence::Prepend(const Tween& t) {
 // ---- DOTween ----------------------------------------------------------------------------------------
 
 namespace {
-template <class T>
-Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
+// Whether a getter or setter can be called (an empty std::function cannot).
+template <class F>
+bool Callable(const F& f) {
+  if constexpr (std::is_constructible_v<bool, const F&>)
+    return static_cast<bool>(f);
+  else
+    return true;
+}
+
+// A tween of a value from what the getter gives at the start to end. The getter and setter are kept
+// as they come: the engine's shortcuts pass plain lambdas, so a frame's update calls one function.
+template <class T, class Get, class Set>
+Tween MakeValueTween(Get getter, Set setter, T end, float duration) {
   auto c = std::make_shared<TweenCore>();
   c->duration = duration > 0 ? duration : 0;
   c->ease = DOTween::defaultEaseType;
@@ -421,12 +433,12 @@ Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T
   };
   auto v = std::make_shared<Values>();
   TweenCore* raw = c.get();
-  c->startup = [v, getter, end, raw] {
-    v->start = getter ? getter() : T{};
+  c->startup = [v, getter = std::move(getter), end, raw] {
+    v->start = Callable(getter) ? getter() : T{};
     v->change = raw->relative ? end : end - v->start;
   };
-  c->apply = [v, setter](float e, int loop) {
-    if (setter) setter(v->start + v->change * (static_cast<float>(loop) + e));
+  c->apply = [v, setter = std::move(setter)](float e, int loop) {
+    if (Callable(setter)) setter(v->start + v->change * (static_cast<float>(loop) + e));
   };
   detail::Register(c);
   return Tween(c);
@@ -550,11 +562,11 @@ template <class Get, class Set>
 Tween OnTransform(Transform* t, Get get, Set set, Vector3 end, float duration) {
   if (!t) return {};
   Ref<Transform> ref = t;
-  Tween tw = DOTween::To(std::function<Vector3()>([ref, get] { return ref ? get(*ref.get()) : Vector3{}; }),
-                         std::function<void(Vector3)>([ref, set](Vector3 v) {
-                           if (Transform* p = ref.get()) set(*p, v);
-                         }),
-                         end, duration);
+  Tween tw = MakeValueTween<Vector3>([ref, get] { return ref ? get(*ref.get()) : Vector3{}; },
+                                     [ref, set](Vector3 v) {
+                                       if (Transform* p = ref.get()) set(*p, v);
+                                     },
+                                     end, duration);
   return detail::Guarded(tw, t, t);
 }
 
@@ -562,11 +574,11 @@ template <class Get, class Set>
 Tween OnTransformF(Transform* t, Get get, Set set, float end, float duration) {
   if (!t) return {};
   Ref<Transform> ref = t;
-  Tween tw = DOTween::To(std::function<float()>([ref, get] { return ref ? get(*ref.get()) : 0.f; }),
-                         std::function<void(float)>([ref, set](float v) {
-                           if (Transform* p = ref.get()) set(*p, v);
-                         }),
-                         end, duration);
+  Tween tw = MakeValueTween<float>([ref, get] { return ref ? get(*ref.get()) : 0.f; },
+                                   [ref, set](float v) {
+                                     if (Transform* p = ref.get()) set(*p, v);
+                                   },
+                                   end, duration);
   return detail::Guarded(tw, t, t);
 }
 

@@ -1,19 +1,14 @@
 #include "net/HttpClient.h"
 
-#include <curl/curl.h>
 #include <zlib.h>
 
 #include <map>
-#include <mutex>
+
+#include "engine/Curl.h"
 
 namespace zoble::net {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
   auto* req = static_cast<HttpRequest*>(user);
@@ -34,8 +29,17 @@ struct Transfer {
 }  // namespace
 
 struct HttpClient::Impl {
+  // libcurl and the multi handle come with the first request.
+  const engine::CurlLibrary* curl = nullptr;
   CURLM* multi = nullptr;
   std::map<CURL*, Transfer> transfers;
+
+  bool Ready() {
+    if (multi) return true;
+    curl = engine::Curl();
+    if (curl) multi = curl->multi_init();
+    return multi != nullptr;
+  }
 
   void Finish(CURL* easy, HttpState state, const std::string& error) {
     auto it = transfers.find(easy);
@@ -43,36 +47,34 @@ struct HttpClient::Impl {
     auto& req = *it->second.request;
     req.state = state;
     req.error = error;
-    if (state == HttpState::Finished) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &req.status);
-    curl_multi_remove_handle(multi, easy);
-    curl_slist_free_all(it->second.headers);
-    curl_easy_cleanup(easy);
+    if (state == HttpState::Finished) curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &req.status);
+    curl->multi_remove_handle(multi, easy);
+    curl->slist_free_all(it->second.headers);
+    curl->easy_cleanup(easy);
     transfers.erase(it);
   }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-  GlobalInit();
-  impl_->multi = curl_multi_init();
-}
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
   AbortAll();
-  curl_multi_cleanup(impl_->multi);
+  if (impl_->multi) impl_->curl->multi_cleanup(impl_->multi);
 }
 
 std::string HttpClient::EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
-  GlobalInit();
+  const engine::CurlLibrary* curl = engine::Curl();
+  if (!curl) return {};
   std::string out;
   for (const auto& [k, v] : fields) {
     if (!out.empty()) out += '&';
-    char* ek = curl_easy_escape(nullptr, k.data(), static_cast<int>(k.size()));
-    char* ev = curl_easy_escape(nullptr, v.data(), static_cast<int>(v.size()));
+    char* ek = curl->easy_escape(nullptr, k.data(), static_cast<int>(k.size()));
+    char* ev = curl->easy_escape(nullptr, v.data(), static_cast<int>(v.size()));
     out += ek ? ek : "";
     out += '=';
     out += ev ? ev : "";
-    curl_free(ek);
-    curl_free(ev);
+    curl->free(ek);
+    curl->free(ev);
   }
   return out;
 }
@@ -81,59 +83,60 @@ void HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
   request->state = HttpState::InProgress;
   request->response.clear();
   request->status = 0;
-  CURL* easy = curl_easy_init();
-  if (!easy || !impl_->multi) {
-    if (easy) curl_easy_cleanup(easy);
+  CURL* easy = impl_->Ready() ? impl_->curl->easy_init() : nullptr;
+  if (!easy) {
     request->state = HttpState::Error;
     request->error = "cannot start a transfer";
     return;
   }
+  const engine::CurlLibrary& curl = *impl_->curl;
   Transfer t;
   t.request = request;
   // Only plain web addresses; a redirect is never followed.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    request->connectTimeoutMs > 0 ? request->connectTimeoutMs : DefaultConnectTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeoutMs > 0 ? request->timeoutMs : DefaultTimeoutMs);
+  curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeoutMs > 0 ? request->timeoutMs : DefaultTimeoutMs);
   // The server is never asked to confirm a body before it is sent.
-  t.headers = curl_slist_append(t.headers, "Expect:");
-  for (const auto& h : request->headers) t.headers = curl_slist_append(t.headers, h.c_str());
+  t.headers = curl.slist_append(t.headers, "Expect:");
+  for (const auto& h : request->headers) t.headers = curl.slist_append(t.headers, h.c_str());
   if (request->method == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   } else {
     t.body = request->rawBody ? request->body : EncodeForm(request->form);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.body.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, t.body.c_str());
+    curl.easy_setopt(easy, CURLOPT_POST, 1L);
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.body.size()));
+    curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, t.body.c_str());
   }
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
   impl_->transfers.emplace(easy, std::move(t));
-  if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) impl_->Finish(easy, HttpState::Error, "cannot start a transfer");
+  if (curl.multi_add_handle(impl_->multi, easy) != CURLM_OK) impl_->Finish(easy, HttpState::Error, "cannot start a transfer");
 }
 
 void HttpClient::Step() {
   if (impl_->transfers.empty()) return;
+  const engine::CurlLibrary& curl = *impl_->curl;
   int running = 0;
-  curl_multi_perform(impl_->multi, &running);
+  curl.multi_perform(impl_->multi, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+  while (CURLMsg* msg = curl.multi_info_read(impl_->multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     const CURLcode rc = msg->data.result;
     HttpState state = HttpState::Finished;
     if (rc == CURLE_OPERATION_TIMEDOUT) {
       curl_off_t connected = 0;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_CONNECT_TIME_T, &connected);
+      curl.easy_getinfo(msg->easy_handle, CURLINFO_CONNECT_TIME_T, &connected);
       state = connected > 0 ? HttpState::TimedOut : HttpState::ConnectionTimedOut;
     } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
       state = HttpState::Aborted;
     } else if (rc != CURLE_OK) {
       state = HttpState::Error;
     }
-    std::string why = rc == CURLE_OK ? "" : curl_easy_strerror(rc);
+    std::string why = rc == CURLE_OK ? "" : curl.easy_strerror(rc);
     if (rc == CURLE_WRITE_ERROR)
       if (auto it = impl_->transfers.find(msg->easy_handle); it != impl_->transfers.end() && !it->second.request->error.empty())
         why = it->second.request->error;
@@ -145,7 +148,7 @@ void HttpClient::Settle() {
   while (!impl_->transfers.empty()) {
     Step();
     if (impl_->transfers.empty()) break;
-    curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
+    impl_->curl->multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
   }
 }
 

@@ -31,6 +31,7 @@ class Chip;
 class Slot;
 class SlotForChip;
 class MapData;
+class MapBoardData;
 class MapDataMovingSlot;
 class MapDataRotationSlot;
 
@@ -325,6 +326,9 @@ public:
     void CaptureBoard(MatchGrid& grid, bool everyPiece = true) const;
     // Whether some three pieces of one colour stand in a line (a cheap test before the match search).
     bool MayHoldMatch() const;
+    /// MayHoldMatch answers no without looking while nothing that could make a line changed since it
+    /// last found none; false makes it look every time (the plain test that tests compare with).
+    bool skipUnchangedBoards = true;
     std::vector<Solution> FindSolutions();
     /// Match analysis of one cell's piece on the live board (`SlotForChip.MatchAnaliz`).
     std::optional<Solution> MatchAnaliz(const SlotForChip* holder);
@@ -363,6 +367,17 @@ private:
     int comboCount_ = 0;
     int lastHintEvent_ = -1;
     MatchGrid grid_;                      // scratch copy for the per-frame search
+    // The board as MayHoldMatch last found it without a line: the count of changes, the board and
+    // whether pieces were falling.
+    struct LineFreeBoard {
+        uint64_t changes = 0;
+        int board = 0;
+        const MapBoardData* data = nullptr;
+        int width = 0, height = 0;
+        bool falling = false;
+        bool operator==(const LineFreeBoard&) const = default;
+    };
+    mutable std::optional<LineFreeBoard> lineFree_;
     std::vector<Solution> solutions_;     // scratch list for the per-frame search
     bool throwTermPending_ = false;
     bool endBonusDone_ = false;  // the bonus handed over to the clear popup (by its end or a skip)

@@ -13,6 +13,7 @@
 #include "board/BoardEngine.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
+#include "board/MatchInputs.h"
 #include "board/Slot.h"
 #include "board/SlotGenerator.h"
 #include "board/SlotGravity.h"
@@ -324,6 +325,7 @@ Routine GameMain::DoRotationBoardEachBoard(std::shared_ptr<MapDataRotationSlot> 
         if (BlockInterface* b = s->GetBlock()) k.block = Held(b->gameObject());
         carried.push_back(k);
         d.slots.Set(c.ToX, c.ToY, true);
+        MatchInputs::Note();
         remembered.push_back({c.ToX, c.ToY, d.chips.Get(c.FromX, c.FromY, 0),
                               d.blocks.Get(c.FromX, c.FromY, IBlockType::None)});
         bm->slots[key(c.FromX, c.FromY)] = nullptr;
@@ -377,6 +379,7 @@ Routine GameMain::DoRotationBoardEachBoard(std::shared_ptr<MapDataRotationSlot> 
             Slot* s = k.slot.get();
             if (!s) continue;
             bm->slots[key(k.x, k.y)] = s;
+            MatchInputs::Note();
             const BoardPosition pos(k.x, k.y);
             const bool isGenerator =
                 d.dicGeneratorDropBlock.Find(pos) != nullptr || d.dicGeneratorSpecialDropBlock.Find(pos) != nullptr;

@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/ChipKinds.h"
+#include "board/MatchInputs.h"
 #include "board/Slot.h"
 #include "board/combination/BombPair.h"
 #include "engine/GameObject.h"
@@ -86,6 +87,10 @@ bool GameMain::MayHoldMatch() const {
     const MapBoardData& bd = *bm->boardData;
     const int w = std::min(bd.width, MatchGrid::kSize), hgt = std::min(bd.height, MatchGrid::kSize);
     const bool falling = GameMain::main->gravity != 0;
+    // A board seen without such a line keeps none until a change that can add a piece to one is
+    // counted (see MatchInputs), as long as the pieces are tested the same way (falling or not).
+    const LineFreeBoard now{MatchInputs::changes, bm->GetInstanceID(), &bd, w, hgt, falling};
+    if (skipUnchangedBoards && lineFree_ && *lineFree_ == now) return false;
     int8_t ids[MatchGrid::kSize + 2][MatchGrid::kSize + 2];
     std::memset(ids, -1, sizeof(ids));
     for (int x = 0; x < w; ++x) {
@@ -104,6 +109,7 @@ bool GameMain::MayHoldMatch() const {
             if (ids[x][y + 1] == id && ids[x][y + 2] == id) return true;
         }
     }
+    lineFree_ = now;
     return false;
 }
 

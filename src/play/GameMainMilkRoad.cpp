@@ -2,6 +2,7 @@
 // cells stop it), frees the rescue friends it meets, and once it reaches the exit gate with no friend
 // left the board is finished and the level moves on to its next board.
 
+#include "board/BlockInterface.h"
 #include "board/BoardManager.h"
 #include "board/OtherBlocks.h"
 #include "board/Slot.h"
@@ -37,6 +38,19 @@ bool Blocks(const Slot& s) { return s.IsExistRockCandy() || s.isRailRoad; }
 
 int Index(int x, int y) { return y + MapData::MaxHeight * x; }
 
+// BoardManager::GetSlot read in place: the road asks for every neighbour of every cell it reaches,
+// every frame.
+[[gnu::always_inline]] inline Slot* CellAt(const BoardManager& bm, int x, int y) {
+    const MapBoardData* d = bm.boardData.get();
+    if (!d || x < 0 || y < 0 || x >= d->width || y >= d->height || !d->slots.Get(x, y, false)) return nullptr;
+    const int key = y + 9 * x;
+    return key < BoardManager::kCells ? bm.slots[std::size_t(key)].get() : nullptr;
+}
+
+// Utils::SideOffsetX and SideOffsetY by Side.
+constexpr int kOffsetX[9] = {0, 0, 0, 1, -1, 1, -1, 1, -1};
+constexpr int kOffsetY[9] = {0, 1, -1, 0, 0, 1, 1, -1, -1};
+
 }  // namespace
 
 Routine GameMain::TansymoorRoutine() {
@@ -60,17 +74,22 @@ bool GameMain::CheckTansymoor(int x, int y) {
     BoardManager* bm = BoardManager::main.get();
     if (!bm || !bm->boardData || x < 0 || y < 0 || x >= MapData::MaxWidth || y >= MapData::MaxHeight) return false;
     isChecked[std::size_t(Index(x, y))] = true;
-    Slot* s = bm->GetSlot(x, y);
+    Slot* s = CellAt(*bm, x, y);
     if (!s || Blocks(*s)) return false;
     s->FillMilk();
-    if (auto* friendBlock = dynamic_cast<RescueFriend*>(s->GetBlock())) friendBlock->Rescue();
-    for (Side side : Utils::allSides) {
-        if (!s->Near(side)) continue;
-        const int nx = x + Utils::SideOffsetX(side), ny = y + Utils::SideOffsetY(side);
-        if (nx < 0 || ny < 0 || nx >= MapData::MaxWidth || ny >= MapData::MaxHeight) continue;
-        if (!bm->GetSlot(nx, ny) || isChecked[std::size_t(Index(nx, ny))]) continue;
-        if (IsDiagonal(side) && !DiagonalOpen(*s, side)) continue;
-        if (s->IsEnableContinuousDiagonalFill() && CheckTansymoor(nx, ny)) return true;
+    if (BlockInterface* b = s->GetBlock())
+        if (auto* friendBlock = dynamic_cast<RescueFriend*>(b)) friendBlock->Rescue();
+    // Only a cell whose fill has gone on for a moment passes the milk on; the test of each neighbour
+    // has no effect of its own, so a cell that does not pass it on leaves them all.
+    if (s->IsEnableContinuousDiagonalFill()) {
+        for (Side side : Utils::allSides) {
+            if (!s->Near(side)) continue;
+            const int nx = x + kOffsetX[int(side)], ny = y + kOffsetY[int(side)];
+            if (nx < 0 || ny < 0 || nx >= MapData::MaxWidth || ny >= MapData::MaxHeight) continue;
+            if (isChecked[std::size_t(Index(nx, ny))] || !CellAt(*bm, nx, ny)) continue;
+            if (IsDiagonal(side) && !DiagonalOpen(*s, side)) continue;
+            if (s->IsEnableContinuousDiagonalFill() && CheckTansymoor(nx, ny)) return true;
+        }
     }
     if (bm->boardData->IsExitPosition(x, y)) {
         if (!isConnectedOnlyTansymoor) {
@@ -89,7 +108,7 @@ bool GameMain::RemainCheckTansymoor() {
     for (int i = 0; i < MapData::MaxWidth * MapData::MaxHeight; ++i) {
         if (isChecked[std::size_t(i)]) continue;
         const int x = i / MapData::MaxWidth, y = i % MapData::MaxWidth;
-        Slot* s = bm->GetSlot(x, y);
+        Slot* s = CellAt(*bm, x, y);
         if (s && s->IsFilledSweet && CheckTansymoor(x, y)) return true;
     }
     return false;
@@ -100,8 +119,8 @@ bool GameMain::CheckRemainSlotHaveToFillMilk() {
     if (!bm) return true;
     for (int x = 0; x < MapData::MaxWidth; ++x)
         for (int y = 0; y < MapData::MaxHeight; ++y) {
-            Slot* s = bm->GetSlot(x, y);
-            if (!s || Blocks(*s) || s->IsFilledSweet) continue;
+            Slot* s = CellAt(*bm, x, y);
+            if (!s || s->IsFilledSweet || Blocks(*s)) continue;
             for (Side side : Utils::allSides) {
                 const Slot* n = s->Near(side);
                 if (!n || (IsDiagonal(side) && !DiagonalOpen(*s, side))) continue;
@@ -113,8 +132,8 @@ bool GameMain::CheckRemainSlotHaveToFillMilk() {
         }
     for (int x = 0; x < MapData::MaxWidth; ++x)
         for (int y = 0; y < MapData::MaxHeight; ++y) {
-            Slot* s = bm->GetSlot(x, y);
-            if (!s || Blocks(*s) || s->IsFilledSweet) continue;
+            Slot* s = CellAt(*bm, x, y);
+            if (!s || s->IsFilledSweet || Blocks(*s)) continue;
             for (Side side : Utils::straightSides)
                 if (const Slot* n = s->Near(side); n && n->IsFilledSweet) return false;
         }

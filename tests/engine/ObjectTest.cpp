@@ -102,6 +102,38 @@ TEST_F(Hierarchy, WorldPlacementComposesParents) {
   EXPECT_EQ(p->transform()->childCount(), 0);
 }
 
+// A rotated, scaled parent that only moves keeps its kept rotation and scale: what its child reads
+// after the move is exactly what a hierarchy built at the new place reads.
+TEST_F(Hierarchy, MovingARotatedParentGivesTheSamePlacementAsBuildingItThere) {
+  auto build = [](Vector3 at) {
+    GameObject* p = GameObject::Create("p");
+    p->transform()->localEulerAngles({0, 0, 30});
+    p->transform()->localScale({2, 3, 1});
+    p->transform()->localPosition(at);
+    GameObject* c = GameObject::Create("c", p->transform());
+    c->transform()->localPosition({1.5f, -0.25f, 0});
+    return c->transform();
+  };
+  Transform* moved = build({10, 0, 0});
+  const Vector3 before = moved->position();
+  const unsigned version = moved->worldVersion();
+  moved->parent()->localPosition({-3.5f, 7.25f, 2});
+  EXPECT_NE(moved->worldVersion(), version);
+  const Vector3 after = moved->position();
+  const Vector3 fresh = build({-3.5f, 7.25f, 2})->position();
+  EXPECT_EQ(after.x, fresh.x);
+  EXPECT_EQ(after.y, fresh.y);
+  EXPECT_EQ(after.z, fresh.z);
+  EXPECT_NEAR(after.x - before.x, -13.5f, 1e-4);
+  EXPECT_NEAR(after.y - before.y, 7.25f, 1e-4);
+  // Setting the world position of the rotated parent moves the child the same way.
+  moved->parent()->position({1, 1, 0});
+  const Vector3 again = moved->position();
+  const Vector3 freshAgain = build({1, 1, 0})->position();
+  EXPECT_EQ(again.x, freshAgain.x);
+  EXPECT_EQ(again.y, freshAgain.y);
+}
+
 TEST_F(Hierarchy, SiblingIndexAndCycleRefusal) {
   GameObject* p = GameObject::Create("p");
   GameObject* a = GameObject::Create("a", p->transform());

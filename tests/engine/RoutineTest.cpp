@@ -118,6 +118,15 @@ const Case kCases[] = {
        t("e2");
      },
      4, "a@1 e@1 e2@2"},
+    {"end of frame: still reached after frames in which no routine waited for it",
+     [](Trace& t, Host*) -> Routine {
+       co_await NextFrame();
+       co_await NextFrame();
+       t("a");
+       co_await WaitForEndOfFrame();
+       t("e");
+     },
+     4, "a@2 e@2"},
     {"nested child: parent goes on in the frame the child ends",
      [](Trace& t, Host*) -> Routine {
        t("p0");
@@ -316,6 +325,27 @@ TEST(Routines, GlobalStopAllFromInsideOneOfThem) {
   EXPECT_EQ(n, 1);
   EXPECT_EQ(after, 1);
   EXPECT_EQ(GlobalScheduler::Count(), 0);
+}
+
+// A routine of the second scheduler woken in the end-of-frame step of the first one waits for the
+// end of the next frame, and is not forgotten there.
+TEST(Routines, EndOfFrameAwaitedFromTheOtherSchedulersEndOfFrameStepIsTheNextFrames) {
+  Harness h;
+  Trace t;
+  Host* host = GameObject::Create("host")->AddComponent<Host>();
+  Coroutine owned = host->StartCoroutine(RoutineOf([&t]() -> Routine {
+    co_await NextFrame();
+    co_await WaitForEndOfFrame();
+    t("owned ends");
+  }));
+  GlobalScheduler::Start(RoutineOf([&t, owned]() mutable -> Routine {
+    co_await owned;
+    t("global wakes");
+    co_await WaitForEndOfFrame();
+    t("global end of frame");
+  }));
+  h.Step(4);
+  EXPECT_EQ(t.str(), "owned ends@1 global wakes@1 global end of frame@2");
 }
 
 TEST(Routines, WaiterOnAStoppedRoutineGoesOn) {

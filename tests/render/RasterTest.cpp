@@ -124,6 +124,26 @@ TEST(SpriteRaster, OutlineStripesAndGlowPaintWhereTheySay) {
   EXPECT_EQ(Alpha(img, 32, 0), 0) << "glow has faded out";
 }
 
+// A polygon's pixels are skipped far from its corners, but its glow and its shadow must still reach as
+// far as they say, upright or turned.
+TEST(SpriteRaster, APolygonsGlowAndShadowReachPastItsCorners) {
+  const Rgba8 red{229, 57, 53}, glow{255, 235, 59, 255}, shadow{0, 0, 0, 160};
+  for (const float turn : {0.f, 30.f}) {
+    SpriteDesc d("t", 128, 96);
+    d.Add(shape::Star(40, 48, 18).Rotate(turn).Fill(red).Glow(6, glow).Shadow(4, 34, 0, shadow));
+    Bitmap img = RasteriseSprite(d);
+    EXPECT_EQ(img.At(40, 48), 0xE53935FFu) << turn << " degrees: the middle";
+    EXPECT_EQ(Alpha(img, 74, 48), 160) << turn << " degrees: the middle of the shadow, clear of the star";
+    EXPECT_EQ(Alpha(img, 110, 48), 0) << turn << " degrees: past the shadow";
+    EXPECT_EQ(Alpha(img, 2, 48), 0) << turn << " degrees: past the glow";
+  }
+  SpriteDesc d("t", 128, 96);
+  d.Add(shape::Star(40, 48, 18).Fill(red).Glow(6, glow));
+  Bitmap img = RasteriseSprite(d);
+  EXPECT_GT(Alpha(img, 40, 27), 0) << "glow beyond the top tip";
+  EXPECT_EQ(Alpha(img, 40, 20), 0) << "past the glow";
+}
+
 TEST(SpriteRaster, PlaceholderIsAMagentaChecker) {
   Bitmap img = PlaceholderImage(64, 64);
   EXPECT_EQ(img.At(0, 0), 0xFF00FFFFu);

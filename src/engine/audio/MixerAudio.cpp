@@ -7,11 +7,41 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/SharedLibrary.h"
 #include "engine/audio/ClipDesc.h"
 
 namespace zoble::engine {
 
 namespace {
+
+// SDL2_mixer, and the codec libraries behind it, are opened with the audio device rather than at
+// program start: a headless run never loads them.
+#define ZOBLE_MIXER_FUNCTIONS(X)                                                                                  \
+  X(Mix_OpenAudio) X(Mix_QuerySpec) X(Mix_SetPostMix) X(Mix_AllocateChannels) X(Mix_ReserveChannels)             \
+  X(Mix_HaltChannel) X(Mix_FreeChunk) X(Mix_CloseAudio) X(Mix_LoadWAV_RW) X(Mix_Playing) X(Mix_PlayChannelTimed) \
+  X(Mix_Volume) X(Mix_FadeOutChannel) X(Mix_FadeInChannelTimed) X(Mix_Pause) X(Mix_Resume)
+
+struct MixerLibrary {
+#define ZOBLE_MIXER_FIELD(f) decltype(&::f) f = nullptr;
+  ZOBLE_MIXER_FUNCTIONS(ZOBLE_MIXER_FIELD)
+#undef ZOBLE_MIXER_FIELD
+};
+
+MixerLibrary mix;
+
+bool LoadMixer() {
+  static const bool loaded = [] {
+    static SharedLibrary lib{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+    if (!lib.Open()) return false;
+    bool all = true;
+#define ZOBLE_MIXER_BIND(f) all = lib.Bind(mix.f, #f) && all;
+    ZOBLE_MIXER_FUNCTIONS(ZOBLE_MIXER_BIND)
+#undef ZOBLE_MIXER_BIND
+    return all;
+  }();
+  return loaded;
+}
+
 constexpr int kChannels = 32;
 constexpr int kMusicChannels = 2;  // channels 0 and 1 take turns for cross-fades
 // Every voice plays at half its level: clips are made close to full scale, so two at once stay clear of
@@ -41,39 +71,44 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
     Debug::LogWarning(std::string("no audio device (") + SDL_GetError() + "): sound is silent");
     return nullptr;
   }
-  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
-    Debug::LogWarning(std::string("no audio device (") + Mix_GetError() + "): sound is silent");
+  if (!LoadMixer()) {
+    Debug::LogWarning("no sound mixer library: sound is silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  if (mix.Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+    Debug::LogWarning(std::string("no audio device (") + SDL_GetError() + "): sound is silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<MixerAudio> a(new MixerAudio());
   int freq = 22050, channels = 2;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix.Mix_QuerySpec(&freq, &format, &channels);
   a->rate_ = freq;
   a->channels_ = channels;
   if (format == AUDIO_S16SYS) {
     // The limiter runs on the mixer's thread, after every voice is mixed.
-    Mix_SetPostMix(
+    mix.Mix_SetPostMix(
         [](void* self, Uint8* stream, int bytes) {
           auto* m = static_cast<MixerAudio*>(self);
           m->limiter_.Process(reinterpret_cast<std::int16_t*>(stream), bytes / 2, m->channels_, m->rate_);
         },
         a.get());
   }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(kMusicChannels);
+  mix.Mix_AllocateChannels(kChannels);
+  mix.Mix_ReserveChannels(kMusicChannels);
   a->channelGroup_.assign(kChannels, {});
   a->channelVolume_.assign(kChannels, 1.f);
   return a;
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
+  mix.Mix_SetPostMix(nullptr, nullptr);
+  mix.Mix_HaltChannel(-1);
   for (auto& [n, c] : chunks_)
-    if (c) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+    if (c) mix.Mix_FreeChunk(c);
+  mix.Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -85,7 +120,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& name) {
   if (d) {
     Pcm pcm = Synthesise(*d, 22050);
     std::vector<std::uint8_t> wav = EncodeWav(pcm);
-    c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    c = mix.Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     lengths_[name] = static_cast<float>(pcm.samples.size()) / pcm.sampleRate;
   }
   chunks_[name] = c;  // a null entry remembers an unknown name
@@ -107,7 +142,7 @@ float MixerAudio::ClipLength(const std::string& name) {
 int MixerAudio::PlayingInGroup(const std::string& group) {
   int n = 0;
   for (int ch = kMusicChannels; ch < kChannels; ++ch)
-    if (channelGroup_[ch] == group && Mix_Playing(ch)) ++n;
+    if (channelGroup_[ch] == group && mix.Mix_Playing(ch)) ++n;
   return n;
 }
 
@@ -120,33 +155,33 @@ int MixerAudio::PlayEffect(const std::string& clip, int loops, float volume, con
     auto cap = caps_.find(group);
     if (cap != caps_.end() && cap->second > 0 && PlayingInGroup(group) >= cap->second) return -1;
   }
-  int ch = Mix_PlayChannel(-1, c, loops);
+  int ch = mix.Mix_PlayChannelTimed(-1, c, loops, -1);
   if (ch < 0) return -1;
   channelGroup_[ch] = group;
   channelVolume_[ch] = volume;
-  Mix_Volume(ch, Vol(volume * effectsVolume_));
+  mix.Mix_Volume(ch, Vol(volume * effectsVolume_));
   return ch;
 }
 
 bool MixerAudio::IsPlaying(int channel) const {
-  return channel >= kMusicChannels && channel < kChannels && Mix_Playing(channel);
+  return channel >= kMusicChannels && channel < kChannels && mix.Mix_Playing(channel);
 }
 
 void MixerAudio::StopEffect(int channel) {
-  if (channel >= kMusicChannels && channel < kChannels) Mix_HaltChannel(channel);
+  if (channel >= kMusicChannels && channel < kChannels) mix.Mix_HaltChannel(channel);
 }
 
 void MixerAudio::StopAllEffects() {
-  for (int ch = kMusicChannels; ch < kChannels; ++ch) Mix_HaltChannel(ch);
+  for (int ch = kMusicChannels; ch < kChannels; ++ch) mix.Mix_HaltChannel(ch);
 }
 
 void MixerAudio::PlayMusic(const std::string& clip, float fade, float volume) {
-  if (clip == music_ && musicChannel_ >= 0 && Mix_Playing(musicChannel_)) return;
+  if (clip == music_ && musicChannel_ >= 0 && mix.Mix_Playing(musicChannel_)) return;
   Mix_Chunk* c = Chunk(clip);
   const int ms = std::max(0, static_cast<int>(fade * 1000));
   if (musicChannel_ >= 0) {
-    if (ms > 0) Mix_FadeOutChannel(musicChannel_, ms);
-    else Mix_HaltChannel(musicChannel_);
+    if (ms > 0) mix.Mix_FadeOutChannel(musicChannel_, ms);
+    else mix.Mix_HaltChannel(musicChannel_);
   }
   music_ = c ? clip : std::string();
   if (!c) {
@@ -154,36 +189,36 @@ void MixerAudio::PlayMusic(const std::string& clip, float fade, float volume) {
     return;
   }
   int next = musicChannel_ == 0 ? 1 : 0;
-  Mix_HaltChannel(next);
+  mix.Mix_HaltChannel(next);
   musicClipVolume_ = volume;
-  Mix_Volume(next, Vol(volume * musicVolume_));
-  if (ms > 0) Mix_FadeInChannel(next, c, -1, ms);
-  else Mix_PlayChannel(next, c, -1);
+  mix.Mix_Volume(next, Vol(volume * musicVolume_));
+  if (ms > 0) mix.Mix_FadeInChannelTimed(next, c, -1, ms, -1);
+  else mix.Mix_PlayChannelTimed(next, c, -1, -1);
   musicChannel_ = next;
 }
 
 void MixerAudio::StopMusic(float fade) {
   if (musicChannel_ < 0) return;
   int ms = std::max(0, static_cast<int>(fade * 1000));
-  if (ms > 0) Mix_FadeOutChannel(musicChannel_, ms);
-  else Mix_HaltChannel(musicChannel_);
+  if (ms > 0) mix.Mix_FadeOutChannel(musicChannel_, ms);
+  else mix.Mix_HaltChannel(musicChannel_);
   musicChannel_ = -1;
   music_.clear();
 }
 
 void MixerAudio::SetMusicVolume(float v) {
   musicVolume_ = std::clamp(v, 0.f, 1.f);
-  if (musicChannel_ >= 0) Mix_Volume(musicChannel_, Vol(musicClipVolume_ * musicVolume_));
+  if (musicChannel_ >= 0) mix.Mix_Volume(musicChannel_, Vol(musicClipVolume_ * musicVolume_));
 }
 
 void MixerAudio::SetEffectsVolume(float v) {
   effectsVolume_ = std::clamp(v, 0.f, 1.f);
-  for (int ch = kMusicChannels; ch < kChannels; ++ch) Mix_Volume(ch, Vol(channelVolume_[ch] * effectsVolume_));
+  for (int ch = kMusicChannels; ch < kChannels; ++ch) mix.Mix_Volume(ch, Vol(channelVolume_[ch] * effectsVolume_));
 }
 
 void MixerAudio::PauseAll(bool paused) {
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused) mix.Mix_Pause(-1);
+  else mix.Mix_Resume(-1);
 }
 
 }  // namespace zoble::engine

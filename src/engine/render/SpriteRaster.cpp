@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zoble::engine {
@@ -16,6 +17,12 @@ inline V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
 inline float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
 inline float Len(V2 a) { return std::sqrt(Dot(a, a)); }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// std::lround of a channel value (0 and up): halves away from zero, to the same byte, without the call.
+// v - i is exact, as v and its whole part are within a factor of two of each other.
+inline std::uint8_t RoundByte(float v) {
+  const int i = static_cast<int>(v);
+  return static_cast<std::uint8_t>(i + (v - static_cast<float>(i) >= 0.5f ? 1 : 0));
+}
 inline float Smooth(float e0, float e1, float x) {
   float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
@@ -61,7 +68,18 @@ struct Prepared {
   float cosR = 1, sinR = 0;
   Bitmap mask;  // Text layers
   float reach = 0;  // how far from the centre any effect can reach
+  V2 lo{0, 0}, hi{0, 0};  // the box around the vertices, in the layer's own turned frame
 };
+
+// Whether a point lies so far outside the box around a polygon's vertices that its distance to the
+// polygon, as SdPolygon works it out, is surely above `d`. SdPolygon's distance is a true one and the
+// polygon lies in the box; the pixel of margin covers the rounding of both.
+inline bool SurelyFartherThan(const Prepared& P, V2 q, float d) {
+  const float dx = std::max(std::max(P.lo.x - q.x, q.x - P.hi.x), 0.f);
+  const float dy = std::max(std::max(P.lo.y - q.y, q.y - P.hi.y), 0.f);
+  const float m = d + 1;
+  return dx > m || dy > m || dx * dx + dy * dy > m * m;
+}
 
 std::vector<V2> RegularVerts(float r, int n, float innerRatio, bool star) {
   std::vector<V2> v;
@@ -120,20 +138,31 @@ struct Accum {
   int w, h;
   int y0 = 0;
   void Over(int x, int y, Rgba8 c, float cov) {
-    float a = c.a / 255.f * cov;
+    const float* unit = UnitTable();
+    float a = unit[c.a] * cov;
     if (a <= 0) return;
     float* d = &px[(static_cast<size_t>(y - y0) * w + x) * 4];
     float k = 1 - a;
-    d[0] = c.r / 255.f * a + d[0] * k;
-    d[1] = c.g / 255.f * a + d[1] * k;
-    d[2] = c.b / 255.f * a + d[2] * k;
+    d[0] = unit[c.r] * a + d[0] * k;
+    d[1] = unit[c.g] * a + d[1] * k;
+    d[2] = unit[c.b] * a + d[2] * k;
     d[3] = a + d[3] * k;
+  }
+  // v / 255.f for every byte, worked out once: the same quotients without a division per channel.
+  static const float* UnitTable() {
+    static const auto table = [] {
+      std::array<float, 256> t{};
+      for (int i = 0; i < 256; ++i) t[i] = static_cast<float>(i) / 255.f;
+      return t;
+    }();
+    return table.data();
   }
 };
 
 Rgba8 Mix(Rgba8 a, Rgba8 b, float t) {
   t = Clamp01(t);
-  auto m = [t](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
+  // Between x and y, so never below 0.
+  auto m = [t](std::uint8_t x, std::uint8_t y) { return RoundByte(x + (y - x) * t); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
@@ -214,6 +243,13 @@ void RasteriseSpriteRows(const SpriteDesc& desc, const GlyphMaskFn& glyphs, cons
         break;
       default: break;
     }
+    if (!P.verts.empty()) {
+      P.lo = P.hi = P.verts.front();
+      for (const V2& v : P.verts) {
+        P.lo = {std::min(P.lo.x, v.x), std::min(P.lo.y, v.y)};
+        P.hi = {std::max(P.hi.x, v.x), std::max(P.hi.y, v.y)};
+      }
+    }
     P.reach = std::sqrt(L.w * L.w + L.h * L.h) / 2 + 2 + L.glowRadius +
               (L.shadowBlur > 0 ? L.shadowBlur + std::max(std::fabs(L.shadowX), std::fabs(L.shadowY)) : 0);
     layers.push_back(std::move(P));
@@ -237,10 +273,23 @@ void RasteriseSpriteRows(const SpriteDesc& desc, const GlyphMaskFn& glyphs, cons
       int y1 = std::min(acc.y0 + acc.h - 1, static_cast<int>(std::ceil(L.cy + P.reach)));
       const float stripePitch = L.stripes > 0 ? (L.stripesVertical ? L.w : L.h) / L.stripes : 0;
       const float stripeW = L.stripeWidth > 0 ? L.stripeWidth : stripePitch / 3;
+      // A polygon (three vertices or more, as SdPolygon needs) skips the pixels nothing of it reaches:
+      // its shadow's and glow's reach where it has them, else half a pixel past its edge.
+      const bool polygon = P.verts.size() >= 3 && L.kind != ShapeKind::Text;
+      const float shadowReach = L.shadowBlur / 2, ownReach = std::max(L.glowRadius, 0.5f);
+      // An upright vertical gradient has one colour along a row (q.y is d.y there): made once a row.
+      const bool rowPaint = L.fill.kind == Paint::Kind::VerticalGradient && P.sinR == 0;
       for (int y = y0; y <= y1; ++y) {
+        const Rgba8 rowColour = rowPaint ? PaintAt(L, {0, (y + 0.5f - L.cy) * P.cosR}) : Rgba8{};
         for (int x = x0; x <= x1; ++x) {
           V2 d{x + 0.5f - L.cx, y + 0.5f - L.cy};
           V2 q{d.x * P.cosR - d.y * P.sinR, d.x * P.sinR + d.y * P.cosR};
+          if (polygon && SurelyFartherThan(P, q, ownReach)) {
+            if (L.shadowBlur <= 0) continue;
+            V2 ds{d.x - L.shadowX, d.y - L.shadowY};
+            V2 qs{ds.x * P.cosR - ds.y * P.sinR, ds.x * P.sinR + ds.y * P.cosR};
+            if (SurelyFartherThan(P, qs, shadowReach)) continue;
+          }
           if (L.shadowBlur > 0) {
             V2 ds{d.x - L.shadowX, d.y - L.shadowY};
             V2 qs{ds.x * P.cosR - ds.y * P.sinR, ds.x * P.sinR + ds.y * P.cosR};
@@ -255,7 +304,7 @@ void RasteriseSpriteRows(const SpriteDesc& desc, const GlyphMaskFn& glyphs, cons
           float cov = Clamp01(0.5f - dist);
           if (cov <= 0) continue;
           float inner = L.outlineWidth > 0 ? Clamp01(0.5f - (dist + L.outlineWidth)) : cov;
-          if (L.filled) acc.Over(x, y, PaintAt(L, q), cov);
+          if (L.filled) acc.Over(x, y, rowPaint ? rowColour : PaintAt(L, q), cov);
           if (L.stripes > 0 && stripePitch > 0) {
             float u = (L.stripesVertical ? q.x + L.w / 2 : q.y + L.h / 2);
             float f = std::fmod(u, stripePitch);
@@ -268,15 +317,18 @@ void RasteriseSpriteRows(const SpriteDesc& desc, const GlyphMaskFn& glyphs, cons
       }
     }
     out.resize(acc.px.size());
-    const std::uint8_t matte[3] = {desc.matte.r, desc.matte.g, desc.matte.b};
+    const Rgba8 none{0, 0, 0, 0};
+    const Rgba8& m = desc.hasMatte ? desc.matte : none;
+    const std::uint8_t matte[3] = {m.r, m.g, m.b};
     for (size_t i = 0; i < acc.px.size(); i += 4) {
       float a = acc.px[i + 3];
-      const std::uint8_t alpha = static_cast<std::uint8_t>(std::lround(Clamp01(a) * 255));
-      for (int c = 0; c < 3; ++c) {
-        float v = a > 1e-5f ? acc.px[i + c] / a : 0;
-        out[i + c] = desc.hasMatte && alpha == 0 ? matte[c] : static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
+      if (a <= 1e-5f) {  // nothing drawn here: every channel rounds to 0, but for a matte's colour
+        out[i] = matte[0], out[i + 1] = matte[1], out[i + 2] = matte[2], out[i + 3] = 0;
+        continue;
       }
-      out[i + 3] = alpha;
+      out[i + 3] = RoundByte(Clamp01(a) * 255);
+      for (int c = 0; c < 3; ++c)
+        out[i + c] = desc.hasMatte && out[i + 3] == 0 ? matte[c] : RoundByte(Clamp01(acc.px[i + c] / a) * 255);
     }
     rows(band, acc.h, out.data());
   }
