@@ -6,15 +6,21 @@ namespace zoble {
 
 namespace {
 
-constexpr const char* kColumns[20] = {"en", "kr", "jp", "fr", "it", "de", "es", "ru", "id", "pt",
-                                      "ar", "cn", "tw", "th", "fi", "nl", "tr", "vi", "uk", "pl"};
+// The language columns in LangSheetRow's order.
+constexpr std::string TextSheetRow::* kColumns[20] = {
+    &TextSheetRow::en, &TextSheetRow::kr, &TextSheetRow::jp, &TextSheetRow::fr, &TextSheetRow::it,
+    &TextSheetRow::de, &TextSheetRow::es, &TextSheetRow::ru, &TextSheetRow::id, &TextSheetRow::pt,
+    &TextSheetRow::ar, &TextSheetRow::cn, &TextSheetRow::tw, &TextSheetRow::th, &TextSheetRow::fi,
+    &TextSheetRow::nl, &TextSheetRow::tr, &TextSheetRow::vi, &TextSheetRow::uk, &TextSheetRow::pl};
 
 std::vector<LangSheetRow> LoadPackaged(const std::string& path) {
+  TextSheet sheet = TextSheet::Load(path);
   std::vector<LangSheetRow> rows;
-  for (const auto& r : TextSheet::Load(path).dataArray) {
+  rows.reserve(sheet.dataArray.size());
+  for (TextSheetRow& r : sheet.dataArray) {
     LangSheetRow row;
-    row.key = r.key;
-    for (size_t i = 0; i < 20; ++i) row.columns[i] = r.Column(kColumns[i]);
+    row.key = std::move(r.key);
+    for (size_t i = 0; i < 20; ++i) row.columns[i] = std::move(r.*kColumns[i]);
     rows.push_back(std::move(row));
   }
   return rows;
