@@ -298,11 +298,19 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     }
   }
   if (software) {
-    // The software renderer writes straight into the window's own framebuffer; SDL's default would
-    // put that framebuffer on a texture of an accelerated renderer, the cost avoided here.
+    // The software renderer draws the canvas at its own size, as headless, into a surface of the
+    // window's framebuffer format; the device puts it on the window's own framebuffer, stretched when
+    // the window is of another size. Drawn straight at the window's scale, SDL would stretch every
+    // picture at every frame, and a frame that repeats the one before could not be put back from a
+    // copy. SDL's default would put the framebuffer on a texture of an accelerated renderer, the
+    // cost avoided here.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, lw, lh, 32, kScreenFormat);
+    if (!d->surface_) {
+      Debug::LogError(std::string("cannot create the canvas surface: ") + SDL_GetError());
+      return nullptr;
+    }
+    d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
     d->software_ = true;
     if (d->renderer_) Debug::Log("drawing with SDL's software renderer (" + why + ")");
   }
@@ -311,9 +319,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return nullptr;
   }
   d->SetupRenderer();
-  if (d->software_) {
-    // The software renderer draws into the window's own surface, which keeps the frame drawn last
-    // until SDL makes it anew, as it does when the window changes.
+  if (d->surface_) {
+    // The window's surface keeps the canvas put there last until SDL makes it anew, as it does when
+    // the window changes: then the whole canvas goes on it again.
     SDL_AddEventWatch(WatchWindow, d.get());
     d->watching_ = true;
   }
@@ -331,7 +339,7 @@ int RenderDevice::WatchWindow(void* device, SDL_Event* event) {
 void RenderDevice::BeginFrame(Rgba8 c) {
   ClearClip();
   if (replay_) EndFrameSteps();  // the frame before was not ended
-  if (windowChanged_) {
+  if (windowChanged_ && !surface_) {
     surfaceIsPrev_ = false;
     windowChanged_ = false;
   }
@@ -348,7 +356,7 @@ void RenderDevice::BeginFrame(Rgba8 c) {
 void RenderDevice::ExecClear(Rgba8 c) {
   // One fill for the whole output: in a window the letter-box bars take the same colour as the canvas
   // would, so they are filled black first only when the canvas colour is not black.
-  if (window_ && (c.r | c.g | c.b) != 0) {
+  if (window_ && !surface_ && (c.r | c.g | c.b) != 0) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -364,8 +372,101 @@ void RenderDevice::ExecClear(Rgba8 c) {
 
 void RenderDevice::Present() {
   FlushSteps();
-  if (window_) SDL_RenderPresent(renderer_);
+  if (ShowsCanvasOnWindow()) ShowOnWindow();
+  else if (window_) SDL_RenderPresent(renderer_);
   else SDL_RenderFlush(renderer_);
+}
+
+void RenderDevice::Changed(const SDL_Rect& r) {
+  if (changedAll_ || !surface_ || r.w <= 0 || r.h <= 0) return;
+  // Rectangles that meet, or nearly, are kept as one; past a handful, all of them are.
+  constexpr long long kSlack = 32 * 32;
+  constexpr size_t kMost = 12;
+  const auto area = [](const SDL_Rect& a) { return static_cast<long long>(a.w) * a.h; };
+  SDL_Rect add = r;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < changed_.size(); ++i) {
+      SDL_Rect u;
+      SDL_UnionRect(&changed_[i], &add, &u);
+      if (SDL_HasIntersection(&changed_[i], &add) || area(u) <= area(changed_[i]) + area(add) + kSlack) {
+        add = u;
+        changed_[i] = changed_.back();
+        changed_.pop_back();
+        merged = true;
+        break;
+      }
+    }
+  }
+  changed_.push_back(add);
+  if (changed_.size() > kMost) {
+    SDL_Rect all = changed_[0];
+    for (const SDL_Rect& c : changed_) SDL_UnionRect(&all, &c, &all);
+    changed_.assign(1, all);
+  }
+}
+
+void RenderDevice::ComposeOnWindow() {
+  if (!ShowsCanvasOnWindow()) return;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* out = SDL_GetWindowSurface(window_);
+  if (!out || !out->pixels || !out->format) return;
+  const bool whole = changedAll_ || windowChanged_ || out != shownSurface_ || out->w != shownW_ || out->h != shownH_;
+  windowChanged_ = false;
+  shownSurface_ = out;
+  shownW_ = out->w;
+  shownH_ = out->h;
+  const SDL_Rect view = CanvasViewport(out->w, out->h, logicalW_, logicalH_);
+  const bool oneToOne = view.w == logicalW_ && view.h == logicalH_;
+  if (whole) {
+    changed_.assign(1, SDL_Rect{0, 0, logicalW_, logicalH_});
+    changedAll_ = false;
+    unshown_.clear();
+    unshownAll_ = true;
+    if (view.w < out->w || view.h < out->h) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+  }
+  if (changed_.empty() || view.w <= 0 || view.h <= 0) return;
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+  if (!oneToOne) scaler_.Resize(logicalW_, logicalH_, view.w, view.h);
+  // The stretched pixels go straight onto a surface of the canvas's format, else through a scratch
+  // picture converted on the way.
+  const bool direct = out->format->format == surface_->format->format;
+  const auto* canvas = static_cast<const std::uint8_t*>(surface_->pixels);
+  auto* window = static_cast<std::uint8_t*>(out->pixels);
+  for (const SDL_Rect& c : changed_) {
+    SDL_Rect part;  // in the canvas's area of the window
+    if (oneToOne) {
+      const SDL_Rect all{0, 0, logicalW_, logicalH_};
+      if (!SDL_IntersectRect(&c, &all, &part)) continue;
+      SDL_ConvertPixels(part.w, part.h, surface_->format->format, canvas + static_cast<ptrdiff_t>(part.y) * surface_->pitch + part.x * 4,
+                        surface_->pitch, out->format->format,
+                        window + static_cast<ptrdiff_t>(part.y + view.y) * out->pitch + (part.x + view.x) * out->format->BytesPerPixel,
+                        out->pitch);
+    } else {
+      part = scaler_.Covering(c);
+      if (part.w <= 0) continue;
+      std::uint8_t* at = window + static_cast<ptrdiff_t>(part.y + view.y) * out->pitch + (part.x + view.x) * out->format->BytesPerPixel;
+      if (direct) {
+        scaler_.Scale(reinterpret_cast<const std::uint32_t*>(canvas), surface_->pitch, reinterpret_cast<std::uint32_t*>(at), out->pitch, part);
+      } else {
+        outScratch_.resize(static_cast<size_t>(part.w) * static_cast<size_t>(part.h));
+        scaler_.Scale(reinterpret_cast<const std::uint32_t*>(canvas), surface_->pitch, outScratch_.data(), part.w * 4, part);
+        SDL_ConvertPixels(part.w, part.h, surface_->format->format, outScratch_.data(), part.w * 4, out->format->format, at,
+                          out->pitch);
+      }
+    }
+    if (!unshownAll_) unshown_.push_back(SDL_Rect{part.x + view.x, part.y + view.y, part.w, part.h});
+  }
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  changed_.clear();
+}
+
+void RenderDevice::ShowOnWindow() {
+  ComposeOnWindow();
+  if (unshownAll_) SDL_UpdateWindowSurface(window_);
+  else if (!unshown_.empty()) SDL_UpdateWindowSurfaceRects(window_, unshown_.data(), static_cast<int>(unshown_.size()));
+  unshown_.clear();
+  unshownAll_ = false;
 }
 
 void RenderDevice::EndFrameSteps() {
@@ -408,6 +509,22 @@ Bitmap RenderDevice::ReadPixels() {
   Bitmap img;
   FlushSteps();
   SDL_RenderFlush(renderer_);
+  if (ShowsCanvasOnWindow()) {
+    // What the window shows of the canvas: its area of the window's surface, brought up to date.
+    ComposeOnWindow();
+    SDL_Surface* out = shownSurface_;
+    if (!out) return img;
+    const SDL_Rect view = CanvasViewport(out->w, out->h, logicalW_, logicalH_);
+    if (view.w <= 0 || view.h <= 0 || (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)) return img;
+    img.width = view.w;
+    img.height = view.h;
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    SDL_ConvertPixels(view.w, view.h, out->format->format,
+                      static_cast<const std::uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(view.y) * out->pitch + view.x * out->format->BytesPerPixel,
+                      out->pitch, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return img;
+  }
   if (surface_) {
     img.width = surface_->w;
     img.height = surface_->h;
@@ -443,7 +560,7 @@ Bitmap RenderDevice::ReadPixels() {
 }
 
 bool RenderDevice::WriteFramePng(const std::string& path) {
-  if (!surface_) return WritePng(path, ReadPixels());
+  if (!surface_ || window_) return WritePng(path, ReadPixels());
   FlushSteps();
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return WritePng(path, ReadPixels());
@@ -1354,6 +1471,7 @@ void RenderDevice::Submit(DrawCmd cmd) {
   cmd.clip = clip_;
   if (!replay_) {
     surfaceIsPrev_ = false;  // drawn outside a frame
+    ChangedAll();
     Execute(cmd);
     return;
   }
@@ -1367,6 +1485,12 @@ void RenderDevice::Submit(DrawCmd cmd) {
 void RenderDevice::Execute(const DrawCmd& c, const SDL_Rect* within) {
   bool clipped = c.clipped;
   SDL_Rect clip = c.clip;
+  if (within) {
+    SDL_Rect in;
+    if (SDL_IntersectRect(within, &c.box, &in)) Changed(in);
+  } else {
+    Changed(c.box);
+  }
   if (within) {
     if (clipped && !SDL_IntersectRect(&c.clip, within, &clip)) return;
     if (!clipped) clip = *within;
@@ -1554,8 +1678,16 @@ bool RenderDevice::DrawChanges(size_t first) {
 void RenderDevice::Materialise(size_t count) {
   deferring_ = false;
   size_t from = 0;
-  if (surfaceIsPrev_ && count == prevSteps_.size()) from = count;  // the surface shows it already
-  else if (snapAt_ != kNone && snapAt_ <= count && RestoreSnapshot()) from = snapAt_;
+  if (surfaceIsPrev_ && count == prevSteps_.size()) {
+    from = count;  // the surface shows it already
+  } else if (snapAt_ != kNone && snapAt_ <= count && RestoreSnapshot()) {
+    from = snapAt_;
+    // Put back, the surface differs from the frame before's only under that frame's steps after the copy.
+    if (surfaceIsPrev_)
+      for (size_t k = snapAt_; k < prevSteps_.size(); ++k) Changed(prevSteps_[k].box);
+    else
+      ChangedAll();
+  }
   if (from > 0) ++replayedFrames_;
   surfaceIsPrev_ = false;
   for (size_t k = from; k < count; ++k) Execute(steps_[k]);

@@ -1,6 +1,8 @@
 #pragma once
-// The drawing device: an SDL_Renderer on a window (letter-boxed logical canvas) or, headless, SDL's software
-// renderer on an off-screen surface. Everything above it draws in logical canvas pixels (y down).
+// The drawing device: SDL's software renderer on an off-screen surface of the logical canvas, shown on a
+// window (letter-boxed, stretched when the window is of another size) or kept headless; or an accelerated
+// SDL_Renderer on a window (letter-boxed logical canvas). Everything above it draws in logical canvas pixels
+// (y down).
 #include <SDL.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/WindowScaler.h"
 #include "engine/render/Png.h"
 #include "engine/render/SpriteDesc.h"
 #include "engine/render/Text.h"
@@ -102,7 +105,8 @@ class RenderDevice {
   /// Needs no display; nullptr only when SDL cannot make a surface.
   static std::unique_ptr<RenderDevice> CreateHeadless(int logicalWidth = 720, int logicalHeight = 1280);
   /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing. The renderer
-  /// is picked by `choice` and the pick is logged (once: one window per process). `forcedBy` names what
+  /// is picked by `choice` and the pick is logged (once: one window per process). The software renderer
+  /// draws the canvas at its own size, as headless, and the device stretches it onto the window. `forcedBy` names what
   /// forced a choice other than Auto, for that line. nullptr (with a log line) when no window can be opened.
   /// With Auto, `known` (from ProbeAccelerated) saves making the accelerated renderer only to drop it.
   static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int windowWidth, int windowHeight,
@@ -120,8 +124,12 @@ class RenderDevice {
   bool IsHeadless() const { return window_ == nullptr; }
   /// Whether drawing goes through SDL's software renderer (always headless).
   bool IsSoftware() const { return software_; }
-  /// Output pixels per drawing unit: the window's scale of the logical canvas (1 at the canvas's size).
+  /// Output pixels per drawing unit: the accelerated window's scale of the logical canvas; 1 where the
+  /// canvas is drawn at its own size (headless, and the software renderer's canvas on a window).
   SDL_FPoint OutputScale() const;
+  /// Whether the device itself stretches its canvas onto the window, which then reports pointer
+  /// positions in its own pixels, not the canvas's (SDL maps them only for a renderer on the window).
+  bool ShowsCanvasOnWindow() const { return window_ && surface_; }
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
   int Width() const { return logicalW_; }
@@ -131,7 +139,8 @@ class RenderDevice {
   void BeginFrame(Rgba8 clear);
   /// Shows the frame on the window (nothing when headless).
   void Present();
-  /// The current frame as an RGBA image of the logical size (opaque, as the screen shows it).
+  /// The current frame as an opaque RGBA image: headless of the logical size; on a window, the canvas's
+  /// letter-boxed area as the window shows it, at the window's pixels.
   Bitmap ReadPixels();
   /// Writes the current frame (what ReadPixels gives) as a PNG file; headless, row by row from the
   /// surface, with no copy of the whole frame. False (and a log line) when it cannot.
@@ -242,6 +251,20 @@ class RenderDevice {
   void Submit(DrawCmd cmd);
   /// Draws a step; `within`, when given, clips it further to that rectangle.
   void Execute(const DrawCmd& cmd, const SDL_Rect* within = nullptr);
+  // A window showing the canvas: the canvas pixels changed since they were last put on the window
+  // surface (kept as a few rectangles), and the window pixels put there but not yet shown.
+  std::vector<SDL_Rect> changed_, unshown_;
+  bool changedAll_ = true, unshownAll_ = false;
+  SDL_Surface* shownSurface_ = nullptr;
+  int shownW_ = 0, shownH_ = 0;
+  WindowScaler scaler_;
+  std::vector<std::uint32_t> outScratch_;  ///< stretched pixels on their way to a window of another format
+  void Changed(const SDL_Rect& r);
+  void ChangedAll() { changedAll_ = true; }
+  /// Puts the canvas where it changed onto the window's surface (the whole of it once the window
+  /// changed); the window pixels written are shown by ShowOnWindow.
+  void ComposeOnWindow();
+  void ShowOnWindow();
   /// Sets the box, exactness, cost and key of a step.
   void Measure(DrawCmd& cmd) const;
   /// Draws the frame only where it differs from the frame before, when that is cheaper than drawing

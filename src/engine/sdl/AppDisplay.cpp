@@ -155,7 +155,8 @@ bool InstallDisplay(Engine& engine, const DisplayOptions& o, std::string& error)
       return false;
     }
     SDL_Window* window = device->Window();
-    engine.SetPlatform(withScript(std::make_unique<SdlPlatform>(window, o.logicalWidth, o.logicalHeight)));
+    engine.SetPlatform(withScript(std::make_unique<SdlPlatform>(window, o.logicalWidth, o.logicalHeight,
+                                                                 device->ShowsCanvasOnWindow())));
     auto renderer = std::make_unique<SceneRenderer>(std::move(device));
     for (auto& [frame, path] : o.screenshots) renderer->ScreenshotAt(frame, path);
     engine.SetRenderer(std::move(renderer));

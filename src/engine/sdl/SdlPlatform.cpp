@@ -5,11 +5,13 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/render/WindowScaler.h"
 #include "engine/sdl/InputScript.h"
 
 namespace zoble::engine {
 
-SdlPlatform::SdlPlatform(SDL_Window* window, int w, int h) : window_(window), width_(w), height_(h) {
+SdlPlatform::SdlPlatform(SDL_Window* window, int w, int h, bool mapPointer)
+    : window_(window), width_(w), height_(h), mapPointer_(mapPointer) {
   start_ = lastFrame_ = SDL_GetPerformanceCounter();
   SDL_StartTextInput();
 }
@@ -55,6 +57,17 @@ std::string SdlPlatform::KeyName(SDL_Keycode k) {
   }
 }
 
+void SdlPlatform::ToCanvas(int& x, int& y) const {
+  if (!mapPointer_ || !window_) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float scale = 1;
+  const SDL_Rect view = CanvasViewport(ww, wh, width_, height_, &scale);
+  if (view.w <= 0 || scale <= 0) return;
+  x = static_cast<int>(static_cast<float>(x - view.x) / scale);
+  y = static_cast<int>(static_cast<float>(y - view.y) / scale);
+}
+
 void SdlPlatform::PollEvents(Engine& engine) {
   SDL_Event ev;
   const float H = static_cast<float>(height_);
@@ -75,16 +88,21 @@ void SdlPlatform::PollEvents(Engine& engine) {
           engine.SetApplicationPaused(false);
         }
         break;
-      // With a logical size set, SDL reports mouse positions in canvas pixels (y down).
+      // In canvas pixels (y down): mapped by SDL for a renderer on the window with a logical size, else here.
       case SDL_MOUSEBUTTONDOWN:
-        InputRouter::Pointer({PointerSample::Kind::Down, {static_cast<float>(ev.button.x), H - ev.button.y}, button(ev.button.button), {}});
+      case SDL_MOUSEBUTTONUP: {
+        int x = ev.button.x, y = ev.button.y;
+        ToCanvas(x, y);
+        InputRouter::Pointer({ev.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
+                              {static_cast<float>(x), H - y}, button(ev.button.button), {}});
         break;
-      case SDL_MOUSEBUTTONUP:
-        InputRouter::Pointer({PointerSample::Kind::Up, {static_cast<float>(ev.button.x), H - ev.button.y}, button(ev.button.button), {}});
+      }
+      case SDL_MOUSEMOTION: {
+        int x = ev.motion.x, y = ev.motion.y;
+        ToCanvas(x, y);
+        InputRouter::Pointer({PointerSample::Kind::Move, {static_cast<float>(x), H - y}, PointerButton::Left, {}});
         break;
-      case SDL_MOUSEMOTION:
-        InputRouter::Pointer({PointerSample::Kind::Move, {static_cast<float>(ev.motion.x), H - ev.motion.y}, PointerButton::Left, {}});
-        break;
+      }
       case SDL_MOUSEWHEEL:
         InputRouter::Pointer({PointerSample::Kind::Scroll, {}, PointerButton::Left,
                               {static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)}});

@@ -13,7 +13,9 @@ namespace zoble::engine {
 class SdlPlatform : public IPlatformBackend {
  public:
   /// Uses the window of a windowed render device; the screen is the logical canvas (pixels, y up).
-  SdlPlatform(SDL_Window* window, int logicalWidth, int logicalHeight);
+  /// `mapPointer`: the window reports pointer positions in its own pixels (no renderer of SDL's maps
+  /// them onto the canvas), so they are mapped here, through the canvas's letter-boxed place.
+  SdlPlatform(SDL_Window* window, int logicalWidth, int logicalHeight, bool mapPointer = false);
   bool HasDisplay() const override { return true; }
   double RealTime() override;
   void PollEvents(Engine& engine) override;
@@ -30,6 +32,9 @@ class SdlPlatform : public IPlatformBackend {
  private:
   SDL_Window* window_;
   int width_, height_;
+  bool mapPointer_ = false;
+  /// A window position in canvas pixels (y down), truncated as SDL maps it for a renderer.
+  void ToCanvas(int& x, int& y) const;
   bool quit_ = false;
   bool minimised_ = false;
   Uint64 start_ = 0, lastFrame_ = 0;
