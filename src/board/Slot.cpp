@@ -140,8 +140,11 @@ void Slot::Awake() {
 
 Vector3 Slot::Position() const { return transform()->position(); }
 
+void Slot::OnDestroy() { GravityInputs::Changed(); }
+
 void Slot::Initialize() {
     if (initialized) return;
+    GravityInputs::Changed();
     BoardManager* board = BoardManager::main.get();
     for (Side s : Utils::allSides) nearSlot[std::size_t(s)] = board ? board->GetNearSlot(x, y, s) : nullptr;
     wallMask.fill(false);
@@ -208,6 +211,7 @@ void Slot::SetWall(Side side) {
     int i = int(side);
     if (i <= 0 || i > 8) return;
     if (i <= 4) wallMask[std::size_t(i)] = true;
+    GravityInputs::Changed();
     if (Slot* n = Near(side)) n->nearSlot[std::size_t(Utils::MirrorSide(side))] = nullptr;
     nearSlot[std::size_t(i)] = nullptr;
 }
@@ -502,6 +506,12 @@ bool Slot::GetChipShadow() const {
 }
 
 // ---------------------------------------------------------------- SlotForChip
+
+HeldPiece& HeldPiece::operator=(Chip* c) {
+    ref_ = c;
+    GravityInputs::PieceMoved();
+    return *this;
+}
 
 void SlotForChip::Awake() { slot = GetComponent<Slot>(); }
 
