@@ -194,7 +194,7 @@ TEST(Gravity, IdleCellsWakeOnEveryChangeTheyRead) {
             for (int y = 0; y < 9; ++y)
                 if (Chip* c = h.ChipAt(x, y)) {
                     const engine::Vector3 p = c->transform()->position();
-                    std::snprintf(buf, sizeof buf, "%d%d:%d@%a,%a ", x, y, c->id, p.x, p.y);
+                    std::snprintf(buf, sizeof buf, "%d%d:%d@%a,%a ", x, y, int(c->id), p.x, p.y);
                     out += buf;
                 }
         return out;
