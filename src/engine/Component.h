@@ -128,6 +128,10 @@ class Component : public Object {
   bool live_ = false;     // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool queued_ = false;   // waiting for the end of a build scope
+  // The engine's frame lists: the class has the step of its own, and the component is listed now.
+  bool hasUpdate_ = false, hasLateUpdate_ = false;
+  bool inStarts_ = false, inUpdates_ = false, inLateUpdates_ = false;
+  unsigned long long order_ = 0;  // creation order among the engine's components
 };
 
 /// Maps objects of an original hierarchy to their copies during Instantiate.

@@ -140,26 +140,33 @@ void Engine::Step() {
 
   ++iterating_;
   time_.phase = FramePhase::Start;
-  // Those not started yet, in creation order; components added by a Start are started in this step too.
-  bool someStarted = false;
-  for (size_t i = 0; i < unstarted_.size(); ++i) {
-    Component* c = unstarted_[i];
+  // Those not started yet, in creation order; components enabled by a Start are started in this step
+  // too when they come later in that order.
+  starts_.running = true;
+  starts_.next = 0;
+  starts_.end = starts_.items.size();
+  while (starts_.next < starts_.end) {
+    Component* c = starts_.items[starts_.next++];
     if (c->started_ || !c->live_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
     c->started_ = true;
-    someStarted = true;
+    starts_.stale = true;
+    if (c->hasUpdate_) Join(updates_, c, c->inUpdates_);
+    if (c->hasLateUpdate_) Join(lateUpdates_, c, c->inLateUpdates_);
     Call(c, &Component::Start, "Start");
   }
-  if (someStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+  starts_.running = false;
 
   time_.phase = FramePhase::Update;
-  // Only components with an Update of their own are listed; those added during Update wait for
-  // their Start next frame.
-  const size_t n = updaters_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i];
-    if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
+  // Components enabled during Update that have not started wait for their Start next frame.
+  updates_.running = true;
+  updates_.next = 0;
+  updates_.end = updates_.items.size();
+  while (updates_.next < updates_.end) {
+    Component* c = updates_.items[updates_.next++];
+    if (!c->live_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
     Guard(c, "Update", [c] { c->Update(); });
   }
+  updates_.running = false;
   --iterating_;
 
   time_.phase = FramePhase::Routines;
@@ -172,12 +179,15 @@ void Engine::Step() {
 
   ++iterating_;
   time_.phase = FramePhase::LateUpdate;
-  const size_t m = lateUpdaters_.size();
-  for (size_t i = 0; i < m; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (!c->live_ || !c->started_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
+  lateUpdates_.running = true;
+  lateUpdates_.next = 0;
+  lateUpdates_.end = lateUpdates_.items.size();
+  while (lateUpdates_.next < lateUpdates_.end) {
+    Component* c = lateUpdates_.items[lateUpdates_.next++];
+    if (!c->live_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
     Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
+  lateUpdates_.running = false;
   --iterating_;
 
   // Canvases are laid out after everything that moves or resizes UI ran, and before it is drawn.
@@ -419,20 +429,61 @@ namespace {
 void Engine::Attached(Component* c) {
   all_.push_back(c);
   ++componentsVersion_;
-  unstarted_.push_back(c);
-  if (Overrides(c, &Component::Update)) updaters_.push_back(c);
-  if (Overrides(c, &Component::LateUpdate)) lateUpdaters_.push_back(c);
+  c->order_ = ++nextOrder_;
+  c->hasUpdate_ = Overrides(c, &Component::Update);
+  c->hasLateUpdate_ = Overrides(c, &Component::LateUpdate);
+  if (c->hasUpdate_) ++updaterCount_;
+  if (c->hasLateUpdate_) ++lateUpdaterCount_;
   Refresh(c);
 }
 
+void Engine::Join(StepList& list, Component* c, bool& listed) {
+  if (listed) return;  // still listed (it may have left and come back before the list was pruned)
+  listed = true;
+  auto& v = list.items;
+  const auto at = std::upper_bound(v.begin(), v.end(), c,
+                                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  const size_t pos = static_cast<size_t>(at - v.begin());
+  v.insert(at, c);
+  if (list.running) {
+    if (pos < list.next) ++list.next;  // joins the part already visited: its turn comes next frame
+    ++list.end;
+  }
+}
+
+void Engine::Prune(StepList& list, bool (*keep)(Component*), bool Component::*listed) {
+  if (!list.stale || list.running) return;
+  list.stale = false;
+  std::erase_if(list.items, [&](Component* c) {
+    if (keep(c)) return false;
+    if (c->IsAlive()) c->*listed = false;
+    return true;
+  });
+}
+
+void Engine::BecameLive(Component* c) {
+  if (!c->started_) {
+    Join(starts_, c, c->inStarts_);
+    return;
+  }
+  if (c->hasUpdate_) Join(updates_, c, c->inUpdates_);
+  if (c->hasLateUpdate_) Join(lateUpdates_, c, c->inLateUpdates_);
+}
+
 void Engine::PruneDead() {
-  if (!someDied_) return;
-  someDied_ = false;
-  auto dead = [](Component* c) { return !c->IsAlive(); };
-  std::erase_if(all_, dead);
-  std::erase_if(unstarted_, dead);
-  std::erase_if(updaters_, dead);
-  std::erase_if(lateUpdaters_, dead);
+  if (someDied_) {
+    someDied_ = false;
+    std::erase_if(all_, [this](Component* c) {
+      if (c->IsAlive()) return false;
+      if (c->hasUpdate_) --updaterCount_;
+      if (c->hasLateUpdate_) --lateUpdaterCount_;
+      return true;
+    });
+    NoteLeft();
+  }
+  Prune(starts_, [](Component* c) { return c->IsAlive() && c->live_ && !c->started_; }, &Component::inStarts_);
+  Prune(updates_, [](Component* c) { return c->IsAlive() && c->live_; }, &Component::inUpdates_);
+  Prune(lateUpdates_, [](Component* c) { return c->IsAlive() && c->live_; }, &Component::inLateUpdates_);
 }
 
 void Engine::Refresh(Component* c) {
@@ -454,9 +505,11 @@ void Engine::Refresh(Component* c) {
   bool want = c->awoken_ && c->enabled_ && go->activeInHierarchy_ && c->IsAlive();
   if (want && !c->live_) {
     c->live_ = true;
+    BecameLive(c);
     Call(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c->live_) {
     c->live_ = false;
+    NoteLeft();
     Call(c, &Component::OnDisable, "OnDisable");
   }
 }

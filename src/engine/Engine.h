@@ -167,16 +167,31 @@ class Engine {
   void RootAdded(GameObject* go, Scene* scene);
   void RootRemoved(GameObject* go);
   int NextObjectId() { return nextObjectId_++; }
-  /// How many components the frame loop visits in its Update and LateUpdate steps (those whose class
-  /// has the step of its own, live or not).
-  size_t updateListSize() const { return updaters_.size(); }
-  size_t lateUpdateListSize() const { return lateUpdaters_.size(); }
+  /// How many live components have an Update (a LateUpdate) of their own class: the frame loop visits
+  /// no others, and of these only the enabled ones on active objects.
+  size_t updateListSize() const { return updaterCount_; }
+  size_t lateUpdateListSize() const { return lateUpdaterCount_; }
   /// Calls one lifecycle step, catching and logging what it throws. True when it did not throw.
   bool Call(Component* c, void (Component::*step)(), const char* stepName);
 
  private:
   static bool Overrides(Component* c, void (Component::*step)());
   void PruneDead();  // drops dead components from the frame lists
+  // One step's list: the components it may call, in creation order. A component joins when it comes
+  // to need the step (enabled and active, started for Update) and is dropped once it no longer does
+  // when no step runs, so a frame visits only those with something to do. While the step runs, one
+  // that joins behind the visited part is visited this frame, as if it had been listed all along.
+  struct StepList {
+    std::vector<Component*> items;
+    size_t next = 0;  // while the step runs: the next index to visit
+    size_t end = 0;   // while the step runs: one past the last index to visit
+    bool running = false;
+    bool stale = false;  // some member may no longer need the step
+  };
+  static void Join(StepList& list, Component* c, bool& listed);
+  void Prune(StepList& list, bool (*keep)(Component*), bool Component::*listed);
+  void BecameLive(Component* c);  // enabled on an active object: joins the lists it needs
+  void NoteLeft() { starts_.stale = updates_.stale = lateUpdates_.stale = true; }
   struct HolderBase {
     virtual ~HolderBase() = default;
     const void* key = nullptr;
@@ -226,9 +241,11 @@ class Engine {
   std::vector<Component*> all_;
   unsigned long long componentsVersion_ = 0;
   unsigned long long serial_ = 0;
-  std::vector<Component*> unstarted_;     // the part of all_ whose Start has not run, same order
-  std::vector<Component*> updaters_;      // the part of all_ with an Update of their own, same order
-  std::vector<Component*> lateUpdaters_;  // the part of all_ with a LateUpdate of their own
+  StepList starts_;       // enabled, not started yet
+  StepList updates_;      // enabled and started, with an Update of their own
+  StepList lateUpdates_;  // enabled and started, with a LateUpdate of their own
+  size_t updaterCount_ = 0, lateUpdaterCount_ = 0;  // live components with the step of their own
+  unsigned long long nextOrder_ = 0;
   bool someDied_ = false;                 // a component died since the lists were last pruned
   std::vector<std::unique_ptr<Object>> graveyard_;  // freed at the end of the frame
   std::vector<Ref<Object>> destroyQueue_;

@@ -76,17 +76,16 @@ bool GameMain::CheckTansymoor(int x, int y) {
     isChecked[std::size_t(Index(x, y))] = true;
     Slot* s = CellAt(*bm, x, y);
     if (!s || Blocks(*s)) return false;
-    s->FillMilk();
+    if (!s->IsFilledSweet) s->FillMilk();  // a full cell's fill is over
     if (BlockInterface* b = s->GetBlock())
         if (auto* friendBlock = dynamic_cast<RescueFriend*>(b)) friendBlock->Rescue();
     // Only a cell whose fill has gone on for a moment passes the milk on; the test of each neighbour
     // has no effect of its own, so a cell that does not pass it on leaves them all.
     if (s->IsEnableContinuousDiagonalFill()) {
         for (Side side : Utils::allSides) {
-            if (!s->Near(side)) continue;
             const int nx = x + kOffsetX[int(side)], ny = y + kOffsetY[int(side)];
             if (nx < 0 || ny < 0 || nx >= MapData::MaxWidth || ny >= MapData::MaxHeight) continue;
-            if (isChecked[std::size_t(Index(nx, ny))] || !CellAt(*bm, nx, ny)) continue;
+            if (isChecked[std::size_t(Index(nx, ny))] || !s->Near(side) || !CellAt(*bm, nx, ny)) continue;
             if (IsDiagonal(side) && !DiagonalOpen(*s, side)) continue;
             if (s->IsEnableContinuousDiagonalFill() && CheckTansymoor(nx, ny)) return true;
         }
@@ -117,6 +116,7 @@ bool GameMain::RemainCheckTansymoor() {
 bool GameMain::CheckRemainSlotHaveToFillMilk() {
     BoardManager* bm = BoardManager::main.get();
     if (!bm) return true;
+    bool filled = false;
     for (int x = 0; x < MapData::MaxWidth; ++x)
         for (int y = 0; y < MapData::MaxHeight; ++y) {
             Slot* s = CellAt(*bm, x, y);
@@ -126,10 +126,14 @@ bool GameMain::CheckRemainSlotHaveToFillMilk() {
                 if (!n || (IsDiagonal(side) && !DiagonalOpen(*s, side))) continue;
                 if (n->IsFilledSweet) {
                     s->FillMilk();
+                    filled = true;
                     break;
                 }
             }
         }
+    // Without a fill the scan above changed nothing and found no open cell beside a full one, which is
+    // what the scan below looks for.
+    if (!filled) return true;
     for (int x = 0; x < MapData::MaxWidth; ++x)
         for (int y = 0; y < MapData::MaxHeight; ++y) {
             Slot* s = CellAt(*bm, x, y);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -152,6 +154,53 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   log.clear();
   h.Step();
   EXPECT_EQ(log, (Steps{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+// The frame lists hold only enabled components, yet one switched on keeps its place in the creation
+// order: switched on during Update after the running component, it updates this frame; before it, from
+// the next frame on; never started, it starts next frame.
+TEST_F(LifecycleTest, ComponentsSwitchedOnDuringUpdateKeepTheirPlaceInTheOrder) {
+  class Switcher : public Component {
+   public:
+    std::function<void()> once;
+
+   protected:
+    void Update() override {
+      Note("2.Update");
+      if (once) std::exchange(once, nullptr)();
+    }
+  };
+  GameObject* one = GameObject::Create("1");
+  one->AddComponent<Probe>("1");
+  auto* sw = GameObject::Create("2")->AddComponent<Switcher>();
+  GameObject* three = GameObject::Create("3");
+  three->AddComponent<Probe>("3");
+  GameObject* four = GameObject::Create("4");
+  four->AddComponent<Probe>("4");
+  GameObject* five = GameObject::Create("5");
+  five->SetActive(false);
+  five->AddComponent<Probe>("5");
+  h.Step();
+  one->SetActive(false);
+  four->SetActive(false);
+  h.Step(2);  // long enough for the lists to let them go
+  sw->once = [&] {
+    one->SetActive(true);
+    four->SetActive(true);
+    three->SetActive(false);
+    five->SetActive(true);
+  };
+  auto frame = [&] {
+    log.clear();
+    h.Step();
+    Steps steps;
+    for (auto& s : log)
+      if (s.ends_with("Update") || s.ends_with("Start")) steps.push_back(s);
+    return steps;
+  };
+  EXPECT_EQ(frame(), (Steps{"2.Update", "4.Update", "1.LateUpdate", "4.LateUpdate"}));
+  EXPECT_EQ(frame(), (Steps{"5.Start", "1.Update", "2.Update", "4.Update", "5.Update", "1.LateUpdate", "4.LateUpdate",
+                            "5.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndReactivationRestoresThem) {
