@@ -227,9 +227,25 @@ bool Slot::IsExistDropWall() const {
 }
 
 void Slot::SetSlotBackground(int index) {
+    if (!BoardManager::main || index < 0 || index > 1) return;
+    backgroundIndex_ = index;
+    backgroundCorners_ = 0;  // square until the board's frame rounds it
+    ShowBackground();
+}
+
+void Slot::SetBackgroundCorners(int corners) {
+    corners &= 15;
+    if (corners == backgroundCorners_) return;
+    backgroundCorners_ = corners;
+    ShowBackground();
+}
+
+void Slot::ShowBackground() {
     BoardManager* b = BoardManager::main.get();
-    if (!b || index < 0 || index > 1) return;
-    boardfx::SetSprite(gameObject(), b->SpritesSlotBackground[std::size_t(index)]);
+    if (!b || backgroundIndex_ < 0) return;
+    // The rounded variants are named after the square one and the bits of their rounded corners.
+    const std::string& square = b->SpritesSlotBackground[std::size_t(backgroundIndex_)];
+    boardfx::SetSprite(gameObject(), backgroundCorners_ ? square + "_round" + std::to_string(backgroundCorners_) : square);
 }
 
 void Slot::GenerateRockCandy(int level) {

@@ -15,6 +15,11 @@ namespace zoble {
 
 class BlockInterface;
 class Chip;
+
+/// The corners of a cell's background, as bits.
+namespace BackgroundCorner {
+constexpr int TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8;
+}
 class SlotForChip;
 class SlotGravity;
 
@@ -151,6 +156,10 @@ public:
     void SetDropWall(Side side);
     bool IsExistDropWall() const;
     void SetSlotBackground(int index);
+    /// Corners of the cell's background rounded to follow the board frame's outer turns (bits of
+    /// BackgroundCorner); 0 gives the plain square. Only the look changes.
+    void SetBackgroundCorners(int corners);
+    int BackgroundCorners() const { return backgroundCorners_; }
 
     void GenerateRockCandy(int level);
     void RockCandyCrush();
@@ -186,6 +195,9 @@ private:
     engine::Routine PaintJellyFirstRoutine();
     engine::Routine FillRoutine();
     engine::Routine MarkFillSweet();
+    void ShowBackground();
+    int backgroundIndex_ = -1;  // none set: a rail cell shows no background
+    int backgroundCorners_ = 0;
     int pauseToken_ = 0;
     engine::Coroutine pauseEnd_;
     bool fillStarted_ = false;
