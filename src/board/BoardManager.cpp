@@ -103,6 +103,7 @@ void BoardManager::RemoveBoard() {
             if (Slot* s = ref.get()) {
                 if (s->slotForChip) s->slotForChip->chip = nullptr;
                 s->nearSlot.fill(nullptr);
+                GravityInputs::Changed();
                 s->gravity = false;
             }
         boardfx::DespawnAll(poolname::GameEffect);
@@ -441,6 +442,7 @@ void BoardManager::RefreshNearSlots() {
         for (int y = 0; y < boardData->height; ++y)
             if (Slot* s = GetSlot(x, y))
                 for (Side side : Utils::allSides) s->nearSlot[std::size_t(side)] = GetNearSlot(x, y, side);
+    GravityInputs::Changed();
     RefreshTunnelWall();
     RefreshWall();
     SlotGravity::Reshading();

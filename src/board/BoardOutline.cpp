@@ -99,6 +99,12 @@ void BoardManager::DrawBoardOutline() {
         if (!last) open(d.gateExitX, d.gateExitY);
     }
     constexpr float R = 15, O = 20, S = 34;
+    // The cell inside each rounded outer turn has that corner of its background rounded along the turn,
+    // so no square corner of it shows past the frame; every other corner of the board is square.
+    std::vector<int> corners(std::size_t(W * H), 0);
+    auto roundCorner = [&](int cx, int cy, int bit) {
+        if (cx >= 0 && cx < W && cy >= 0 && cy < H) corners[std::size_t(cx * H + cy)] |= bit;
+    };
     for (int x = 0; x <= W; ++x)
         for (int y = 0; y <= H; ++y) {
             BoardOutlineType t = T(x, y);
@@ -128,12 +134,22 @@ void BoardManager::DrawBoardOutline() {
                 if (t == BoardOutlineType::RoundLB) templ = BoardOutlineType::LB_Edge;
                 if (t == BoardOutlineType::RoundRB) templ = BoardOutlineType::RB_Edge;
             }
+            switch (templ) {
+                case BoardOutlineType::RoundLT: roundCorner(x, y - 1, BackgroundCorner::TopLeft); break;
+                case BoardOutlineType::RoundRT: roundCorner(x - 1, y - 1, BackgroundCorner::TopRight); break;
+                case BoardOutlineType::RoundLB: roundCorner(x, y, BackgroundCorner::BottomLeft); break;
+                case BoardOutlineType::RoundRB: roundCorner(x - 1, y, BackgroundCorner::BottomRight); break;
+                default: break;
+            }
             GameObject* piece = boardfx::MakeItem(PrefabBoardOutlines[std::size_t(int(templ))]);
             if (!piece) continue;
             piece->transform()->SetParent(group->transform(), false);
             piece->transform()->position(p);
             if (target == GoalTarget::Digging) boardfx::SetSortingOrder(piece, 0);
         }
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y)
+            if (Slot* s = GetSlot(x, y)) s->SetBackgroundCorners(corners[std::size_t(x * H + y)]);
 }
 
 void BoardManager::OffBoardOutline() {

@@ -58,6 +58,9 @@ void Chip::OnSpawned() {
     boardfx::EnableAllSprites(gameObject(), true, true);
 }
 
+// A destroyed piece leaves its cell without a word: its cell's reference turns none.
+void Chip::OnDestroy() { GravityInputs::Changed(); }
+
 void Chip::OnDespawned() {
     StopBounceEffect();
     if (isMatching_) IsMatching(false);

@@ -91,6 +91,7 @@ protected:
     void Update() override;
     void OnSpawned() override;
     void OnDespawned() override;
+    void OnDestroy() override;
 
     /// Started when the piece is crushed, on the piece's own routines.
     virtual engine::Routine DestroyChipFunction();

@@ -140,8 +140,11 @@ void Slot::Awake() {
 
 Vector3 Slot::Position() const { return transform()->position(); }
 
+void Slot::OnDestroy() { GravityInputs::Changed(); }
+
 void Slot::Initialize() {
     if (initialized) return;
+    GravityInputs::Changed();
     BoardManager* board = BoardManager::main.get();
     for (Side s : Utils::allSides) nearSlot[std::size_t(s)] = board ? board->GetNearSlot(x, y, s) : nullptr;
     wallMask.fill(false);
@@ -208,6 +211,7 @@ void Slot::SetWall(Side side) {
     int i = int(side);
     if (i <= 0 || i > 8) return;
     if (i <= 4) wallMask[std::size_t(i)] = true;
+    GravityInputs::Changed();
     if (Slot* n = Near(side)) n->nearSlot[std::size_t(Utils::MirrorSide(side))] = nullptr;
     nearSlot[std::size_t(i)] = nullptr;
 }
@@ -223,9 +227,25 @@ bool Slot::IsExistDropWall() const {
 }
 
 void Slot::SetSlotBackground(int index) {
+    if (!BoardManager::main || index < 0 || index > 1) return;
+    backgroundIndex_ = index;
+    backgroundCorners_ = 0;  // square until the board's frame rounds it
+    ShowBackground();
+}
+
+void Slot::SetBackgroundCorners(int corners) {
+    corners &= 15;
+    if (corners == backgroundCorners_) return;
+    backgroundCorners_ = corners;
+    ShowBackground();
+}
+
+void Slot::ShowBackground() {
     BoardManager* b = BoardManager::main.get();
-    if (!b || index < 0 || index > 1) return;
-    boardfx::SetSprite(gameObject(), b->SpritesSlotBackground[std::size_t(index)]);
+    if (!b || backgroundIndex_ < 0) return;
+    // The rounded variants are named after the square one and the bits of their rounded corners.
+    const std::string& square = b->SpritesSlotBackground[std::size_t(backgroundIndex_)];
+    boardfx::SetSprite(gameObject(), backgroundCorners_ ? square + "_round" + std::to_string(backgroundCorners_) : square);
 }
 
 void Slot::GenerateRockCandy(int level) {
@@ -486,6 +506,12 @@ bool Slot::GetChipShadow() const {
 }
 
 // ---------------------------------------------------------------- SlotForChip
+
+HeldPiece& HeldPiece::operator=(Chip* c) {
+    ref_ = c;
+    GravityInputs::PieceMoved();
+    return *this;
+}
 
 void SlotForChip::Awake() { slot = GetComponent<Slot>(); }
 

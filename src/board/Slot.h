@@ -15,8 +15,53 @@ namespace zoble {
 
 class BlockInterface;
 class Chip;
+
+/// The corners of a cell's background, as bits.
+namespace BackgroundCorner {
+constexpr int TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8;
+}
 class SlotForChip;
 class SlotGravity;
+
+/// Counts the changes of what cell gravity reads: a cell's gravity, pause, drop direction, drop
+/// lock or links, the shading flag, a piece or cell destroyed (Version), and pieces entering or
+/// leaving cells (Pieces). A cell whose gravity step found nothing to do takes no step again while
+/// the version, its own piece and whether the cells it looked at hold a piece stay the same; while
+/// Pieces stays the same, the last is known without looking.
+class GravityInputs {
+public:
+    static unsigned long long Version() { return version_; }
+    static void Changed() {
+        ++version_;
+        ++pieces_;
+    }
+    static unsigned long long Pieces() { return pieces_; }
+    static void PieceMoved() { ++pieces_; }
+
+private:
+    static inline unsigned long long version_ = 0;
+    static inline unsigned long long pieces_ = 0;
+};
+
+/// A cell field that gravity reads: writing another value counts as a change of the gravity inputs.
+template <class T>
+class GravityInput {
+public:
+    constexpr GravityInput(T v = T{}) : v_(v) {}  // NOLINT
+    GravityInput(const GravityInput& o) = default;
+    GravityInput& operator=(const GravityInput& o) { return *this = o.v_; }
+    GravityInput& operator=(T v) {
+        if (!(v == v_)) {
+            v_ = v;
+            GravityInputs::Changed();
+        }
+        return *this;
+    }
+    constexpr operator T() const { return v_; }  // NOLINT
+
+private:
+    T v_;
+};
 
 /// The rock candy layer of a cell: a level that hits peel away, counted once at 0.
 class RockCandy : public engine::Component {
@@ -46,10 +91,10 @@ public:
     /// The opening jelly of a jelly level has landed (set at session start in other levels).
     static inline bool isFirstJellyComplete = false;
 
-    bool gravity = true;
+    GravityInput<bool> gravity = true;
     bool canBeCrush = true;
     bool canBeControl = true;
-    bool isPausingGravity = false;
+    GravityInput<bool> isPausingGravity = false;
     bool isInfinityPauseGravity = false;
     bool generator = false;
     bool teleportTarget = false;
@@ -62,10 +107,10 @@ public:
     int x = 0;
     int y = 0;
     engine::Ref<RockCandy> rockCandy;
-    DropDirection dropDirection = DropDirection::Down;
+    GravityInput<DropDirection> dropDirection = DropDirection::Down;
     /// Set at construction on the cell that would close a circle of fall directions: it falls nowhere.
-    bool fallCut = false;
-    bool dropLock = false;
+    GravityInput<bool> fallCut = false;
+    GravityInput<bool> dropLock = false;
     bool isFillSweet = false;
     bool IsFilledSweet = false;
     std::vector<Side> fillingSide;
@@ -77,6 +122,7 @@ public:
     float delayPaintJellyTime = 1.4f;
     float jellyEffectSpeed = 1.f;
     /// Neighbours by `Side` (index 0 unused); none where there is no cell or a wall cuts the link.
+    /// Gravity reads them: a write must be followed by GravityInputs::Changed().
     std::array<engine::Ref<Slot>, 9> nearSlot{};
     std::array<bool, 5> wallMask{};
     std::array<bool, 5> dropWallMask{};
@@ -110,6 +156,10 @@ public:
     void SetDropWall(Side side);
     bool IsExistDropWall() const;
     void SetSlotBackground(int index);
+    /// Corners of the cell's background rounded to follow the board frame's outer turns (bits of
+    /// BackgroundCorner); 0 gives the plain square. Only the look changes.
+    void SetBackgroundCorners(int corners);
+    int BackgroundCorners() const { return backgroundCorners_; }
 
     void GenerateRockCandy(int level);
     void RockCandyCrush();
@@ -137,6 +187,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine PauseEnd(float time, int token);
@@ -144,15 +195,34 @@ private:
     engine::Routine PaintJellyFirstRoutine();
     engine::Routine FillRoutine();
     engine::Routine MarkFillSweet();
+    void ShowBackground();
+    int backgroundIndex_ = -1;  // none set: a rail cell shows no background
+    int backgroundCorners_ = 0;
     int pauseToken_ = 0;
     engine::Coroutine pauseEnd_;
     bool fillStarted_ = false;
 };
 
+/// The piece a cell holds (none once the piece is destroyed); every write counts in
+/// GravityInputs::Pieces().
+class HeldPiece {
+public:
+    HeldPiece() = default;
+    HeldPiece(const HeldPiece&) = default;
+    HeldPiece& operator=(const HeldPiece& o) { return *this = o.get(); }
+    HeldPiece& operator=(Chip* c);
+    Chip* get() const { return ref_.get(); }
+    operator Chip*() const { return ref_.get(); }  // NOLINT
+    Chip* operator->() const { return ref_.get(); }
+
+private:
+    engine::Ref<Chip> ref_;
+};
+
 /// The piece holder of a cell.
 class SlotForChip : public engine::Component {
 public:
-    engine::Ref<Chip> chip;
+    HeldPiece chip;
     Slot* slot = nullptr;
 
     Chip* GetChip() const { return chip.get(); }

@@ -1,10 +1,14 @@
 #include "board/SlotGravity.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "board/BlockInterface.h"
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "play/GameMain.h"
@@ -13,6 +17,13 @@ namespace zoble {
 
 using namespace zoble::engine;
 
+namespace {
+// Set by hand (ZOBLE_GRAVITY_CHECK=1) to check every skip of a whole run: a miss ends the run at once.
+const bool checkedByHand = std::getenv("ZOBLE_GRAVITY_CHECK") != nullptr;
+}  // namespace
+
+bool SlotGravity::checkIdle = checkedByHand;
+
 void SlotGravity::Awake() {
     slot = GetComponent<Slot>();
     slotForChip = GetComponent<SlotForChip>();
@@ -20,43 +31,129 @@ void SlotGravity::Awake() {
 
 void SlotGravity::Start() { Shading(); }
 
-void SlotGravity::Update() { GravityReaction(); }
+void SlotGravity::OnDestroy() { GravityInputs::Changed(); }
+
+void SlotGravity::Update() {
+    if (skipIdle && Idle()) {
+        if (checkIdle) CheckIdle();
+        return;
+    }
+    GravityReaction();
+}
+
+SlotGravity::Step SlotGravity::Next(Chip*& c, Slot*& below, Looked& looked) const {
+    c = nullptr;
+    below = nullptr;
+    GameMain* gm = GameMain::main.get();
+    if (!gm || !gm->CanIGravity()) return Step::Off;
+    if (!slotForChip || !slot) return Step::Off;
+    c = slotForChip->GetChip();
+    if (!c || !c->canMove) return Step::Nothing;
+    if ((c->transform()->position() - slot->Position()).sqrMagnitude() >= 1e-10f) {
+        looked.away = true;
+        return Step::Nothing;
+    }
+    Slot* d = slot->GetNearSlotDropDown();
+    if (d && d->gravity) {
+        const bool held = d->GetChip();
+        if (!held && !d->isPausingGravity) {
+            below = d;
+            return Step::Fall;
+        }
+        looked.cells[looked.count] = d;
+        looked.held[looked.count++] = held;
+    }
+    if (slot->DropLock()) return Step::Nothing;
+    if (!CanSlideTo(slot->GetNearSlotDropDownRight(), looked) && !CanSlideTo(slot->GetNearSlotDropDownLeft(), looked))
+        return Step::Nothing;
+    return Step::Slide;
+}
 
 bool SlotGravity::GravityReaction() {
     bool moved = false;
     for (;;) {
-        GameMain* gm = GameMain::main.get();
-        if (!gm || !gm->CanIGravity()) return moved;
-        if (!slotForChip || !slot) return moved;
-        Chip* c = slotForChip->GetChip();
-        if (!c) return moved;
-        if (chip.get() != c) chip = c;
-        if (!c->canMove) return moved;
-        if ((c->transform()->position() - slot->Position()).sqrMagnitude() >= 1e-10f) return moved;
-        Slot* d = slot->GetNearSlotDropDown();
-        if (d && d->gravity && !d->GetChip() && !d->isPausingGravity) {
-            d->SetChip(c);
-            moved = true;
-            continue;
+        Chip* c = nullptr;
+        Slot* below = nullptr;
+        Looked looked;
+        const Step step = Next(c, below, looked);
+        if (c && chip.get() != c) chip = c;
+        switch (step) {
+            case Step::Off: return moved;
+            case Step::Nothing: NoteIdle(c, looked); return moved;
+            case Step::Fall:
+                below->SetChip(c);
+                moved = true;
+                continue;
+            case Step::Slide:
+                idle_ = false;
+                // Which side is tried first is drawn only when a slide can happen at all: a settled board
+                // asks this of every cell each frame.
+                if (Random::value() <= 0.5f) {
+                    SlideRight();
+                    SlideLeft();
+                } else {
+                    SlideLeft();
+                    SlideRight();
+                }
+                return moved;
         }
-        if (slot->DropLock()) return moved;
-        // Which side is tried first is drawn only when a slide can happen at all: a settled board asks
-        // this of every cell each frame.
-        if (!CanSlideTo(slot->GetNearSlotDropDownRight()) && !CanSlideTo(slot->GetNearSlotDropDownLeft()))
-            return moved;
-        if (Random::value() <= 0.5f) {
-            SlideRight();
-            SlideLeft();
-        } else {
-            SlideLeft();
-            SlideRight();
-        }
-        return moved;
     }
+}
+
+void SlotGravity::NoteIdle(const Chip* c, const Looked& looked) {
+    // A chain of feeding cells changes with any piece along it, and a piece on its way to the cell
+    // moves each frame: such a cell is asked again each frame.
+    idle_ = !looked.chain && !looked.away;
+    if (!idle_) return;
+    idleInputs_ = GravityInputs::Version();
+    idlePieces_ = GravityInputs::Pieces();
+    idleChip_ = c;
+    idleCanMove_ = c && c->canMove;
+    idleLooked_ = looked.count;
+    for (int i = 0; i < looked.count; ++i) {
+        idleCells_[i] = looked.cells[i];
+        idleHeld_[i] = looked.held[i];
+    }
+}
+
+bool SlotGravity::Idle() {
+    // A destroyed cell or piece counts in the version, so the cells noted are still there.
+    if (!idle_ || idleInputs_ != GravityInputs::Version()) return false;
+    const Chip* c = slotForChip->GetChip();
+    if (c != idleChip_) return false;
+    if (c && c->canMove != idleCanMove_) return false;
+    if (idlePieces_ == GravityInputs::Pieces()) return true;
+    for (int i = 0; i < idleLooked_; ++i)
+        if ((idleCells_[i]->GetChip() != nullptr) != idleHeld_[i]) return false;
+    // The neighbours hold what they held: good until the next piece moves.
+    idlePieces_ = GravityInputs::Pieces();
+    return true;
+}
+
+void SlotGravity::CheckIdle() {
+    Chip* c = nullptr;
+    Slot* below = nullptr;
+    Looked looked;
+    const Step step = Next(c, below, looked);
+    if (step != Step::Fall && step != Step::Slide && (!c || chip.get() == c)) return;
+    ++idleMisses;
+    Debug::LogError("gravity: cell " + std::to_string(slot ? slot->x : -1) + "," + std::to_string(slot ? slot->y : -1) +
+                    " was skipped as idle but would " + (step == Step::Fall ? "fall" : step == Step::Slide ? "slide" : "take a new piece"));
+    if (checkedByHand) std::abort();
 }
 
 bool SlotGravity::CanSlideTo(const Slot* t) {
     return t && t->gravity && !t->isPausingGravity && !t->GetChip() && t->GetShadow() && !t->GetChipShadow();
+}
+
+bool SlotGravity::CanSlideTo(const Slot* t, Looked& looked) {
+    if (!t || !t->gravity || t->isPausingGravity) return false;
+    const bool held = t->GetChip();
+    looked.cells[looked.count] = t;
+    looked.held[looked.count++] = held;
+    if (held || !t->GetShadow()) return false;
+    looked.chain = true;
+    return !t->GetChipShadow();
 }
 
 bool SlotGravity::Slide(Slot* t, Chip* c) {

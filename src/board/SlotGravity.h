@@ -2,20 +2,28 @@
 // Per-cell gravity: hands the resting piece on straight down its drop direction or, when the
 // board-wide shading flag allows, diagonally into a cell that no falling piece can reach.
 
+#include "board/Slot.h"
 #include "engine/Component.h"
 
 namespace zoble {
 
 class Chip;
-class Slot;
 class SlotForChip;
 
 class SlotGravity : public engine::Component {
 public:
     engine::Ref<Chip> chip;
-    bool shadow = false;
+    GravityInput<bool> shadow = false;
     Slot* slot = nullptr;
     SlotForChip* slotForChip = nullptr;
+
+    /// When set, every step skipped as idle is checked against the full step; a skip the full step
+    /// would not have made is counted in idleMisses and logged. ZOBLE_GRAVITY_CHECK=1 sets it for a
+    /// whole run and makes a miss end the run.
+    static bool checkIdle;
+    static inline long idleMisses = 0;
+    /// Clearing it makes every cell take the full step each frame (a comparison run uses it).
+    static inline bool skipIdle = true;
 
     /// One step; true when the piece moved straight on.
     bool GravityReaction();
@@ -32,11 +40,43 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    // What one step finds to do on the current board.
+    enum class Step { Off, Nothing, Fall, Slide };
+    // The neighbours a step asked whether they hold a piece, and whether it followed a chain of
+    // feeding cells (too long to note).
+    struct Looked {
+        const Slot* cells[3];
+        bool held[3];
+        int count = 0;
+        bool chain = false;
+        bool away = false;  // the piece is not on the cell
+    };
+    // Reads the board only: `c` is the cell's piece and `below` the cell it falls into.
+    Step Next(Chip*& c, Slot*& below, Looked& looked) const;
     bool Slide(Slot* target, Chip* c);
     // Whether a piece could slide into the cell now (the tests of Slide without the move).
     static bool CanSlideTo(const Slot* target);
+    static bool CanSlideTo(const Slot* target, Looked& looked);
+
+    // The last step found nothing to do for a piece standing on the cell (or for no piece, or one
+    // that cannot move). It finds the same while the gravity inputs' version, the cell's piece, the
+    // piece's canMove and whether the neighbours it looked at hold a piece stay the same: the step is
+    // then not taken. Placements need no watching: a piece moved off its cell has nothing to do
+    // either, and one back on it finds what it found before.
+    bool idle_ = false;
+    bool idleCanMove_ = false;
+    int idleLooked_ = 0;
+    const Chip* idleChip_ = nullptr;
+    unsigned long long idleInputs_ = 0;
+    unsigned long long idlePieces_ = 0;  // no piece moved since the neighbours were last seen
+    const Slot* idleCells_[3] = {};
+    bool idleHeld_[3] = {};
+    void NoteIdle(const Chip* c, const Looked& looked);
+    bool Idle();
+    void CheckIdle();
 };
 
 }  // namespace zoble

@@ -321,8 +321,10 @@ public:
     engine::Routine PopupFiveMoveMore(GameFailResultReason reason);
 
     // -- matches, moves, hints, reshuffle --
-    /// Copies the live board into `grid` (pieces, cells, the data grids). Without `everyPiece` only
-    /// pieces that could be in a match as they stand are tested for matchability (the match search).
+    /// Copies the live board into `grid` (pieces, cells, the data grids). Without `everyPiece` the copy
+    /// serves the match search alone: only pieces that could be in a match as they stand are tested
+    /// for matchability, and what only the move search reads (walls, obstacles, tunnels, the piece
+    /// grid, the pair tests) is left out.
     void CaptureBoard(MatchGrid& grid, bool everyPiece = true) const;
     // Whether some three pieces of one colour stand in a line (a cheap test before the match search).
     bool MayHoldMatch() const;

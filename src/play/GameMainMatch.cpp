@@ -44,17 +44,26 @@ void GameMain::CaptureBoard(MatchGrid& g, bool everyPiece) const {
     Chip* pieces[MatchGrid::kSize][MatchGrid::kSize] = {};
     int8_t ids[MatchGrid::kSize + 2][MatchGrid::kSize + 2];
     std::memset(ids, -1, sizeof(ids));
+    // The match search reads neither walls, obstacles, tunnels nor the piece grid: only the move
+    // search and the reshuffle do.
+    const bool cellData = everyPiece;
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < hgt; ++y) {
-            if (bd.wallsV.Get(x, y, false)) g.SetWallV(x, y, true);
-            if (bd.wallsH.Get(x, y, false)) g.SetWallH(x, y, true);
+            if (cellData) {
+                if (bd.wallsV.Get(x, y, false)) g.SetWallV(x, y, true);
+                if (bd.wallsH.Get(x, y, false)) g.SetWallH(x, y, true);
+            }
             if (!bd.slots.Get(x, y, false)) continue;
             Slot* s = bm->slots[static_cast<size_t>(y + 9 * x)].get();
             if (!s) continue;
-            g.SetCell(x, y, s->canBeCrush, bd.blocks.Get(x, y, IBlockType::None) != IBlockType::None,
-                      bd.tunnel.Get(x, y, 0));
-            if (s->block) g.SetSlotBlock(x, y, true);
-            g.SetChipsValue(x, y, bd.chips.Get(x, y, -1));
+            if (cellData) {
+                g.SetCell(x, y, s->canBeCrush, bd.blocks.Get(x, y, IBlockType::None) != IBlockType::None,
+                          bd.tunnel.Get(x, y, 0));
+                if (s->block) g.SetSlotBlock(x, y, true);
+                g.SetChipsValue(x, y, bd.chips.Get(x, y, -1));
+            } else {
+                g.SetCell(x, y, s->canBeCrush);
+            }
             Chip* c = s->GetChip();
             if (!c) continue;
             pieces[x][y] = c;
@@ -75,7 +84,7 @@ void GameMain::CaptureBoard(MatchGrid& g, bool everyPiece) const {
             g.SetPiece(x, y, static_cast<int>(c->chipType), id, qualifies, c->isMuteki, c->powerId, c->movementID);
         }
     }
-    g.Finish();
+    g.Finish(cellData);
 }
 
 bool GameMain::MayHoldMatch() const {
@@ -91,6 +100,9 @@ bool GameMain::MayHoldMatch() const {
     // counted (see MatchInputs), as long as the pieces are tested the same way (falling or not).
     const LineFreeBoard now{MatchInputs::changes, bm->GetInstanceID(), &bd, w, hgt, falling};
     if (skipUnchangedBoards && lineFree_ && *lineFree_ == now) return false;
+    // Columns left to right, rows bottom to top: a line is seen at its last piece, whose two
+    // predecessors in the row (or the column) are already noted. Two rows and columns of padding
+    // before the board stop every look back.
     int8_t ids[MatchGrid::kSize + 2][MatchGrid::kSize + 2];
     std::memset(ids, -1, sizeof(ids));
     for (int x = 0; x < w; ++x) {
@@ -98,15 +110,12 @@ bool GameMain::MayHoldMatch() const {
             if (!bd.slots.Get(x, y, false)) continue;
             Slot* s = bm->slots[static_cast<size_t>(y + 9 * x)].get();
             Chip* c = s ? s->GetChip() : nullptr;
-            if (c && c->FlagsAllowMatch(falling)) ids[x][y] = static_cast<int8_t>(c->id);
-        }
-    }
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < hgt; ++y) {
-            const int id = ids[x][y];
+            if (!c || !c->FlagsAllowMatch(falling)) continue;
+            const int8_t id = static_cast<int8_t>(c->id);
             if (id < 0) continue;
-            if (ids[x + 1][y] == id && ids[x + 2][y] == id) return true;
-            if (ids[x][y + 1] == id && ids[x][y + 2] == id) return true;
+            ids[x + 2][y + 2] = id;
+            if (ids[x + 1][y + 2] == id && ids[x][y + 2] == id) return true;
+            if (ids[x + 2][y + 1] == id && ids[x + 2][y] == id) return true;
         }
     }
     lineFree_ = now;

@@ -44,29 +44,7 @@ void MatchGrid::Clear() {
     boardActive = true;
 }
 
-void MatchGrid::SetCell(int x, int y, bool crushable, bool hasBlock, int tunnel) {
-    const int p = Index(x, y);
-    exists_[p] = true;
-    crush_[p] = crushable;
-    block_[p] = hasBlock;
-    slotBlock_[p] = hasBlock;
-    tunnel_[p] = static_cast<int8_t>(tunnel);
-    Refresh(p);
-}
-
-void MatchGrid::SetPiece(int x, int y, int kind, int color, bool qualifies, bool muteki, int powerId, int movementId) {
-    const int p = Index(x, y);
-    kind_[p] = static_cast<int8_t>(kind);
-    color_[p] = (qualifies && color >= 0) ? static_cast<int8_t>(color) : int8_t(-1);
-    muteki_[p] = muteki;
-    pot_[p] = static_cast<int8_t>(PotentialOfPower(powerId));
-    move_[p] = movementId;
-    origin_[p] = static_cast<int16_t>(p);
-    if (chips_[p] == -1 && color >= 0) chips_[p] = static_cast<int8_t>(kind == int(ChipType::BringDown) ? 2 : color);
-    Refresh(p);
-}
-
-void MatchGrid::Finish() {
+void MatchGrid::Finish(bool pairs) {
     holders_.clear();
     for (int x = 0; x < kSize; ++x) {
         for (int y = 0; y < kSize; ++y) {
@@ -83,6 +61,7 @@ void MatchGrid::Finish() {
             Refresh(p);
         }
     }
+    if (!pairs) return;
     for (int x = 0; x < kSize; ++x) {
         for (int y = 0; y < kSize; ++y) {
             const int p = Index(x, y);

@@ -87,17 +87,36 @@ public:
     bool boardActive = true;            ///< the board's scene object is active (the move search needs it)
 
     /// A cell of the board at (x, y); `crushable` is the cell's `canBeCrush`.
-    void SetCell(int x, int y, bool crushable, bool hasBlock = false, int tunnel = 0);
+    void SetCell(int x, int y, bool crushable, bool hasBlock = false, int tunnel = 0) {
+        const int p = Index(x, y);
+        exists_[p] = true;
+        crush_[p] = crushable;
+        block_[p] = hasBlock;
+        slotBlock_[p] = hasBlock;
+        tunnel_[p] = static_cast<int8_t>(tunnel);
+        Refresh(p);
+    }
     /// The piece in cell (x, y). `qualifies` is the piece's own `IsMatchable`.
     void SetPiece(int x, int y, int kind, int color, bool qualifies = true, bool muteki = false, int powerId = 0,
-                  int movementId = 0);
+                  int movementId = 0) {
+        const int p = Index(x, y);
+        kind_[p] = static_cast<int8_t>(kind);
+        color_[p] = (qualifies && color >= 0) ? static_cast<int8_t>(color) : int8_t(-1);
+        muteki_[p] = muteki;
+        pot_[p] = static_cast<int8_t>(PotentialOfPower(powerId));
+        move_[p] = movementId;
+        origin_[p] = static_cast<int16_t>(p);
+        if (chips_[p] == -1 && color >= 0) chips_[p] = static_cast<int8_t>(kind == int(ChipType::BringDown) ? 2 : color);
+        Refresh(p);
+    }
     /// The board data's piece-grid value at (x, y) (colour id, -1 empty, 2 bring-down).
     void SetChipsValue(int x, int y, int v) { chips_[Index(x, y)] = static_cast<int8_t>(v); }
     /// A wall on the right edge of (x, y) (`wallsV`) or on its top edge (`wallsH`).
     void SetWallV(int x, int y, bool on) { wallV_[Index(x, y)] = on; }
     void SetWallH(int x, int y, bool on) { wallH_[Index(x, y)] = on; }
-    /// Call after filling: derives the per-pair tests.
-    void Finish();
+    /// Call after filling: derives the per-pair tests, which the move search alone reads (the match
+    /// search, `Analyze`, `FindSolutions` and `GatherMatch` do without them when `pairs` is false).
+    void Finish(bool pairs = true);
 
     // -- queries --
     bool HasCell(int x, int y) const { return InBoard(x, y) && exists_[Index(x, y)]; }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "BoardTestUtil.h"
 #include "board/BlockInterface.h"
@@ -16,6 +17,7 @@
 #include "board/Slot.h"
 #include "board/SlotGenerator.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "engine/Transform.h"
 #include "leveldata/MapBoardData.h"
 #include "leveldata/MapDataRecords.h"
@@ -253,6 +255,41 @@ TEST(MovingGroups, SlideToTheOtherEndWithTheirGeneratorsAndBackWhenHit) {
     for (auto& [p, s] : cellsAt) EXPECT_EQ(h.SlotAt(p.first, p.second), s) << p.first << "," << p.second;
     EXPECT_TRUE(h.board().dicGeneratorDrop.count({2, 6}));
     ExpectAtRest(h);
+}
+
+// The rounded corners of the cells' backgrounds (bits: 1 top left, 2 top right, 4 bottom left, 8 bottom
+// right) that each cell of the board shows, read from the picture it draws; -1 for no cell.
+std::map<std::pair<int, int>, int> BackgroundCorners(BoardHarness& h) {
+    std::map<std::pair<int, int>, int> out;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (Slot* s = h.SlotAt(x, y)) {
+                const std::string& sprite = s->GetComponent<engine::SpriteRenderer>()->sprite();
+                const size_t at = sprite.rfind("_round");
+                out[{x, y}] = at == std::string::npos ? 0 : std::stoi(sprite.substr(at + 6));
+            }
+    return out;
+}
+
+// The backgrounds follow the frame's rounded turns to wherever the group's slide leaves the board's
+// outer corners: a moved cell rounds the corner it comes to, and the cells it left square theirs again.
+TEST(MovingGroups, CellBackgroundsRoundTheOuterCornersTheBoardHasAfterASlide) {
+    BoardHarness h(GroupBoard());
+    auto group = std::make_shared<MapDataMovingSlot>(2, 6, 5, 6, 3, 2);
+    h.data().listMovingSlot.push_back(group);
+    h.Step(2);
+    auto expected = [](std::initializer_list<std::pair<std::pair<int, int>, int>> rounded, int groupX) {
+        std::map<std::pair<int, int>, int> m;
+        for (int x = 2; x <= 7; ++x) m[{x, 4}] = 0;
+        for (int x = groupX; x < groupX + 3; ++x) m[{x, 5}] = m[{x, 6}] = 0;
+        for (const auto& [cell, corners] : rounded) m[cell] = corners;
+        return m;
+    };
+    EXPECT_EQ(BackgroundCorners(h), expected({{{2, 6}, 1}, {{4, 6}, 2}, {{2, 4}, 4}, {{7, 4}, 2 | 8}}, 2));
+    Slot* topLeft = h.SlotAt(2, 6);
+    h.RunToEnd(h.gm().DoMoveBoard(true));
+    ASSERT_EQ(h.SlotAt(5, 6), topLeft);
+    EXPECT_EQ(BackgroundCorners(h), expected({{{5, 6}, 1}, {{7, 6}, 2}, {{2, 4}, 1 | 4}, {{7, 4}, 8}}, 5));
 }
 
 TEST(MovingGroups, ABoosterBeforeTheNextSwapMovesAHitGroupAgain) {

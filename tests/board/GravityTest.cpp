@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "board/SlotGravity.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -100,6 +104,136 @@ TEST(Gravity, ASettledPieceFollowsWhenItOrItsCellsMove) {
             EXPECT_NEAR(at.y, cell.y, 1e-4f) << x << "," << y;
         }
     EXPECT_NEAR(pushed->transform()->position().x, home.x + 0.5f, 1e-4f);
+}
+
+// A cell whose gravity step found nothing to do takes no step until something the step reads changes.
+// Each case below wakes a settled board with the changes the game makes (a piece taken away, a cell's
+// pause, gravity, drop direction, drop lock or walls, the gravity lock, a piece or the board moved);
+// played with idle cells skipped and with every cell stepped every frame, every piece goes the same
+// way frame by frame, and no skipped step would have moved a piece.
+TEST(Gravity, IdleCellsWakeOnEveryChangeTheyRead) {
+    using Change = std::function<void(BoardHarness&)>;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::pair<int, int>, std::string>> cells;  // over a board of `base`
+        Change first;
+        Change second;  // 30 frames later, or none
+        const char* base = "N1";
+    };
+    auto take = [](int x, int y) { return [x, y](BoardHarness& h) { h.ChipAt(x, y)->HideChip(false); }; };
+    const std::vector<Case> cases = {
+        {"a piece under a column is crushed", {}, [](BoardHarness& h) { h.Hit(4, 0); }, nullptr},
+        {"a piece beside a held-back cell leaves: the diagonal slides",
+         {{{4, 4}, "E"}, {{4, 5}, "O2.1"}},
+         take(5, 4),
+         nullptr},
+        {"a cell pauses, loses its piece and resumes",
+         {},
+         [](BoardHarness& h) {
+             h.SlotAt(4, 0)->PauseGravity(0);
+             h.ChipAt(4, 0)->HideChip(false);
+         },
+         [](BoardHarness& h) { h.SlotAt(4, 0)->ResumeGravity(); }},
+        {"a cell loses its gravity, then its piece, then gets its gravity back",
+         {},
+         [](BoardHarness& h) {
+             h.SlotAt(4, 0)->gravity = false;
+             h.ChipAt(4, 0)->HideChip(false);
+         },
+         [](BoardHarness& h) { h.SlotAt(4, 0)->gravity = true; }},
+        {"a cell turns its drop direction toward an empty neighbour",
+         {{{8, 0}, "E"}, {{8, 1}, "O2.1"}, {{7, 1}, "N2:DDL"}},
+         [](BoardHarness& h) { h.SlotAt(7, 0)->SetDropDirection(DropDirection::Right); },
+         nullptr},
+        {"a locked piece is unlocked beside a held-back cell",
+         {{{4, 4}, "E"}, {{4, 5}, "O2.1"}, {{3, 5}, "N2:DDL"}, {{5, 5}, "N3:DDL"}},
+         [](BoardHarness& h) { h.SlotAt(3, 5)->SetDropLock(false); },
+         nullptr},
+        {"a wall cuts a lone column over a cell that then loses its piece, and the links come back",
+         {{{4, 0}, "N1"}, {{4, 1}, "N2"}, {{4, 2}, "N3"}},
+         [](BoardHarness& h) {
+             h.SlotAt(4, 1)->SetWall(Side::Bottom);
+             h.ChipAt(4, 0)->HideChip(false);
+         },
+         [](BoardHarness& h) { h.board().RefreshNearSlots(); },
+         "0"},
+        {"a piece that cannot move stands over a cell that loses its piece, then it can move",
+         {},
+         [](BoardHarness& h) {
+             h.ChipAt(4, 1)->canMove = false;
+             h.ChipAt(4, 0)->HideChip(false);
+         },
+         [](BoardHarness& h) { h.ChipAt(4, 1)->canMove = true; }},
+        {"gravity is locked while a piece leaves, then unlocked",
+         {},
+         [](BoardHarness& h) {
+             h.gm().isLockDrop = true;
+             h.ChipAt(4, 0)->HideChip(false);
+         },
+         [](BoardHarness& h) { h.gm().isLockDrop = false; }},
+        {"a resting piece is pushed off its cell",
+         {},
+         [](BoardHarness& h) {
+             Chip* c = h.ChipAt(4, 4);
+             c->transform()->position(c->transform()->position() + engine::Vector3(0, 20, 0));
+         },
+         nullptr},
+        {"the board moves under the pieces",
+         {},
+         [](BoardHarness& h) {
+             engine::Transform* cells = h.board().slotGroup->transform();
+             cells->position(cells->position() + engine::Vector3(3, -5, 0));
+         },
+         nullptr},
+    };
+    // Every piece's cell and exact position, one line per frame.
+    auto picture = [](BoardHarness& h) {
+        std::string out;
+        char buf[96];
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (Chip* c = h.ChipAt(x, y)) {
+                    const engine::Vector3 p = c->transform()->position();
+                    std::snprintf(buf, sizeof buf, "%d%d:%d@%a,%a ", x, y, c->id, p.x, p.y);
+                    out += buf;
+                }
+        return out;
+    };
+    auto play = [&](const Case& c, bool skip) {
+        SlotGravity::skipIdle = skip;
+        SlotGravity::checkIdle = skip;
+        SlotGravity::idleMisses = 0;
+        BoardSpec spec;
+        spec.rows = Rows(c.base);
+        for (const auto& [at, cell] : c.cells) Put(spec.rows, at.first, at.second, cell);
+        BoardHarness h(spec);
+        std::vector<std::string> frames;
+        if (h.StepUntilIdle()) {
+            h.Step(10);
+            frames.push_back(picture(h));
+            c.first(h);
+            for (int i = 0; i < 90; ++i) {
+                if (i == 30 && c.second) c.second(h);
+                h.Step();
+                frames.push_back(picture(h));
+            }
+        }
+        SlotGravity::skipIdle = true;
+        SlotGravity::checkIdle = false;
+        return frames;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> stepped = play(c, false);
+        const std::vector<std::string> skipped = play(c, true);
+        EXPECT_EQ(SlotGravity::idleMisses, 0);
+        EXPECT_EQ(stepped.size(), 91u) << "the board never settled";
+        EXPECT_TRUE(std::any_of(stepped.begin(), stepped.end(), [&](const std::string& f) { return f != stepped.front(); }))
+            << "the change moved nothing";
+        const auto differ = std::mismatch(stepped.begin(), stepped.end(), skipped.begin(), skipped.end());
+        EXPECT_TRUE(differ.first == stepped.end() && differ.second == skipped.end())
+            << "the pieces went another way from frame " << (differ.first - stepped.begin());
+    }
 }
 
 TEST(Gravity, SpeedReachesItsCapAfterAboutHalfASecond) {

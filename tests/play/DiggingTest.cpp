@@ -19,6 +19,7 @@
 #include "data/PacketGameMapData.h"
 #include "data/ServerDataTable.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/RenderDevice.h"
@@ -203,6 +204,29 @@ TEST_F(Digging, TheEnteringLineSlidesInWithWhatTheDigAreaHolds) {
     EXPECT_EQ(bm.GetSlot(1, 1)->GetChip(), nullptr);
     EXPECT_EQ(bm.GetSlot(2, 1)->GetChip(), nullptr);
     EXPECT_NE(bm.GetSlot(3, 1)->GetChip(), nullptr);
+}
+
+// A digging board's frame turns square at its corners, so no cell rounds its background there: not at
+// the start, nor after the board has scrolled in a new line of cells.
+TEST_F(Digging, TheCellsKeepSquareCornersUnderTheSquareFrame) {
+    LevelRunner r(h);
+    StartDigging(r);
+    ASSERT_TRUE(r.WaitSettled());
+    auto rounded = [&] {
+        int n = 0, cells = 0;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (Slot* s = r.board().GetSlot(x, y)) {
+                    ++cells;
+                    n += s->GetComponent<engine::SpriteRenderer>()->sprite().find("_round") != std::string::npos;
+                }
+        EXPECT_GT(cells, 0);
+        return n;
+    };
+    EXPECT_EQ(rounded(), 0);
+    PlayMoveAndRecordSteps(r);
+    ASSERT_TRUE(r.WaitSettled());
+    EXPECT_EQ(rounded(), 0);
 }
 
 // A picture of the board halfway through a bouncing line step, to look at.

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/SlotGravity.h"
 #include "data/ServerDataTable.h"
 #include "leveldata/MapData.h"
 #include "play/AnimationAssistant.h"
@@ -191,8 +192,14 @@ TEST_P(LevelSoak, EndsCleanlyAndSomeSeedWins) {
   int wins = 0;
   std::string record;
   for (int seed = 1; seed <= seeds; ++seed) {
+    // Every gravity step skipped as idle is checked against the full step (which changes nothing).
+    SlotGravity::checkIdle = true;
+    SlotGravity::idleMisses = 0;
     const Outcome o = PlayOnce(gid, static_cast<uint32_t>(seed));
+    SlotGravity::checkIdle = false;
     EXPECT_TRUE(o.fault.empty()) << "level " << gid << " seed " << seed << ": " << o.fault;
+    EXPECT_EQ(SlotGravity::idleMisses, 0) << "level " << gid << " seed " << seed
+                                          << ": cells skipped as idle had a piece to move";
     // The pieces of a shipped level can always be shuffled into a move: a level with moves left never
     // ends on a reshuffle that found no arrangement.
     EXPECT_FALSE(o.noArrangement) << "level " << gid << " seed " << seed << " was lost on a failed reshuffle";

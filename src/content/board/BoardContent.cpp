@@ -303,6 +303,12 @@ void RegCells() {
             // The board line keeps its own look: its kind loops by itself, so the idle queue leaves it be.
             GameObject* go = Obj(name, "board/outline_" + std::to_string(t), kOrderCell + 1);
             go->AddComponent<AnimationBoardLine>();
+            // A turn's straight runs are thin pictures of their own, drawn as the straight pieces are.
+            for (const OutlineRun& run : OutlineRuns(t)) {
+                GameObject* r = Obj("run", run.sprite, kOrderCell + 1);
+                r->transform()->SetParent(go->transform(), false);
+                r->transform()->localPosition({run.x, run.y, 0});
+            }
             return go;
         });
     }

@@ -1,5 +1,6 @@
 #include "content/board/BoardSprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ namespace {
 const char* const kLetters[6] = {"R", "O", "Y", "G", "B", "P"};
 const char* const kFills[6] = {"#E53935", "#FB8C00", "#FDD835", "#43A047", "#1E88E5", "#8E24AA"};
 
+constexpr Rgba8 kFrameColour{0xED, 0xE7, 0xF6};  // the board frame's light lilac
 constexpr int kPiece = 56;  // canvas of a piece; the piece's rest scale of 1.1 makes it ~80 % of a cell
 constexpr float kC = kPiece / 2.f;
 
@@ -166,88 +168,165 @@ SpriteDesc Rock(const std::string& name, int level) {
     return d;
 }
 
-// One turn of the frame: a quarter circle of radius r around the point (ox, oy) from the piece's own point,
-// bulging into the quadrant (qx, qy) (+1: right / up), and the two straight runs that leave its ends away
-// from the bulge for `reach` units, to where the next edge piece takes over. A square turn meets at the
-// quadrant's corner instead. Board units are sprite pixels; the piece's point is the canvas centre.
-void AddTurn(SpriteDesc& d, float ox, float oy, int qx, int qy, float r, float reach, bool square, Rgba8 c,
-             float t) {
-    const float cx = static_cast<float>(d.width) / 2 + ox, cy = static_cast<float>(d.height) / 2 - oy;
-    const float sx = static_cast<float>(qx), sy = -static_cast<float>(qy);  // pixel directions, y down
-    const float hy = cy + sy * r, vx = cx + sx * r;                           // the two runs' lines
-    const float hx0 = square ? vx : cx, hx1 = cx - sx * reach;
-    d.Add(shape::Rect((hx0 + hx1) / 2, hy, std::abs(hx1 - hx0) + t, t).Fill(c));
-    const float vy0 = square ? hy : cy, vy1 = cy - sy * reach;
-    d.Add(shape::Rect(vx, (vy0 + vy1) / 2, t, std::abs(vy1 - vy0) + t).Fill(c));
-    if (square) return;
+// The board's frame. Each piece sits on its point as the board places it: straight pieces on a corner
+// point, running one pitch along the edge; turns a little inside the cell they round (outer turns) or the
+// cut cell they round (inner turns), so every line ends where the next piece's begins and nothing stands
+// apart. Board units are sprite pixels; a piece's point is its canvas centre.
+//
+// The board is drawn a little larger than its units, and a thin picture is stretched along its length
+// only: a straight piece's line keeps its whole pixel rows (or columns), while a turn's large canvas is
+// stretched both ways and its line softened by a fraction of a pixel. So a turn's sprite holds only its
+// curve, and the straight runs from the curve to the next piece are thin pictures of their own, drawn
+// exactly as the straight pieces are: the frame keeps one width and no step or mark shows where its
+// pieces meet.
+constexpr float kFrameWidth = 6;
+constexpr int kFrameCanvas = 8;  // the thin side of a straight picture: the line and a pixel either side
+// Straight lines run a little past their pitch into the next piece: drawn at the board's scale, two
+// pieces that only met would leave a pixel column between them wherever their edges round apart.
+constexpr int kOverlap = 2;
+// Outer turns sit 20 units in from the corner point of the cell (radius 14, runs of 20); inner turns 15
+// units from the cut cell's centre (radius 19, runs of 15); both reach 34 along each edge.
+constexpr float kOuterR = 14, kOuterReach = 20, kInnerR = 19, kInnerReach = 15, kApart = 38;
+
+// One turn of the frame: a quarter circle of radius r around the point (ox, oy) from the piece's own point
+// (y up), bulging into the quadrant (qx, qy) (+1: right / up), and the two straight runs that leave its
+// ends away from the bulge for `reach` units, to where the next edge piece takes over. A square turn's
+// runs meet at the quadrant's corner instead.
+struct Turn {
+    float ox, oy;
+    int qx, qy;
+    float r, reach;
+    bool square;
+};
+
+std::vector<Turn> TurnsOf(int type) {
+    auto outer = [](int qx, int qy, bool square) { return Turn{0, 0, qx, qy, kOuterR, kOuterReach, square}; };
+    auto inner = [](float ox, float oy, int qx, int qy) { return Turn{ox, oy, qx, qy, kInnerR, kInnerReach, false}; };
+    switch (type) {
+        case 0: return {inner(0, 0, -1, 1)};       // LT
+        case 1: return {outer(-1, 1, false)};      // RoundLT
+        case 2: return {inner(0, 0, 1, 1)};        // RT
+        case 3: return {outer(1, 1, false)};       // RoundRT
+        case 4: return {inner(0, 0, -1, -1)};      // LB
+        case 5: return {outer(-1, -1, false)};     // RoundLB
+        case 6: return {inner(0, 0, 1, -1)};       // RB
+        case 7: return {outer(1, -1, false)};      // RoundRB
+        // Two cut cells meeting at a point, each rounded on its own side of it.
+        case 12: return {inner(0, 0, 1, -1), inner(kApart, -kApart, -1, 1)};     // LT_RB
+        case 13: return {inner(0, 0, -1, -1), inner(-kApart, -kApart, 1, 1)};    // RT_LB
+        case 14: return {outer(-1, 1, true)};      // LT_Edge
+        case 15: return {outer(1, 1, true)};       // RT_Edge
+        case 16: return {outer(-1, -1, true)};     // LB_Edge
+        case 17: return {outer(1, -1, true)};      // RB_Edge
+        default: return {};
+    }
+}
+
+std::string RunSprite(bool horizontal, int length) {
+    return std::string(horizontal ? "board/outline_run_h" : "board/outline_run_v") + std::to_string(length);
+}
+
+SpriteDesc RunPicture(bool horizontal, int length) {
+    SpriteDesc d(RunSprite(horizontal, length), horizontal ? length : kFrameCanvas, horizontal ? kFrameCanvas : length);
+    const float w = static_cast<float>(d.width), h = static_cast<float>(d.height);
+    d.Add(shape::Rect(w / 2, h / 2, horizontal ? w : kFrameWidth, horizontal ? kFrameWidth : h).Fill(kFrameColour));
+    return d.Matte(kFrameColour);
+}
+
+// The two runs of a turn: from its curve's ends (a unit into the curve, so they overlap) or, square, from
+// the corner, to a little past the reach. Positions in units from the piece's point (y up).
+struct Run {
+    bool horizontal;
+    int length;
+    float x, y;
+};
+
+std::vector<Run> RunsOf(int type) {
+    std::vector<Run> out;
+    for (const Turn& t : TurnsOf(type)) {
+        const float qx = static_cast<float>(t.qx), qy = static_cast<float>(t.qy);
+        const float hy = t.oy + qy * t.r, vx = t.ox + qx * t.r, far = t.reach + kOverlap;
+        const float hx0 = t.ox + qx * (t.square ? t.r + kFrameWidth / 2 : 1.f), hx1 = t.ox - qx * far;
+        const float vy0 = t.oy + qy * (t.square ? t.r : 1.f), vy1 = t.oy - qy * far;
+        out.push_back({true, static_cast<int>(std::lround(std::abs(hx1 - hx0))), (hx0 + hx1) / 2, hy});
+        out.push_back({false, static_cast<int>(std::lround(std::abs(vy1 - vy0))), vx, (vy0 + vy1) / 2});
+    }
+    return out;
+}
+
+// A turn's curve: a band of the frame's width along the quarter circle.
+void AddCurve(SpriteDesc& d, const Turn& t) {
+    if (t.square) return;
+    const float cx = static_cast<float>(d.width) / 2 + t.ox, cy = static_cast<float>(d.height) / 2 - t.oy;
+    const float sx = static_cast<float>(t.qx), sy = -static_cast<float>(t.qy);  // pixel directions, y down
     std::vector<std::pair<float, float>> band;
     constexpr int kSteps = 12;
     for (int k = 0; k <= kSteps; ++k) {
         const float a = 1.5707963f * static_cast<float>(k) / kSteps;
-        band.emplace_back(sx * std::sin(a) * (r + t / 2), sy * std::cos(a) * (r + t / 2));
+        band.emplace_back(sx * std::sin(a) * (t.r + kFrameWidth / 2), sy * std::cos(a) * (t.r + kFrameWidth / 2));
     }
     for (int k = kSteps; k >= 0; --k) {
         const float a = 1.5707963f * static_cast<float>(k) / kSteps;
-        band.emplace_back(sx * std::sin(a) * (r - t / 2), sy * std::cos(a) * (r - t / 2));
+        band.emplace_back(sx * std::sin(a) * (t.r - kFrameWidth / 2), sy * std::cos(a) * (t.r - kFrameWidth / 2));
     }
-    d.Add(shape::Path(cx, cy, band).Fill(c));
+    d.Add(shape::Path(cx, cy, band).Fill(kFrameColour));
 }
 
 SpriteDesc Outline(const std::string& name, int type) {
-    // Each piece sits on its point as the board places it: straight pieces on a corner point, running one
-    // pitch along the edge; turns a little inside the cell they round (outer turns) or the cut cell they
-    // round (inner turns), so every run ends where the next piece's begins and nothing stands apart.
-    const Rgba8 c = Hex("#EDE7F6");
-    const float t = 6;
-    // Straight pieces run a little past their pitch into the next piece: drawn at the board's scale, two
-    // pieces that only met would leave a pixel column between them wherever their edges round apart.
-    constexpr int kOverlap = 2;
     switch (type) {
         case 8:  // HT
         case 9: {  // HB
-            SpriteDesc d(name, 68 + 2 * kOverlap, 8);
-            d.Add(shape::Rect(34 + kOverlap, 4, 68 + 2 * kOverlap, t).Fill(c));
-            return d;
+            SpriteDesc d(name, 68 + 2 * kOverlap, kFrameCanvas);
+            d.Add(shape::Rect(34 + kOverlap, kFrameCanvas / 2.f, 68 + 2 * kOverlap, kFrameWidth).Fill(kFrameColour));
+            return d.Matte(kFrameColour);
         }
         case 10:
         case 11: {  // VL, VR
-            SpriteDesc d(name, 8, 68 + 2 * kOverlap);
-            d.Add(shape::Rect(4, 34 + kOverlap, t, 68 + 2 * kOverlap).Fill(c));
-            return d;
+            SpriteDesc d(name, kFrameCanvas, 68 + 2 * kOverlap);
+            d.Add(shape::Rect(kFrameCanvas / 2.f, 34 + kOverlap, kFrameWidth, 68 + 2 * kOverlap).Fill(kFrameColour));
+            return d.Matte(kFrameColour);
         }
         default: break;
     }
-    // Outer turns sit 20 units in from the corner point of the cell (radius 14, runs of 20); inner turns 15
-    // units from the cut cell's centre (radius 19, runs of 15); both reach 34 along each edge.
-    constexpr float kOuterR = 14, kOuterReach = 20, kInnerR = 19, kInnerReach = 15, kApart = 38;
     SpriteDesc d(name, 136, 136);
-    switch (type) {
-        case 0: AddTurn(d, 0, 0, -1, 1, kInnerR, kInnerReach, false, c, t); break;   // LT
-        case 1: AddTurn(d, 0, 0, -1, 1, kOuterR, kOuterReach, false, c, t); break;   // RoundLT
-        case 2: AddTurn(d, 0, 0, 1, 1, kInnerR, kInnerReach, false, c, t); break;    // RT
-        case 3: AddTurn(d, 0, 0, 1, 1, kOuterR, kOuterReach, false, c, t); break;    // RoundRT
-        case 4: AddTurn(d, 0, 0, -1, -1, kInnerR, kInnerReach, false, c, t); break;  // LB
-        case 5: AddTurn(d, 0, 0, -1, -1, kOuterR, kOuterReach, false, c, t); break;  // RoundLB
-        case 6: AddTurn(d, 0, 0, 1, -1, kInnerR, kInnerReach, false, c, t); break;   // RB
-        case 7: AddTurn(d, 0, 0, 1, -1, kOuterR, kOuterReach, false, c, t); break;   // RoundRB
-        case 12:  // LT_RB: two cut cells meeting at a point, rounded from the upper-left one's side
-            AddTurn(d, 0, 0, 1, -1, kInnerR, kInnerReach, false, c, t);
-            AddTurn(d, kApart, -kApart, -1, 1, kInnerR, kInnerReach, false, c, t);
-            break;
-        case 13:  // RT_LB
-            AddTurn(d, 0, 0, -1, -1, kInnerR, kInnerReach, false, c, t);
-            AddTurn(d, -kApart, -kApart, 1, 1, kInnerR, kInnerReach, false, c, t);
-            break;
-        case 14: AddTurn(d, 0, 0, -1, 1, kOuterR, kOuterReach, true, c, t); break;   // LT_Edge
-        case 15: AddTurn(d, 0, 0, 1, 1, kOuterR, kOuterReach, true, c, t); break;    // RT_Edge
-        case 16: AddTurn(d, 0, 0, -1, -1, kOuterR, kOuterReach, true, c, t); break;  // LB_Edge
-        case 17: AddTurn(d, 0, 0, 1, -1, kOuterR, kOuterReach, true, c, t); break;   // RB_Edge
-        default: break;
+    for (const Turn& t : TurnsOf(type)) AddCurve(d, t);
+    return d.Matte(kFrameColour);
+}
+
+// A cell's background with some corners rounded (bits: 1 top left, 2 top right, 4 bottom left, 8 bottom
+// right), each a quarter circle on the centre line of the frame's outer turn that runs around it.
+SpriteDesc CellBackground(const std::string& name, Rgba8 c, int corners) {
+    constexpr float kHalf = 34, kR = kOuterR;
+    constexpr int kSteps = 8;
+    SpriteDesc d(name, 68, 68);
+    std::vector<std::pair<float, float>> outline;
+    // Clockwise from the top left, in pixels about the centre (y down); each corner is a point or an arc.
+    struct Corner {
+        int bit;
+        float sx, sy, from;
+    };
+    for (const Corner& k : {Corner{1, -1, -1, 180}, Corner{2, 1, -1, 270}, Corner{8, 1, 1, 0}, Corner{4, -1, 1, 90}}) {
+        if (!(corners & k.bit)) {
+            outline.emplace_back(k.sx * kHalf, k.sy * kHalf);
+            continue;
+        }
+        const float ox = k.sx * (kHalf - kR), oy = k.sy * (kHalf - kR);
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = (k.from + 90.f * static_cast<float>(i) / kSteps) * 3.14159265f / 180.f;
+            outline.emplace_back(ox + kR * std::cos(a), oy + kR * std::sin(a));
+        }
     }
-    return d;
+    d.Add(shape::Path(34, 34, std::move(outline)).Fill(c));
+    return d.Matte(c);
 }
 
 }  // namespace
+
+std::vector<OutlineRun> OutlineRuns(int type) {
+    std::vector<OutlineRun> out;
+    for (const Run& run : RunsOf(type)) out.push_back({RunSprite(run.horizontal, run.length), run.x, run.y});
+    return out;
+}
 
 void RegisterBoardSprites() {
     auto& sheet = SpriteSheet::Instance();
@@ -302,14 +381,18 @@ void RegisterBoardSprites() {
     }
     sheet.Register(Burst("board/burst_rainbow", Hex("#CE93D8"), 160));
 
-    // Cells: a two-tone checkerboard of translucent navy.
+    // Cells: a two-tone checkerboard of translucent navy; cells at the board's outer corners round the
+    // corners that the frame turns around.
     {
-        SpriteDesc a("board/slot_bg_0", 68, 68);
-        a.Add(shape::Rect(34, 34, 68, 68).Fill(Rgba8(26, 35, 94, 150)));
-        sheet.Register(std::move(a));
-        SpriteDesc b("board/slot_bg_1", 68, 68);
-        b.Add(shape::Rect(34, 34, 68, 68).Fill(Rgba8(40, 53, 130, 150)));
-        sheet.Register(std::move(b));
+        const Rgba8 shades[2] = {Rgba8(26, 35, 94, 150), Rgba8(40, 53, 130, 150)};
+        for (int i = 0; i < 2; ++i) {
+            const std::string square = "board/slot_bg_" + std::to_string(i);
+            SpriteDesc a(square, 68, 68);
+            a.Add(shape::Rect(34, 34, 68, 68).Fill(shades[i]));
+            sheet.Register(std::move(a));
+            for (int corners = 1; corners < 16; ++corners)
+                sheet.Register(CellBackground(square + "_round" + std::to_string(corners), shades[i], corners));
+        }
     }
     {
         SpriteDesc j("board/jelly", 68, 68);
@@ -394,6 +477,12 @@ void RegisterBoardSprites() {
         sheet.Register(std::move(cursor));
     }
     for (int type = 0; type < 18; ++type) sheet.Register(Outline("board/outline_" + std::to_string(type), type));
+    std::vector<std::pair<bool, int>> runs;
+    for (int type = 0; type < 18; ++type)
+        for (const Run& run : RunsOf(type))
+            if (std::find(runs.begin(), runs.end(), std::make_pair(run.horizontal, run.length)) == runs.end())
+                runs.emplace_back(run.horizontal, run.length);
+    for (const auto& [horizontal, length] : runs) sheet.Register(RunPicture(horizontal, length));
 
     // Obstacles over a piece.
     {

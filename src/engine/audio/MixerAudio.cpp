@@ -71,14 +71,14 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
     Debug::LogWarning(std::string("no audio device (") + SDL_GetError() + "): sound is silent");
     return nullptr;
   }
+  // On failure the audio subsystem is left up, idle: shutting it down waits for SDL's device watcher
+  // thread to wake from its tenth of a second sleep, a wait the first frame would have to sit out.
   if (!LoadMixer()) {
     Debug::LogWarning("no sound mixer library: sound is silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   if (mix.Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
     Debug::LogWarning(std::string("no audio device (") + SDL_GetError() + "): sound is silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<MixerAudio> a(new MixerAudio());

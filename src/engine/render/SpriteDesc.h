@@ -130,6 +130,11 @@ struct SpriteDesc {
   int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  ///< nine-slice insets in pixels
   std::vector<ShapeLayer> layers;
   std::shared_ptr<const Bitmap> image;  ///< a ready picture (masks made at run time); layers are then ignored
+  /// The colour that pixels no shape covers carry under their zero alpha (black unless set). A picture
+  /// stretched with the linear filter mixes its edge pixels with these: a sprite of one colour that
+  /// names it here fades out at its edges in that colour instead of darkening towards black.
+  bool hasMatte = false;
+  Rgba8 matte{0, 0, 0, 0};
 
   SpriteDesc() = default;
   SpriteDesc(std::string n, int w, int h) : name(std::move(n)), width(w), height(h) {}
@@ -138,6 +143,7 @@ struct SpriteDesc {
   SpriteDesc& Border(int all) { return Border(all, all, all, all); }
   SpriteDesc& Pivot(float x, float y) { pivotX = x; pivotY = y; return *this; }
   SpriteDesc& PixelsPerUnit(float ppu) { pixelsPerUnit = ppu; return *this; }
+  SpriteDesc& Matte(Rgba8 c) { hasMatte = true; matte = c; return *this; }
 };
 
 /// The process-wide registry of sprite descriptions. Content registers into it before the renderer starts;

@@ -317,14 +317,18 @@ void RasteriseSpriteRows(const SpriteDesc& desc, const GlyphMaskFn& glyphs, cons
       }
     }
     out.resize(acc.px.size());
+    const Rgba8 none{0, 0, 0, 0};
+    const Rgba8& m = desc.hasMatte ? desc.matte : none;
+    const std::uint8_t matte[3] = {m.r, m.g, m.b};
     for (size_t i = 0; i < acc.px.size(); i += 4) {
       float a = acc.px[i + 3];
-      if (a <= 1e-5f) {  // nothing drawn here: every channel rounds to 0
-        out[i] = out[i + 1] = out[i + 2] = out[i + 3] = 0;
+      if (a <= 1e-5f) {  // nothing drawn here: every channel rounds to 0, but for a matte's colour
+        out[i] = matte[0], out[i + 1] = matte[1], out[i + 2] = matte[2], out[i + 3] = 0;
         continue;
       }
-      for (int c = 0; c < 3; ++c) out[i + c] = RoundByte(Clamp01(acc.px[i + c] / a) * 255);
       out[i + 3] = RoundByte(Clamp01(a) * 255);
+      for (int c = 0; c < 3; ++c)
+        out[i + c] = desc.hasMatte && out[i + 3] == 0 ? matte[c] : RoundByte(Clamp01(acc.px[i + c] / a) * 255);
     }
     rows(band, acc.h, out.data());
   }
