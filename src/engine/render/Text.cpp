@@ -188,15 +188,22 @@ bool IsCjk(char32_t cp) {
 void BlitMask(Bitmap& dst, SDL_Surface* s, int ox, int oy, Rgba8 top, const Rgba8* bottom = nullptr) {
   if (!s) return;
   SDL_LockSurface(s);
+  // Only a pixel's alpha counts. Where it is a whole byte of the pixel (the rendered glyphs' format),
+  // it is read straight from the pixel: the byte SDL_GetRGBA gives, without a call per pixel.
+  const SDL_PixelFormat* fmt = s->format;
+  const bool plainAlpha = fmt->palette == nullptr && fmt->Amask != 0 && fmt->Aloss == 0;
+  auto alphaOf = [fmt, plainAlpha](Uint32 pixel) -> Uint8 {
+    if (plainAlpha) return static_cast<Uint8>((pixel & fmt->Amask) >> fmt->Ashift);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, fmt, &r, &g, &b, &a);
+    return a;
+  };
   int inkTop = 0, inkBottom = s->h - 1;
   if (bottom) {
-    auto inked = [s](int y) {
+    auto inked = [s, &alphaOf](int y) {
       const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < s->w; ++x) {
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-        if (a > 0) return true;
-      }
+      for (int x = 0; x < s->w; ++x)
+        if (alphaOf(row[x]) > 0) return true;
       return false;
     };
     while (inkTop < inkBottom && !inked(inkTop)) ++inkTop;
@@ -217,8 +224,8 @@ void BlitMask(Bitmap& dst, SDL_Surface* s, int ox, int oy, Rgba8 top, const Rgba
     for (int x = 0; x < s->w; ++x) {
       int X = ox + x;
       if (X < 0 || X >= dst.width) continue;
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      const Uint8 a = alphaOf(row[x]);
+      if (a == 0) continue;
       float sa = a / 255.f * c.a / 255.f;
       if (sa <= 0) continue;
       std::uint8_t* d = &dst.rgba[(static_cast<size_t>(Y) * dst.width + X) * 4];

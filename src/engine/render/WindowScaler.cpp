@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define ZOBLE_SCALER_AVX2 1
+#endif
 
 namespace zoble::engine {
 
@@ -42,8 +46,16 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, unsigned w) {
 }
 
 // Two runs of pixels mixed, `w` of the second out of 256, as Mix mixes each pair.
+#if ZOBLE_SCALER_AVX2
+size_t MixRowsAvx2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, size_t n, unsigned w);
+bool HasAvx2();
+#endif
+
 void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, size_t n, unsigned w) {
   size_t i = 0;
+#if ZOBLE_SCALER_AVX2
+  if (HasAvx2()) i = MixRowsAvx2(a, b, out, n, w);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
   const __m128i wb = _mm_set1_epi16(static_cast<short>(w)), wa = _mm_set1_epi16(static_cast<short>(256 - w));
@@ -60,6 +72,31 @@ void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
 #endif
   for (; i < n; ++i) out[i] = Mix(a[i], b[i], w);
 }
+
+#if ZOBLE_SCALER_AVX2
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// MixRows eight pixels at a time.
+__attribute__((target("avx2"))) size_t MixRowsAvx2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, size_t n,
+                                                   unsigned w) {
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+  const __m256i wb = _mm256_set1_epi16(static_cast<short>(w)), wa = _mm256_set1_epi16(static_cast<short>(256 - w));
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i lo = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pa, zero), wa),
+                                                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(pb, zero), wb)), half);
+    const __m256i hi = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pa, zero), wa),
+                                                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(pb, zero), wb)), half);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
+  }
+  return i;
+}
+#endif
 
 }  // namespace
 
@@ -95,6 +132,30 @@ void WindowScaler::Resize(int canvasW, int canvasH, int outW, int outH) {
       colWeights_[i][k + 4] = w;
     }
   }
+  // Four output pixels at a time where the eight canvas pixels they mix lie within eight from the
+  // first (a window no smaller than about half the canvas, or larger than it).
+  groups_.assign(cols_.size() / 4, Group{});
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    Group& q = groups_[g];
+    const Tap* t = cols_.data() + 4 * g;
+    q.base = t[0].at;
+    q.near = t[3].at + t[3].next - q.base < 8;
+    for (int k = 0; k < 4; ++k) {
+      q.index[2 * k] = t[k].at - q.base;
+      q.index[2 * k + 1] = t[k].at + t[k].next - q.base;
+    }
+    // Pixels 0 and 2 in the two halves of one register, 1 and 3 in another.
+    for (int k = 0; k < 4; ++k) {
+      const auto share = [&](int px, int lane) {
+        q.weights[px % 2][lane * 8 + k] = static_cast<std::uint16_t>(256 - t[px].weight);
+        q.weights[px % 2][lane * 8 + 4 + k] = static_cast<std::uint16_t>(t[px].weight);
+      };
+      share(0, 0);
+      share(2, 1);
+      share(1, 0);
+      share(3, 1);
+    }
+  }
 }
 
 SDL_Rect WindowScaler::Covering(const SDL_Rect& canvas) const {
@@ -118,12 +179,12 @@ void WindowScaler::Scale(const std::uint32_t* from, int fromPitch, std::uint32_t
   const Tap* cols = cols_.data() + part.x;
   const int c0 = cols[0].at, c1 = cols[part.w - 1].at + cols[part.w - 1].next + 1;
   const size_t span = static_cast<size_t>(c1 - c0);
-  mid_.resize(span);
   const auto line = [&](int y) {
     return reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(from) + static_cast<ptrdiff_t>(y) * fromPitch) + c0;
   };
-  mid_.resize(span + 1);  // one more: a pixel at the edge mixes in its neighbour at weight 0
-  mid_[span] = 0;
+  // Eight more: a pixel at the edge mixes in its neighbour at weight 0, and pixels are read eight at a time.
+  mid_.resize(span + 8);
+  std::fill(mid_.begin() + static_cast<ptrdiff_t>(span), mid_.end(), 0u);
   for (int oy = part.y; oy < part.y + part.h; ++oy) {
     const Tap& t = rows_[static_cast<size_t>(oy)];
     const std::uint32_t* a = line(t.at);
@@ -132,6 +193,9 @@ void WindowScaler::Scale(const std::uint32_t* from, int fromPitch, std::uint32_t
     const std::uint32_t* m = mid_.data();
     std::uint32_t* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(to) + static_cast<ptrdiff_t>(oy - part.y) * toPitch);
     int i = 0;
+#if ZOBLE_SCALER_AVX2
+    if (HasAvx2()) i = AcrossAvx2(m, c0, out, part.x, part.w);
+#endif
 #if defined(__SSE2__)
     // Two output pixels at a time: each pair of neighbours widened to 16 bits, weighted, summed.
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
@@ -152,5 +216,40 @@ void WindowScaler::Scale(const std::uint32_t* from, int fromPitch, std::uint32_t
     }
   }
 }
+
+#if ZOBLE_SCALER_AVX2
+__attribute__((target("avx2"))) int WindowScaler::AcrossAvx2(const std::uint32_t* m, int c0, std::uint32_t* out, int x, int w) const {
+  // Output columns x .. x + w - 1 from the mixed run `m` (canvas column c0 first). Up to the first
+  // whole group and past the last one the caller goes on, from the first column not made here.
+  int i = (4 - x % 4) % 4;
+  if (i >= w) return 0;
+  // The head is made by the caller only if nothing is made here: made one by one now instead.
+  for (int k = 0; k < i; ++k) {
+    const Tap& c = cols_[static_cast<size_t>(x + k)];
+    out[k] = c.weight ? Mix(m[c.at - c0], m[c.at - c0 + c.next], c.weight) : m[c.at - c0];
+  }
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+  for (; i + 4 <= w; i += 4) {
+    const Group& q = groups_[static_cast<size_t>((x + i) / 4)];
+    if (!q.near) {
+      for (int k = i; k < i + 4; ++k) {
+        const Tap& c = cols_[static_cast<size_t>(x + k)];
+        out[k] = c.weight ? Mix(m[c.at - c0], m[c.at - c0 + c.next], c.weight) : m[c.at - c0];
+      }
+      continue;
+    }
+    const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + (q.base - c0)));
+    // a0 b0 a1 b1 | a2 b2 a3 b3: each output pixel's two canvas pixels side by side.
+    const __m256i pairs = _mm256_permutevar8x32_epi32(run, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.index)));
+    const __m256i even = _mm256_mullo_epi16(_mm256_unpacklo_epi8(pairs, zero), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.weights[0])));
+    const __m256i odd = _mm256_mullo_epi16(_mm256_unpackhi_epi8(pairs, zero), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.weights[1])));
+    const __m256i se = _mm256_add_epi16(even, _mm256_srli_si256(even, 8)), so = _mm256_add_epi16(odd, _mm256_srli_si256(odd, 8));
+    const __m256i sum = _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(se, so), half), 8);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, zero), 0x08);  // qwords 0 and 2
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+  }
+  return i;
+}
+#endif
 
 }  // namespace zoble::engine

@@ -38,6 +38,15 @@ class WindowScaler {
   int canvasW_ = 0, canvasH_ = 0, outW_ = 0, outH_ = 0;
   std::vector<Tap> cols_, rows_;
   std::vector<std::array<std::uint16_t, 8>> colWeights_;  ///< each column's two weights, four lanes each
+  // Four output columns made at once: where their canvas pixels lie from `base`, and their weights.
+  struct Group {
+    int base = 0;
+    bool near = false;  ///< all eight within eight pixels from `base`
+    std::int32_t index[8] = {};
+    std::uint16_t weights[2][16] = {};  ///< columns 0 and 2, then 1 and 3: the first's share, then the second's
+  };
+  std::vector<Group> groups_;
+  int AcrossAvx2(const std::uint32_t* m, int c0, std::uint32_t* out, int x, int w) const;
   std::vector<std::uint32_t> mid_;  ///< two canvas rows mixed, for the output row being made
 };
 
