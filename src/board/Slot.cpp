@@ -510,7 +510,25 @@ bool Slot::GetChipShadow() const {
 HeldPiece& HeldPiece::operator=(Chip* c) {
     ref_ = c;
     GravityInputs::PieceMoved();
+    if (!sleepers_.empty()) {
+        std::vector<Sleeper> wake;
+        wake.swap(sleepers_);
+        for (const Sleeper& s : wake)
+            if (SlotGravity* g = s.cell.get()) g->Wake(s.ticket);
+    }
     return *this;
+}
+
+void HeldPiece::Watch(SlotGravity* cell, unsigned ticket) {
+    // Cells woken by something else and gone back to sleep leave their old entries: drop those now and
+    // then, so a piece that stays put does not gather them.
+    if (sleepers_.size() >= 8)
+        std::erase_if(sleepers_, [](const Sleeper& s) {
+            const SlotGravity* g = s.cell.get();
+            return !g || !g->Asleep(s.ticket);
+        });
+    if (sleepers_.empty()) sleepers_.reserve(4);
+    sleepers_.push_back({cell, ticket});
 }
 
 void SlotForChip::Awake() { slot = GetComponent<Slot>(); }

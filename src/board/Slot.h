@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/BoardEnums.h"
+#include "board/GravityInputs.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -22,46 +23,6 @@ constexpr int TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8;
 }
 class SlotForChip;
 class SlotGravity;
-
-/// Counts the changes of what cell gravity reads: a cell's gravity, pause, drop direction, drop
-/// lock or links, the shading flag, a piece or cell destroyed (Version), and pieces entering or
-/// leaving cells (Pieces). A cell whose gravity step found nothing to do takes no step again while
-/// the version, its own piece and whether the cells it looked at hold a piece stay the same; while
-/// Pieces stays the same, the last is known without looking.
-class GravityInputs {
-public:
-    static unsigned long long Version() { return version_; }
-    static void Changed() {
-        ++version_;
-        ++pieces_;
-    }
-    static unsigned long long Pieces() { return pieces_; }
-    static void PieceMoved() { ++pieces_; }
-
-private:
-    static inline unsigned long long version_ = 0;
-    static inline unsigned long long pieces_ = 0;
-};
-
-/// A cell field that gravity reads: writing another value counts as a change of the gravity inputs.
-template <class T>
-class GravityInput {
-public:
-    constexpr GravityInput(T v = T{}) : v_(v) {}  // NOLINT
-    GravityInput(const GravityInput& o) = default;
-    GravityInput& operator=(const GravityInput& o) { return *this = o.v_; }
-    GravityInput& operator=(T v) {
-        if (!(v == v_)) {
-            v_ = v;
-            GravityInputs::Changed();
-        }
-        return *this;
-    }
-    constexpr operator T() const { return v_; }  // NOLINT
-
-private:
-    T v_;
-};
 
 /// The rock candy layer of a cell: a level that hits peel away, counted once at 0.
 class RockCandy : public engine::Component {
@@ -208,15 +169,23 @@ private:
 class HeldPiece {
 public:
     HeldPiece() = default;
-    HeldPiece(const HeldPiece&) = default;
+    HeldPiece(const HeldPiece& o) : ref_(o.ref_) {}
     HeldPiece& operator=(const HeldPiece& o) { return *this = o.get(); }
     HeldPiece& operator=(Chip* c);
     Chip* get() const { return ref_.get(); }
     operator Chip*() const { return ref_.get(); }  // NOLINT
     Chip* operator->() const { return ref_.get(); }
 
+    /// A cell asleep until this cell's piece changes: the next write wakes it (SlotGravity).
+    struct Sleeper {
+        engine::Ref<SlotGravity> cell;
+        unsigned ticket = 0;
+    };
+    void Watch(SlotGravity* cell, unsigned ticket);
+
 private:
     engine::Ref<Chip> ref_;
+    std::vector<Sleeper> sleepers_;
 };
 
 /// The piece holder of a cell.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/BlockInterface.h"
 #include "board/BoardManager.h"
@@ -24,6 +25,54 @@ const bool checkedByHand = std::getenv("ZOBLE_GRAVITY_CHECK") != nullptr;
 
 bool SlotGravity::checkIdle = checkedByHand;
 
+namespace {
+// Every cell put to sleep, for the changes that wake them all (entries of cells woken since are
+// skipped by their ticket).
+std::vector<HeldPiece::Sleeper>& AllSleepers() {
+    static std::vector<HeldPiece::Sleeper> all;
+    return all;
+}
+}  // namespace
+
+void GravityInputs::Changed() {
+    ++version_;
+    ++pieces_;
+    SlotGravity::WakeAll();
+}
+
+void SlotGravity::WakeAll() {
+    std::vector<HeldPiece::Sleeper>& all = AllSleepers();
+    if (all.empty()) return;
+    std::vector<HeldPiece::Sleeper> wake;
+    wake.swap(all);
+    for (const HeldPiece::Sleeper& s : wake)
+        if (SlotGravity* g = s.cell.get()) g->Wake(s.ticket);
+}
+
+void SlotGravity::Wake(unsigned ticket) {
+    if (!Asleep(ticket)) return;
+    asleep_ = false;
+    if (!enabled() && !gameObject()->IsDestroying()) enabled(true);
+}
+
+void SlotGravity::Sleep() {
+    if (!slotForChip || (idleChip_ && !idleCanMove_)) return;
+    asleep_ = true;
+    ++sleepTicket_;
+    std::vector<HeldPiece::Sleeper>& all = AllSleepers();
+    if (all.size() >= 4096)
+        std::erase_if(all, [](const HeldPiece::Sleeper& s) {
+            const SlotGravity* g = s.cell.get();
+            return !g || !g->Asleep(s.ticket);
+        });
+    all.push_back({this, sleepTicket_});
+    slotForChip->chip.Watch(this, sleepTicket_);
+    for (int i = 0; i < idleLooked_; ++i)
+        if (SlotForChip* held = idleCells_[i]->slotForChip) held->chip.Watch(this, sleepTicket_);
+    // While steps are checked the cell stays on, to check each frame that it has nothing to do.
+    if (!checkIdle) enabled(false);
+}
+
 void SlotGravity::Awake() {
     slot = GetComponent<Slot>();
     slotForChip = GetComponent<SlotForChip>();
@@ -34,8 +83,16 @@ void SlotGravity::Start() { Shading(); }
 void SlotGravity::OnDestroy() { GravityInputs::Changed(); }
 
 void SlotGravity::Update() {
+    if (asleep_) {
+        if (checkIdle) {
+            CheckIdle();
+            return;
+        }
+        Wake(sleepTicket_);  // switched on by something else: take the step
+    }
     if (skipIdle && Idle()) {
         if (checkIdle) CheckIdle();
+        Sleep();
         return;
     }
     GravityReaction();
@@ -81,11 +138,13 @@ bool SlotGravity::GravityReaction() {
             case Step::Off: return moved;
             case Step::Nothing: NoteIdle(c, looked); return moved;
             case Step::Fall:
+                Wake(sleepTicket_);
                 below->SetChip(c);
                 moved = true;
                 continue;
             case Step::Slide:
                 idle_ = false;
+                Wake(sleepTicket_);
                 // Which side is tried first is drawn only when a slide can happen at all: a settled board
                 // asks this of every cell each frame.
                 if (Random::value() <= 0.5f) {

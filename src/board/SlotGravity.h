@@ -25,6 +25,14 @@ public:
     /// Clearing it makes every cell take the full step each frame (a comparison run uses it).
     static inline bool skipIdle = true;
 
+    /// Whether the cell sleeps with this ticket (a cell that found nothing to do twice sleeps,
+    /// switched off, until a piece it looked at or its own changes, or any other gravity input does).
+    bool Asleep(unsigned ticket) const { return asleep_ && ticket == sleepTicket_; }
+    /// Ends the sleep of that ticket.
+    void Wake(unsigned ticket);
+    /// Ends every sleep (a gravity input other than a piece changed).
+    static void WakeAll();
+
     /// One step; true when the piece moved straight on.
     bool GravityReaction();
     bool SlideLeft();
@@ -77,6 +85,13 @@ private:
     void NoteIdle(const Chip* c, const Looked& looked);
     bool Idle();
     void CheckIdle();
+
+    // Asleep: switched off, or (while steps are checked) left on to check each frame that it has
+    // nothing to do. Only a cell idle with a piece that can move, or with none, sleeps: a change of
+    // canMove wakes nobody.
+    bool asleep_ = false;
+    unsigned sleepTicket_ = 0;
+    void Sleep();
 };
 
 }  // namespace zoble

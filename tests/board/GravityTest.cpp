@@ -106,11 +106,12 @@ TEST(Gravity, ASettledPieceFollowsWhenItOrItsCellsMove) {
     EXPECT_NEAR(pushed->transform()->position().x, home.x + 0.5f, 1e-4f);
 }
 
-// A cell whose gravity step found nothing to do takes no step until something the step reads changes.
-// Each case below wakes a settled board with the changes the game makes (a piece taken away, a cell's
-// pause, gravity, drop direction, drop lock or walls, the gravity lock, a piece or the board moved);
-// played with idle cells skipped and with every cell stepped every frame, every piece goes the same
-// way frame by frame, and no skipped step would have moved a piece.
+// A cell whose gravity step found nothing to do sleeps until something the step reads changes. Each
+// case below wakes a settled board with the changes the game makes (a piece taken away, a cell's
+// pause, gravity, drop direction, drop lock or walls, canMove, the gravity lock, a piece or the board
+// moved); played with idle cells asleep and with every cell stepped every frame, every piece goes the
+// same way frame by frame, and no sleeping cell would have moved a piece (checked each frame in a
+// third run that keeps the sleeping cells on).
 TEST(Gravity, IdleCellsWakeOnEveryChangeTheyRead) {
     using Change = std::function<void(BoardHarness&)>;
     struct Case {
@@ -194,14 +195,15 @@ TEST(Gravity, IdleCellsWakeOnEveryChangeTheyRead) {
             for (int y = 0; y < 9; ++y)
                 if (Chip* c = h.ChipAt(x, y)) {
                     const engine::Vector3 p = c->transform()->position();
-                    std::snprintf(buf, sizeof buf, "%d%d:%d@%a,%a ", x, y, c->id, p.x, p.y);
+                    std::snprintf(buf, sizeof buf, "%d%d:%d@%a,%a ", x, y, int(c->id), p.x, p.y);
                     out += buf;
                 }
         return out;
     };
-    auto play = [&](const Case& c, bool skip) {
-        SlotGravity::skipIdle = skip;
-        SlotGravity::checkIdle = skip;
+    enum class Way { Stepped, Checked, Asleep };
+    auto play = [&](const Case& c, Way way) {
+        SlotGravity::skipIdle = way != Way::Stepped;
+        SlotGravity::checkIdle = way == Way::Checked;
         SlotGravity::idleMisses = 0;
         BoardSpec spec;
         spec.rows = Rows(c.base);
@@ -224,15 +226,19 @@ TEST(Gravity, IdleCellsWakeOnEveryChangeTheyRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> stepped = play(c, false);
-        const std::vector<std::string> skipped = play(c, true);
+        const std::vector<std::string> stepped = play(c, Way::Stepped);
+        const std::vector<std::string> checked = play(c, Way::Checked);
         EXPECT_EQ(SlotGravity::idleMisses, 0);
+        const std::vector<std::string> asleep = play(c, Way::Asleep);
         EXPECT_EQ(stepped.size(), 91u) << "the board never settled";
         EXPECT_TRUE(std::any_of(stepped.begin(), stepped.end(), [&](const std::string& f) { return f != stepped.front(); }))
             << "the change moved nothing";
-        const auto differ = std::mismatch(stepped.begin(), stepped.end(), skipped.begin(), skipped.end());
-        EXPECT_TRUE(differ.first == stepped.end() && differ.second == skipped.end())
-            << "the pieces went another way from frame " << (differ.first - stepped.begin());
+        for (const std::vector<std::string>* other : {&checked, &asleep}) {
+            const auto differ = std::mismatch(stepped.begin(), stepped.end(), other->begin(), other->end());
+            EXPECT_TRUE(differ.first == stepped.end() && differ.second == other->end())
+                << (other == &checked ? "checked" : "asleep") << ": the pieces went another way from frame "
+                << (differ.first - stepped.begin());
+        }
     }
 }
 
