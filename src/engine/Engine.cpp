@@ -163,7 +163,7 @@ void Engine::Step() {
   updates_.end = updates_.items.size();
   while (updates_.next < updates_.end) {
     Component* c = updates_.items[updates_.next++];
-    if (!c->live_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
+    if (!c->live_ || c->gameObject_->IsDestroying()) continue;  // (a dead component is not live)
     Guard(c, "Update", [c] { c->Update(); });
   }
   updates_.running = false;
@@ -184,7 +184,7 @@ void Engine::Step() {
   lateUpdates_.end = lateUpdates_.items.size();
   while (lateUpdates_.next < lateUpdates_.end) {
     Component* c = lateUpdates_.items[lateUpdates_.next++];
-    if (!c->live_ || !c->IsAlive() || c->gameObject_->IsDestroying()) continue;
+    if (!c->live_ || c->gameObject_->IsDestroying()) continue;
     Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   lateUpdates_.running = false;
@@ -665,6 +665,7 @@ void Engine::DestroyComponent(Component* c, bool) {
   }
   if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
   routines_.StopOwnedBy(c);
+  c->live_ = false;  // even if a destroy step enabled it again
   c->alive_ = false;
   c->life_->alive = false;
   someDied_ = true;
@@ -682,6 +683,7 @@ void Engine::DestroyComponent(Component* c, bool) {
 
 void Engine::Bury(std::unique_ptr<Object> o) {
   if (!o) return;
+  if (auto* c = dynamic_cast<Component*>(o.get())) c->live_ = false;  // the dead are never live
   o->destroying_ = true;
   o->alive_ = false;
   o->life_->alive = false;

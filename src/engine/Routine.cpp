@@ -191,11 +191,11 @@ Coroutine RoutineScheduler::Start(Routine routine, Component* owner) {
     t->hasOwner = true;
   }
   tasks_.push_back(t);
-  Resume(t);
+  Resume(t.get());
   return Coroutine(t);
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
+void RoutineScheduler::Resume(RoutineTask* t) {
   if (t->finished || t->stopped || t->running) return;
   t->wait.Clear();
   t->running = true;
@@ -204,7 +204,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
   if (t->completed || t->failed || t->stopped) Finish(t);
 }
 
-void RoutineScheduler::Finish(const std::shared_ptr<RoutineTask>& t) {
+void RoutineScheduler::Finish(RoutineTask* t) {
   if (t->finished) return;
   t->finished = true;
   t->wait.Clear();
@@ -216,12 +216,12 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineTask>& t) {
   for (auto& w : waiters) {
     auto waiter = w.lock();
     if (!waiter || waiter->finished || waiter->stopped) continue;
-    if (waiter->wait.kind != Kind::Task || waiter->wait.other != t) continue;
-    waiter->scheduler->Resume(waiter);
+    if (waiter->wait.kind != Kind::Task || waiter->wait.other.get() != t) continue;
+    waiter->scheduler->Resume(waiter.get());  // the lock keeps it alive meanwhile
   }
 }
 
-void RoutineScheduler::StopTask(const std::shared_ptr<RoutineTask>& t) {
+void RoutineScheduler::StopTask(RoutineTask* t) {
   if (!t || t->finished) return;
   t->stopped = true;
   if (!t->running) Finish(t);  // a running routine is finished when it reaches its next wait
@@ -233,7 +233,7 @@ void RoutineScheduler::Stop(const Coroutine& handle) {
     handle.task_->scheduler->Stop(handle);
     return;
   }
-  StopTask(handle.task_);
+  StopTask(handle.task_.get());
   if (stepping_ == 0) Compact();
 }
 
@@ -241,7 +241,7 @@ void RoutineScheduler::StopAll() {
   auto all = tasks_;
   for (auto& t : all)
     if (!t->finished) t->stopped = true;  // mark first, so none of them is resumed as a waiter
-  for (auto& t : all) StopTask(t);
+  for (auto& t : all) StopTask(t.get());
   if (stepping_ == 0) Compact();
 }
 
@@ -254,7 +254,7 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
   for (auto& t : all)
     if (owned(t) && !t->finished) t->stopped = true;
   for (auto& t : all)
-    if (owned(t)) StopTask(t);
+    if (owned(t)) StopTask(t.get());
   if (stepping_ == 0) Compact();
 }
 
@@ -273,12 +273,11 @@ void RoutineScheduler::StepFrame() {
   ++stepping_;
   const size_t n = tasks_.size();  // routines started during this step wait for a later frame anyway
   for (size_t i = 0; i < n; ++i) {
-    // Entries leave the list only once no step runs, so the task outlives this look at it; a strong
-    // reference is taken only for the routines that go on.
+    // Entries leave the list only once no step runs, so the task outlives its turn here.
     RoutineTask* t = tasks_[i].get();
     if (t->finished || t->stopped || t->running) continue;
     if (t->hasOwner && !t->owner) {
-      StopTask(std::shared_ptr<RoutineTask>(tasks_[i]));
+      StopTask(t);
       continue;
     }
     const WaitState& w = t->wait;
@@ -300,10 +299,10 @@ void RoutineScheduler::StepFrame() {
       }
     } catch (...) {
       Debug::LogException(CurrentExceptionText(), "routine wait condition");
-      StopTask(std::shared_ptr<RoutineTask>(tasks_[i]));
+      StopTask(t);
       continue;
     }
-    if (ready) Resume(std::shared_ptr<RoutineTask>(tasks_[i]));
+    if (ready) Resume(t);
   }
   --stepping_;
   if (stepping_ == 0) Compact();
@@ -323,10 +322,10 @@ void RoutineScheduler::StepEndOfFrame() {
       continue;
     }
     if (t->hasOwner && !t->owner) {
-      StopTask(std::shared_ptr<RoutineTask>(tasks_[i]));
+      StopTask(t);
       continue;
     }
-    Resume(std::shared_ptr<RoutineTask>(tasks_[i]));
+    Resume(t);
   }
   --stepping_;
   if (stepping_ == 0) Compact();

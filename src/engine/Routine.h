@@ -204,9 +204,10 @@ class RoutineScheduler {
 
  private:
   friend struct detail::RoutineTask;
-  void Resume(const std::shared_ptr<detail::RoutineTask>& t);
-  void Finish(const std::shared_ptr<detail::RoutineTask>& t);
-  void StopTask(const std::shared_ptr<detail::RoutineTask>& t);
+  // The task must be kept alive by the caller (the task list while a step runs, or a handle).
+  void Resume(detail::RoutineTask* t);
+  void Finish(detail::RoutineTask* t);
+  void StopTask(detail::RoutineTask* t);
   void Compact();
 
   friend struct WaitForEndOfFrame;

@@ -17,7 +17,9 @@ bool SharedLibrary::Open() {
   tried_ = true;
   std::string why;
   for (const std::string& n : names_) {
-    handle_ = dlopen(n.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy binding: the functions inside it and its dependencies are bound on their first call, not
+    // all of them (a codec library's thousands) while the first frame waits.
+    handle_ = dlopen(n.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle_) return true;
     if (const char* e = dlerror()) why = e;
   }

@@ -59,11 +59,6 @@ float TweenCore::FullDuration() const {
   return duration * static_cast<float>(loops);
 }
 
-float TweenCore::EasedAt(float t) const {
-  if (customEase) return customEase(t);
-  return Evaluate(ease == Ease::Unset ? DOTween::defaultEaseType : ease, t, overshoot, period);
-}
-
 void TweenCore::StartIfNeeded() {
   if (started) return;
   started = true;
@@ -90,46 +85,60 @@ void DriveChild(TweenCore& c, float local) {
 }
 }  // namespace
 
+namespace {
+// floor(q) as an int; a cast already floors the non-negative values, which tween times always are.
+inline int FloorToInt(float q) {
+  if (q >= 0 && q < 2147483648.f) return static_cast<int>(q);
+  return static_cast<int>(std::floor(q));
+}
+}  // namespace
+
 void TweenCore::Render(float time) {
   int loop = 0;
   float p = 1;
+  int done;  // loop ends reached so far
   if (duration > 0) {
-    loop = static_cast<int>(std::floor(time / duration));
+    loop = FloorToInt(time / duration);
+    done = loop;
     p = (time - static_cast<float>(loop) * duration) / duration;
     if (loops > 0 && loop >= loops) {
       loop = loops - 1;
       p = 1;
     }
-  } else if (loops > 0) {
-    loop = loops - 1;
+  } else {
+    if (loops > 0) loop = loops - 1;
+    done = loops > 0 ? loops : 1;
   }
-  // Loop ends reached so far.
-  int done = duration > 0 ? static_cast<int>(std::floor(time / duration)) : (loops > 0 ? loops : 1);
   if (loops > 0 && done > loops) done = loops;
   bool forward = !(loopType == LoopType::Yoyo && loop % 2 == 1);
   float pe = forward ? p : 1 - p;
   if (isSequence) {
-    if (loop != renderedLoop)
-      for (auto& it : items) {
-        it.fired = false;
-        if (it.tween) it.tween->complete = false;
-      }
-    renderedLoop = loop;
-    float local = pe * duration;
-    for (auto& it : items) {
-      if (it.tween) {
-        if (local + kTimeSlack >= it.at || it.tween->started) DriveChild(*it.tween, local - it.at + kTimeSlack);
-      } else if (!it.fired && local + kTimeSlack >= it.at) {
-        it.fired = true;
-        SafeCall(it.callback, "sequence call-back");
-      }
-    }
+    RenderItems(loop, pe);
   } else if (apply) {
-    apply(EasedAt(pe), loopType == LoopType::Incremental ? loop : 0);
+    apply(customEase ? customEase(pe) : Evaluate(ease == Ease::Unset ? DOTween::defaultEaseType : ease, pe, overshoot, period),
+          loopType == LoopType::Incremental ? loop : 0);
   }
   while (completedLoops < done) {
     ++completedLoops;
     SafeCall(onStepComplete, "tween step call-back");
+  }
+}
+
+void TweenCore::RenderItems(int loop, float pe) {
+  if (loop != renderedLoop)
+    for (auto& it : items) {
+      it.fired = false;
+      if (it.tween) it.tween->complete = false;
+    }
+  renderedLoop = loop;
+  float local = pe * duration;
+  for (auto& it : items) {
+    if (it.tween) {
+      if (local + kTimeSlack >= it.at || it.tween->started) DriveChild(*it.tween, local - it.at + kTimeSlack);
+    } else if (!it.fired && local + kTimeSlack >= it.at) {
+      it.fired = true;
+      SafeCall(it.callback, "sequence call-back");
+    }
   }
 }
 

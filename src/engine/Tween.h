@@ -312,8 +312,8 @@ struct TweenCore {
   bool registered = false;
 
   float FullDuration() const;  // -1 when infinite
-  float EasedAt(float t) const;
   void Render(float time);  // render at a time inside the loops (delay excluded)
+  void RenderItems(int loop, float pe);  // a sequence's part of Render
   void Update(float dt);
   void DoComplete();
   void DoKill();
