@@ -123,12 +123,10 @@ bool GameMain::CheckRemainSlotHaveToFillMilk() {
             if (!s || s->IsFilledSweet || Blocks(*s)) continue;
             for (Side side : Utils::allSides) {
                 const Slot* n = s->Near(side);
-                if (!n || (IsDiagonal(side) && !DiagonalOpen(*s, side))) continue;
-                if (n->IsFilledSweet) {
-                    s->FillMilk();
-                    filled = true;
-                    break;
-                }
+                if (!n || !n->IsFilledSweet || (IsDiagonal(side) && !DiagonalOpen(*s, side))) continue;
+                s->FillMilk();
+                filled = true;
+                break;
             }
         }
     // Without a fill the scan above changed nothing and found no open cell beside a full one, which is
