@@ -312,6 +312,10 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     }
     d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
     d->software_ = true;
+    if (d->renderer_ && !SDL_GetWindowSurface(d->window_)) {
+      Debug::LogError(std::string("the window has no framebuffer to show the canvas on: ") + SDL_GetError());
+      return nullptr;
+    }
     if (d->renderer_) Debug::Log("drawing with SDL's software renderer (" + why + ")");
   }
   if (!d->renderer_) {
