@@ -92,7 +92,7 @@ void SlotGravity::Update() {
     }
     if (skipIdle && Idle()) {
         if (checkIdle) CheckIdle();
-        Sleep();
+        if (++idleFrames_ >= kFramesBeforeSleep) Sleep();
         return;
     }
     GravityReaction();
@@ -163,6 +163,7 @@ void SlotGravity::NoteIdle(const Chip* c, const Looked& looked) {
     // A chain of feeding cells changes with any piece along it, and a piece on its way to the cell
     // moves each frame: such a cell is asked again each frame.
     idle_ = !looked.chain && !looked.away;
+    idleFrames_ = 0;
     if (!idle_) return;
     idleInputs_ = GravityInputs::Version();
     idlePieces_ = GravityInputs::Pieces();
