@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -52,7 +53,8 @@ void SlotGravity::WakeAll() {
 void SlotGravity::Wake(unsigned ticket) {
     if (!Asleep(ticket)) return;
     asleep_ = false;
-    if (!enabled() && !gameObject()->IsDestroying()) enabled(true);
+    // (A cell woken while its engine is being taken down stays off.)
+    if (!enabled() && !gameObject()->IsDestroying() && Engine::CurrentOrNull()) enabled(true);
 }
 
 void SlotGravity::Sleep() {
