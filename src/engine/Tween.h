@@ -267,30 +267,41 @@ namespace detail {
 Tween Guarded(Tween t, const Object* obj, const void* target);
 
 struct TweenCore {
-  // settings
-  float duration = 0;
-  float delay = 0;
-  int loops = 1;
+  // What a playing tween's frame reads comes first, so that a frame touches few memory lines per tween.
+  bool killed = false;
+  bool playing = true;
+  bool complete = false;
+  bool started = false;
+  bool isSequence = false;
+  bool unscaled = false;
+  bool guarded = false;
+  bool linked = false;
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::Unset;
+  int loops = 1;
+  int completedLoops = 0;
+  float duration = 0;
+  float delay = 0;
+  float delayElapsed = 0;
+  float elapsed = 0;
   float overshoot = 1.70158f;
   float period = 0;
+  TweenCore* parent = nullptr;  // the sequence it belongs to
+  Ref<const Object> guard;  // the engine object it animates
+  std::function<void(float eased, int loop)> apply;      // render at an eased position of a loop
   std::function<float(float)> customEase;
-  bool unscaled = false;
+  std::function<void()> onUpdate, onStepComplete;
+  // settings
   bool relative = false;
   bool autoKill = true;
-  const void* target = nullptr;
+  bool registered = false;
   int id = 0;
-  Ref<const Object> guard;  // the engine object it animates
-  bool guarded = false;
+  const void* target = nullptr;
   Ref<const Component> link;  // the component it moves with
-  bool linked = false;
   // behaviour
   std::function<void()> startup;                         // capture start values
-  std::function<void(float eased, int loop)> apply;      // render at an eased position of a loop
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+  std::function<void()> onStart, onComplete, onKill;
   // sequence
-  bool isSequence = false;
   struct Item {
     float at = 0;
     std::shared_ptr<TweenCore> tween;  // or a call-back
@@ -299,17 +310,7 @@ struct TweenCore {
   };
   std::vector<Item> items;
   float lastAppendAt = 0;
-  TweenCore* parent = nullptr;
-  // state
-  float delayElapsed = 0;
-  float elapsed = 0;
-  int completedLoops = 0;
   int renderedLoop = 0;
-  bool started = false;
-  bool playing = true;
-  bool complete = false;
-  bool killed = false;
-  bool registered = false;
 
   float FullDuration() const;  // -1 when infinite
   void Render(float time);  // render at a time inside the loops (delay excluded)
