@@ -88,6 +88,17 @@ Slot* Chip::GetSlot() const {
     return h ? h->slot : nullptr;
 }
 
+// Asked of every piece each frame: inline in Update.
+[[gnu::always_inline]] inline bool Chip::AtRest() const {
+    if (!atRest_ || move) return false;
+    SlotForChip* holder = parentSlot.get();
+    if (!holder || holder != restHolder_.get()) return false;
+    const Transform* self = transform();
+    const Transform* place = holder->transform();
+    return self == restSelf_ && place == restHolderPlace_ && self->worldVersion() == restSelfVersion_ &&
+           place->worldVersion() == restHolderVersion_;
+}
+
 void Chip::Update() {
     if (!AtRest()) RunDrop();
     if (isMuteki) {
@@ -97,16 +108,6 @@ void Chip::Update() {
         else
             isMuteki = false;
     }
-}
-
-bool Chip::AtRest() const {
-    if (!atRest_ || move) return false;
-    SlotForChip* holder = parentSlot.get();
-    if (!holder || holder != restHolder_.get()) return false;
-    const Transform* self = transform();
-    const Transform* place = holder->transform();
-    return self == restSelf_ && place == restHolderPlace_ && self->worldVersion() == restSelfVersion_ &&
-           place->worldVersion() == restHolderVersion_;
 }
 
 void Chip::NoteRest(SlotForChip* holder) {

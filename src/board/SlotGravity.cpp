@@ -8,6 +8,7 @@
 #include "board/BoardManager.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -52,7 +53,8 @@ void SlotGravity::WakeAll() {
 void SlotGravity::Wake(unsigned ticket) {
     if (!Asleep(ticket)) return;
     asleep_ = false;
-    if (!enabled() && !gameObject()->IsDestroying()) enabled(true);
+    // (A cell woken while its engine is being taken down stays off.)
+    if (!enabled() && !gameObject()->IsDestroying() && Engine::CurrentOrNull()) enabled(true);
 }
 
 void SlotGravity::Sleep() {
@@ -92,7 +94,7 @@ void SlotGravity::Update() {
     }
     if (skipIdle && Idle()) {
         if (checkIdle) CheckIdle();
-        Sleep();
+        if (++idleFrames_ >= kFramesBeforeSleep) Sleep();
         return;
     }
     GravityReaction();
@@ -163,6 +165,7 @@ void SlotGravity::NoteIdle(const Chip* c, const Looked& looked) {
     // A chain of feeding cells changes with any piece along it, and a piece on its way to the cell
     // moves each frame: such a cell is asked again each frame.
     idle_ = !looked.chain && !looked.away;
+    idleFrames_ = 0;
     if (!idle_) return;
     idleInputs_ = GravityInputs::Version();
     idlePieces_ = GravityInputs::Pieces();

@@ -91,6 +91,10 @@ private:
     // canMove wakes nobody.
     bool asleep_ = false;
     unsigned sleepTicket_ = 0;
+    // Frames the cell was found idle without a step; going to sleep and waking cost more than a few
+    // frames of checking, so only a cell idle for a while sleeps.
+    int idleFrames_ = 0;
+    static constexpr int kFramesBeforeSleep = 8;
     void Sleep();
 };
 

@@ -1,6 +1,7 @@
 #include "engine/Pool.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "engine/Engine.h"
@@ -19,7 +20,19 @@ PoolTable& Table() { return Engine::Current().Service<PoolTable>(); }
 }  // namespace
 
 void SpawnPool::Notify(GameObject* go, bool spawned) {
-  for (Component* c : go->GetComponentsInChildren<Component>(true)) {
+  // Called for every spawn and return, and a handler may spawn or return in turn: one component list
+  // per nesting depth, kept between calls, instead of a fresh vector grown each time.
+  thread_local std::deque<std::vector<Component*>> lists;
+  thread_local std::size_t depth = 0;
+  if (lists.size() <= depth) lists.emplace_back();
+  std::vector<Component*>& all = lists[depth];
+  all.clear();
+  detail::CollectInChildren<Component>(go, true, all, false);
+  struct Nest {
+    std::size_t& d;
+    ~Nest() { --d; }
+  } nest{++depth};
+  for (Component* c : all) {
     if (!c->IsAlive()) continue;
     try {
       if (spawned)

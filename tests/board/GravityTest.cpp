@@ -211,7 +211,7 @@ TEST(Gravity, IdleCellsWakeOnEveryChangeTheyRead) {
         BoardHarness h(spec);
         std::vector<std::string> frames;
         if (h.StepUntilIdle()) {
-            h.Step(10);
+            h.Step(20);  // long enough for idle cells to fall asleep
             frames.push_back(picture(h));
             c.first(h);
             for (int i = 0; i < 90; ++i) {

@@ -79,8 +79,8 @@ class PngWriter {
     ihdr.push_back(0);
     PutChunk(head, "IHDR", ihdr);
     if (!sink_(head.data(), head.size())) return false;
-    // zlib's speed level keeps screenshots cheap.
-    if (deflateInit(&z_, 6) != Z_OK) return false;
+    // zlib's fastest level keeps screenshots cheap: they are read back by tools, not shipped.
+    if (deflateInit(&z_, Z_BEST_SPEED) != Z_OK) return false;
     open_ = true;
     // Every row gets filter type 0 (none).
     std::vector<std::uint8_t> row(1 + static_cast<size_t>(width) * 4, 0);
