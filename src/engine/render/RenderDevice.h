@@ -106,8 +106,9 @@ class RenderDevice {
   static std::unique_ptr<RenderDevice> CreateHeadless(int logicalWidth = 720, int logicalHeight = 1280);
   /// A device on a resizable window; the logical canvas is scaled into it with letter-boxing. The renderer
   /// is picked by `choice` and the pick is logged (once: one window per process). The software renderer
-  /// draws the canvas at its own size, as headless, and the device stretches it onto the window. `forcedBy` names what
-  /// forced a choice other than Auto, for that line. nullptr (with a log line) when no window can be opened.
+  /// draws the canvas at its own size, as headless, and the device stretches it onto the window.
+  /// `forcedBy` names what forced a choice other than Auto, for that line. nullptr (with a log line) when
+  /// no window can be opened.
   /// With Auto, `known` (from ProbeAccelerated) saves making the accelerated renderer only to drop it.
   static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int windowWidth, int windowHeight,
                                                       int logicalWidth = 720, int logicalHeight = 1280,
