@@ -451,7 +451,8 @@ void Engine::Join(StepList& list, Component* c, bool& listed) {
   }
 }
 
-void Engine::Prune(StepList& list, bool (*keep)(Component*), bool Component::*listed) {
+template <class Keep>
+void Engine::Prune(StepList& list, Keep keep, bool Component::*listed) {
   if (!list.stale || list.running) return;
   list.stale = false;
   std::erase_if(list.items, [&](Component* c) {
@@ -477,9 +478,9 @@ void Engine::PruneDead() {
       if (c->IsAlive()) return false;
       if (c->hasUpdate_) --updaterCount_;
       if (c->hasLateUpdate_) --lateUpdaterCount_;
+      NoteLeft(c);
       return true;
     });
-    NoteLeft();
   }
   Prune(starts_, [](Component* c) { return c->IsAlive() && c->live_ && !c->started_; }, &Component::inStarts_);
   Prune(updates_, [](Component* c) { return c->IsAlive() && c->live_; }, &Component::inUpdates_);
@@ -509,7 +510,7 @@ void Engine::Refresh(Component* c) {
     Call(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c->live_) {
     c->live_ = false;
-    NoteLeft();
+    NoteLeft(c);
     Call(c, &Component::OnDisable, "OnDisable");
   }
 }

@@ -189,9 +189,14 @@ class Engine {
     bool stale = false;  // some member may no longer need the step
   };
   static void Join(StepList& list, Component* c, bool& listed);
-  void Prune(StepList& list, bool (*keep)(Component*), bool Component::*listed);
+  template <class Keep>
+  void Prune(StepList& list, Keep keep, bool Component::*listed);
   void BecameLive(Component* c);  // enabled on an active object: joins the lists it needs
-  void NoteLeft() { starts_.stale = updates_.stale = lateUpdates_.stale = true; }
+  void NoteLeft(const Component* c) {  // no longer live (disabled, deactivated or dead)
+    if (c->inStarts_) starts_.stale = true;
+    if (c->inUpdates_) updates_.stale = true;
+    if (c->inLateUpdates_) lateUpdates_.stale = true;
+  }
   struct HolderBase {
     virtual ~HolderBase() = default;
     const void* key = nullptr;

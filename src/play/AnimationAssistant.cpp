@@ -139,7 +139,7 @@ Routine AnimationAssistant::SwapTwoItemRoutine(Chip* a, Chip* b, Side side) {
     hb->SetChip(ra.get());
     ha->SetChip(rb.get());
     int move = 1;
-    const bool kept = gm->MatchAnaliz(ha).has_value() || gm->MatchAnaliz(hb).has_value() || forceSwap;
+    const bool kept = gm->MatchesEither(ha, hb) || forceSwap;
     if (kept) {
         ++gm->swapEvent;
     } else {

@@ -334,6 +334,9 @@ public:
     std::vector<Solution> FindSolutions();
     /// Match analysis of one cell's piece on the live board (`SlotForChip.MatchAnaliz`).
     std::optional<Solution> MatchAnaliz(const SlotForChip* holder);
+    /// Whether either holder's piece is in a match on the live board, the board captured once for both
+    /// (a swap asks this of its two cells).
+    bool MatchesEither(const SlotForChip* a, const SlotForChip* b);
     void MatchSolution(const Solution& s);
     void IncCombo();
     engine::Routine FindingSolutionsRoutine();

@@ -134,6 +134,16 @@ std::optional<GameMain::Solution> GameMain::MatchAnaliz(const SlotForChip* holde
     return g.Analyze(holder->slot->x, holder->slot->y);
 }
 
+bool GameMain::MatchesEither(const SlotForChip* a, const SlotForChip* b) {
+    const bool hasA = a && a->slot, hasB = b && b->slot;
+    if (!hasA && !hasB) return false;
+    // Only whether a match holds is asked: the match search's capture will do (see CaptureBoard).
+    MatchGrid g;
+    CaptureBoard(g, false);
+    return (hasA && g.Analyze(a->slot->x, a->slot->y).has_value()) ||
+           (hasB && g.Analyze(b->slot->x, b->slot->y).has_value());
+}
+
 void GameMain::IncCombo() {
     const int c = comboCount_;
     comboCount_ = c + 1;
