@@ -6,7 +6,7 @@
 //    screens: 1024 x 1423, where the default window (90 % of the screen's height, 9:16) shows the
 //    canvas's own 720 x 1280 pixels; 1920 x 1080, a common laptop, and 720 x 1280, where the window is
 //    smaller than the canvas and each frame is scaled down.
-//    Targets: at most 30 % of a core, at most 80 MB. The peak is the game process's own; the largest
+//    Targets: at most 15 % of a core on each screen, at most 80 MB. The peak is the game process's own; the largest
 //    of it and its children is reported beside it: a child that asks which renderer the display
 //    offers (where there is a graphics device) loads the system's OpenGL for a moment, and can be the
 //    larger.
@@ -287,7 +287,7 @@ void BM_RoadInAWindow(benchmark::State& state) {
   state.counters["peak_rss_mb"] = g.peakMb;
   state.counters["with_children_peak_mb"] = g.treePeakMb;
   state.counters["xserver_share_pct"] = 100 * run->serverCpu / g.wall;
-  state.SetLabel(Verdict(("road on " + screen + ":").c_str(), share, 30, "% of a core") + "; " + Verdict("peak", g.peakMb, 80, "MB") + "; " +
+  state.SetLabel(Verdict(("road on " + screen + ":").c_str(), share, 15, "% of a core") + "; " + Verdict("peak", g.peakMb, 80, "MB") + "; " +
                  (run->renderer.empty() ? "no renderer line logged" : run->renderer));
 }
 BENCHMARK(BM_RoadInAWindow)

@@ -82,7 +82,12 @@ void SlotGravity::Awake() {
 
 void SlotGravity::Start() { Shading(); }
 
-void SlotGravity::OnDestroy() { GravityInputs::Changed(); }
+// The cell outlives its gravity when a board is taken down in two steps (its gravity first, the cells
+// after a pan): it must not keep reading a component that is gone.
+void SlotGravity::OnDestroy() {
+    if (slot && slot->slotGravity == this) slot->slotGravity = nullptr;
+    GravityInputs::Changed();
+}
 
 void SlotGravity::Update() {
     if (asleep_) {

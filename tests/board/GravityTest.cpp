@@ -384,6 +384,20 @@ TEST(Gravity, TheCellsOfARemovedBoardAreUnlinkedAtOnce) {
     EXPECT_EQ(h.PieceCount(), 73);
 }
 
+TEST(Gravity, ACellOutlivingItsGravityNoLongerReadsIt) {
+    BoardSpec spec;
+    spec.rows = Rows("N1");
+    BoardHarness h(spec);
+    h.Step();
+    Slot* s = h.SlotAt(0, 0);
+    ASSERT_TRUE(s->slotGravity);
+    ASSERT_TRUE(s->GetShadow());
+    engine::Destroy(s->slotGravity);
+    h.Step();  // the component's memory goes at the end of this frame; the cell stays
+    EXPECT_EQ(s->slotGravity, nullptr);
+    EXPECT_FALSE(s->GetShadow());
+}
+
 TEST(Gravity, ShadingFlagOfBoards) {
     BoardSpec spec;
     spec.rows = Rows("N1");
