@@ -57,7 +57,7 @@ struct AnimatorStateInfo {
 };
 
 /// Runs an AnimatorController on its object.
-class Animator : public Component {
+class Animator final : public Component {
  public:
   /// Sets the controller (each layer enters its default state).
   void controller(std::shared_ptr<const AnimatorController> c);

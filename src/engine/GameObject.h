@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -132,10 +133,22 @@ T* GameObject::AddComponent(Args&&... args) {
   return raw;
 }
 
+namespace detail {
+// The component as a T, or nullptr. A final T needs only the type compared, far cheaper than the
+// class walk of a failing dynamic_cast, and lookups of renderers and animators run for every piece.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+    if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) return t;
   return nullptr;
 }
 
@@ -143,7 +156,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
   return out;
 }
 
@@ -152,7 +165,7 @@ template <class T>
 void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
   if (!includeInactive && !go->activeInHierarchy()) return;
   for (auto& c : go->components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) {
+    if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) {
       out.push_back(t);
       if (firstOnly) return;
     }

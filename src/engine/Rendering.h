@@ -49,7 +49,7 @@ class Renderer : public Component {
 enum class SpriteDrawMode { Simple, Sliced, Tiled };
 
 /// Draws a sprite (by name) at the object's transform.
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
  public:
   /// The sprite's name (empty: nothing drawn).
   const std::string& sprite() const { return sprite_; }
