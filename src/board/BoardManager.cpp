@@ -520,9 +520,10 @@ bool BoardManager::SlotCrush(int x, int y, bool radius, ScoreType scoreType, boo
         if (c && !c->IsMuteki()) {
             SetScore(x, y, scoreType, c->id, addScoreBlockCount);
             if (c->gameObject()->activeInHierarchy()) {
-                if (dynamic_cast<ColorHBomb*>(c) && (crushDir == Side::Right || crushDir == Side::Left)) {
+                // The direction first: most crushes come from no side, and then neither type test is due.
+                if ((crushDir == Side::Right || crushDir == Side::Left) && dynamic_cast<ColorHBomb*>(c)) {
                     if (Chip* r = AddPowerup(x, y, Powerup::ColorVBomb, -1)) c = r;
-                } else if (dynamic_cast<ColorVBomb*>(c) && (crushDir == Side::Top || crushDir == Side::Bottom)) {
+                } else if ((crushDir == Side::Top || crushDir == Side::Bottom) && dynamic_cast<ColorVBomb*>(c)) {
                     if (Chip* r = AddPowerup(x, y, Powerup::ColorHBomb, -1)) c = r;
                 }
                 c->DestroyChip(fromCrushId, crushDir, false);
