@@ -1,6 +1,5 @@
 #include "board/BoardEngine.h"
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -95,41 +94,19 @@ void AddSprite(GameObject* obj, const std::string& sprite, const char* layer, in
     r->sortingOrder(order);
 }
 
-namespace {
-
-// Calls f on the sprite renderers of obj and its children, all gathered before the first call (a
-// change may run handlers that change the tree). These run for every piece that comes or goes, so
-// the list is kept between calls, one per nesting depth, instead of a fresh vector each time.
-template <class F>
-void ForEachRenderer(const GameObject* obj, bool includeInactive, F&& f) {
-    thread_local std::deque<std::vector<SpriteRenderer*>> lists;
-    thread_local std::size_t depth = 0;
-    if (lists.size() <= depth) lists.emplace_back();
-    std::vector<SpriteRenderer*>& all = lists[depth];
-    all.clear();
-    detail::CollectInChildren<SpriteRenderer>(obj, includeInactive, all, false);
-    struct Nest {
-        std::size_t& d;
-        ~Nest() { --d; }
-    } nest{++depth};
-    for (SpriteRenderer* r : all) f(r);
-}
-
-}  // namespace
-
 void EnableAllSprites(GameObject* obj, bool on, bool includeInactive) {
     if (!obj) return;
-    ForEachRenderer(obj, includeInactive, [on](SpriteRenderer* r) { r->enabled(on); });
+    ForEachInChildren<SpriteRenderer>(obj, includeInactive, [on](SpriteRenderer* r) { r->enabled(on); });
 }
 
 void TintAllSprites(GameObject* obj, Color c) {
     if (!obj) return;
-    ForEachRenderer(obj, true, [c](SpriteRenderer* r) { r->color(c); });
+    ForEachInChildren<SpriteRenderer>(obj, true, [c](SpriteRenderer* r) { r->color(c); });
 }
 
 void FadeAllSprites(GameObject* obj, float alpha, float duration) {
     if (!obj) return;
-    ForEachRenderer(obj, true, [alpha, duration](SpriteRenderer* r) {
+    ForEachInChildren<SpriteRenderer>(obj, true, [alpha, duration](SpriteRenderer* r) {
         if (duration > 0) {
             DOFade(r, alpha, duration);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a name, an active flag, a layer, a Transform and the components they own.
+#include <deque>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -188,6 +189,24 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   detail::CollectInChildren(this, includeInactive, out, false);
   return out;
+}
+
+/// Calls f on every T in go and its children, all gathered before the first call (a call may change
+/// the tree). For walks made for every spawn or piece that comes and goes: the list is kept between
+/// calls, one per nesting depth (f may walk again), so a warm walk allocates nothing.
+template <class T, class F>
+void ForEachInChildren(const GameObject* go, bool includeInactive, F&& f) {
+  thread_local std::deque<std::vector<T*>> lists;  // a deque: a deeper list never moves a shallower one
+  thread_local std::size_t depth = 0;
+  if (lists.size() <= depth) lists.emplace_back();
+  std::vector<T*>& all = lists[depth];
+  all.clear();
+  detail::CollectInChildren<T>(go, includeInactive, all, false);
+  struct Nest {
+    std::size_t& d;
+    ~Nest() { --d; }
+  } nest{++depth};
+  for (T* t : all) f(t);
 }
 
 template <class T>

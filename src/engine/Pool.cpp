@@ -1,7 +1,6 @@
 #include "engine/Pool.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 
 #include "engine/Engine.h"
@@ -20,20 +19,9 @@ PoolTable& Table() { return Engine::Current().Service<PoolTable>(); }
 }  // namespace
 
 void SpawnPool::Notify(GameObject* go, bool spawned) {
-  // Called for every spawn and return, and a handler may spawn or return in turn: one component list
-  // per nesting depth, kept between calls, instead of a fresh vector grown each time.
-  thread_local std::deque<std::vector<Component*>> lists;
-  thread_local std::size_t depth = 0;
-  if (lists.size() <= depth) lists.emplace_back();
-  std::vector<Component*>& all = lists[depth];
-  all.clear();
-  detail::CollectInChildren<Component>(go, true, all, false);
-  struct Nest {
-    std::size_t& d;
-    ~Nest() { --d; }
-  } nest{++depth};
-  for (Component* c : all) {
-    if (!c->IsAlive()) continue;
+  // Called for every spawn and return; a handler may spawn or return in turn.
+  ForEachInChildren<Component>(go, true, [spawned](Component* c) {
+    if (!c->IsAlive()) return;
     try {
       if (spawned)
         c->OnSpawned();
@@ -42,7 +30,7 @@ void SpawnPool::Notify(GameObject* go, bool spawned) {
     } catch (const std::exception& e) {
       Debug::LogException(e.what(), spawned ? "OnSpawned" : "OnDespawned");
     }
-  }
+  });
 }
 
 SpawnPool::Entry* SpawnPool::Find(const Transform* t) {
