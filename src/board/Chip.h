@@ -26,19 +26,19 @@ public:
                                                    {0.75f, 0.75f, 0.3f}, {0.75f, 0.3f, 0.75f}, {0.75f, 0.6f, 0.3f}};
 
     float acceleration = 2000.f;
-    MatchInput<bool, MatchInputTurn::ToTrue> canMove{true};
+    MatchInput<bool, FieldTurn::ToTrue> canMove{true};
     ChipType chipType = ChipType::SimpleChip;
-    MatchInput<bool, MatchInputTurn::ToFalse> destroing{false};
+    MatchInput<bool, FieldTurn::ToFalse> destroing{false};
     bool destroyable = true;
-    MatchInput<int, MatchInputTurn::Any> id{-1};
+    MatchInput<int, FieldTurn::Any> id{-1};
     bool isBouncePlaying = false;
     bool isCandyMix = false;
-    MatchInput<bool, MatchInputTurn::ToFalse> isCombineBomb{false};
+    MatchInput<bool, FieldTurn::ToFalse> isCombineBomb{false};
     bool isLockOnCrowMove = false;
     bool isMuteki = false;
     bool isPlayingClickAnimation = false;
     engine::Vector3 lastPosition{};
-    MatchInput<bool, MatchInputTurn::ToFalse> move{false};
+    MatchInput<bool, FieldTurn::ToFalse> move{false};
     int movementID = 0;
     engine::Vector3 moveVector{};
     float mutekiDurationTime = 0;
@@ -47,7 +47,7 @@ public:
     int powerId = 0;
     SwapDiagonalType swapDirection = SwapDiagonalType::None;
     engine::Ref<MagicalCrow> targetAttakMagicCrow;
-    MatchInput<float, MatchInputTurn::ToZero> velocity{1.f};
+    MatchInput<float, FieldTurn::ToZero> velocity{1.f};
     /// Child reset to local zero at every spawn and despawn (from the template), or none.
     engine::Ref<engine::Transform> baseBlockAnimatedObject;
 

@@ -2,6 +2,8 @@
 // What cell gravity reads, counted: a cell whose gravity step found nothing to do sleeps until one of
 // these changes.
 
+#include "board/WatchedField.h"
+
 namespace zoble {
 
 /// Counts the changes of what cell gravity reads: a cell's gravity, pause, drop direction, drop
@@ -24,22 +26,6 @@ private:
 
 /// A cell field that gravity reads: writing another value counts as a change of the gravity inputs.
 template <class T>
-class GravityInput {
-public:
-    constexpr GravityInput(T v = T{}) : v_(v) {}  // NOLINT
-    GravityInput(const GravityInput& o) = default;
-    GravityInput& operator=(const GravityInput& o) { return *this = o.v_; }
-    GravityInput& operator=(T v) {
-        if (!(v == v_)) {
-            v_ = v;
-            GravityInputs::Changed();
-        }
-        return *this;
-    }
-    constexpr operator T() const { return v_; }  // NOLINT
-
-private:
-    T v_;
-};
+using GravityInput = WatchedField<T, &GravityInputs::Changed>;
 
 }  // namespace zoble

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "board/WatchedField.h"
+
 namespace zoble {
 
 struct MatchInputs {
@@ -18,36 +20,9 @@ struct MatchInputs {
     static void Note() { ++changes; }
 };
 
-/// Which assignments of a watched field count as a change.
-enum class MatchInputTurn {
-    Any,       ///< any new value (a colour)
-    ToTrue,    ///< false to true
-    ToFalse,   ///< true to false
-    ToZero,    ///< a value other than zero to zero
-};
-
-/// A field of a piece that the match test reads: it reads and is assigned like a plain `T`, and an
-/// assignment that turns it the counted way notes a change.
-template <class T, MatchInputTurn Turn>
-class MatchInput {
-public:
-    constexpr explicit MatchInput(T v = T{}) : v_(v) {}
-    MatchInput(const MatchInput&) = default;
-    MatchInput& operator=(const MatchInput& o) { return *this = o.v_; }
-    MatchInput& operator=(T v) {
-        bool counts;
-        if constexpr (Turn == MatchInputTurn::Any) counts = v != v_;
-        else if constexpr (Turn == MatchInputTurn::ToTrue) counts = v && !v_;
-        else if constexpr (Turn == MatchInputTurn::ToFalse) counts = !v && v_;
-        else counts = v == T{} && v_ != T{};
-        v_ = v;
-        if (counts) MatchInputs::Note();
-        return *this;
-    }
-    constexpr operator T() const { return v_; }  // NOLINT: reads as the plain value
-
-private:
-    T v_;
-};
+/// A field of a piece that the match test reads; an assignment that turns it the counted way notes a
+/// change.
+template <class T, FieldTurn Turn>
+using MatchInput = WatchedField<T, &MatchInputs::Note, Turn>;
 
 }  // namespace zoble

@@ -52,10 +52,10 @@ public:
     /// The opening jelly of a jelly level has landed (set at session start in other levels).
     static inline bool isFirstJellyComplete = false;
 
-    GravityInput<bool> gravity = true;
+    GravityInput<bool> gravity{true};
     bool canBeCrush = true;
     bool canBeControl = true;
-    GravityInput<bool> isPausingGravity = false;
+    GravityInput<bool> isPausingGravity{false};
     bool isInfinityPauseGravity = false;
     bool generator = false;
     bool teleportTarget = false;
@@ -68,10 +68,10 @@ public:
     int x = 0;
     int y = 0;
     engine::Ref<RockCandy> rockCandy;
-    GravityInput<DropDirection> dropDirection = DropDirection::Down;
+    GravityInput<DropDirection> dropDirection{DropDirection::Down};
     /// Set at construction on the cell that would close a circle of fall directions: it falls nowhere.
-    GravityInput<bool> fallCut = false;
-    GravityInput<bool> dropLock = false;
+    GravityInput<bool> fallCut{false};
+    GravityInput<bool> dropLock{false};
     bool isFillSweet = false;
     bool IsFilledSweet = false;
     std::vector<Side> fillingSide;

@@ -13,7 +13,7 @@ class SlotForChip;
 class SlotGravity : public engine::Component {
 public:
     engine::Ref<Chip> chip;
-    GravityInput<bool> shadow = false;
+    GravityInput<bool> shadow{false};
     Slot* slot = nullptr;
     SlotForChip* slotForChip = nullptr;
 
