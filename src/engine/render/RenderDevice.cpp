@@ -52,6 +52,27 @@ constexpr double kStepCost = 0.001, kRestoreCost = 0.3;
 // The largest picture the device stretches itself (into its scratch picture, kept for the next).
 constexpr long long kScratchPixels = 512 * 512;
 
+// Adds r to a list of rectangles to draw or show again: rectangles that meet, or that joined would
+// add at most slack pixels, are kept as one.
+void MergeInto(std::vector<SDL_Rect>& rects, SDL_Rect r, long long slack) {
+  const auto area = [](const SDL_Rect& a) { return static_cast<long long>(a.w) * a.h; };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      SDL_Rect u;
+      SDL_UnionRect(&rects[i], &r, &u);
+      if (SDL_HasIntersection(&rects[i], &r) || area(u) <= area(rects[i]) + area(r) + slack) {
+        r = u;
+        rects[i] = rects.back();
+        rects.pop_back();
+        merged = true;
+        break;
+      }
+    }
+  }
+  rects.push_back(r);
+}
+
 void LogOnce(const std::string& key, const std::string& msg) {
   static std::set<std::string> seen;
   if (seen.insert(key).second) Debug::LogWarning(msg);
@@ -386,23 +407,7 @@ void RenderDevice::Changed(const SDL_Rect& r) {
   // Rectangles that meet, or nearly, are kept as one; past a handful, all of them are.
   constexpr long long kSlack = 32 * 32;
   constexpr size_t kMost = 12;
-  const auto area = [](const SDL_Rect& a) { return static_cast<long long>(a.w) * a.h; };
-  SDL_Rect add = r;
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < changed_.size(); ++i) {
-      SDL_Rect u;
-      SDL_UnionRect(&changed_[i], &add, &u);
-      if (SDL_HasIntersection(&changed_[i], &add) || area(u) <= area(changed_[i]) + area(add) + kSlack) {
-        add = u;
-        changed_[i] = changed_.back();
-        changed_.pop_back();
-        merged = true;
-        break;
-      }
-    }
-  }
-  changed_.push_back(add);
+  MergeInto(changed_, r, kSlack);
   if (changed_.size() > kMost) {
     SDL_Rect all = changed_[0];
     for (const SDL_Rect& c : changed_) SDL_UnionRect(&all, &c, &all);
@@ -1608,23 +1613,7 @@ bool RenderDevice::DrawChanges(size_t first) {
     for (size_t j = 0; j < inNew.size(); ++j) keepNew[first + j] = inNew[j];
   }
   std::vector<SDL_Rect> rects;
-  const auto add = [&rects](SDL_Rect r) {
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t i = 0; i < rects.size(); ++i) {
-        SDL_Rect u;
-        SDL_UnionRect(&rects[i], &r, &u);
-        if (SDL_HasIntersection(&rects[i], &r) || Area(u) <= Area(rects[i]) + Area(r) + kMergeSlack) {
-          r = u;
-          rects[i] = rects.back();
-          rects.pop_back();
-          merged = true;
-          break;
-        }
-      }
-    }
-    rects.push_back(r);
-  };
+  const auto add = [&rects](SDL_Rect r) { MergeInto(rects, r, kMergeSlack); };
   for (size_t i = first; i < endM; ++i)
     if (!keepOld[i] && prevSteps_[i].box.w > 0) add(prevSteps_[i].box);
   for (size_t j = first; j < endN; ++j)
